@@ -1,0 +1,66 @@
+# Helpers that give every layer the same shape: one library per folder under src/, our warnings,
+# and an include root per layer so that a layer sees only the headers of the layers it declares.
+
+set(NOMLET_SRC_DIR "${CMAKE_SOURCE_DIR}/src")
+set(NOMLET_INCLUDE_STAGE "${CMAKE_BINARY_DIR}/include-stage")
+
+function(nomlet_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# Each layer gets its own include root holding a single link named after the layer, so that
+# "#include \"config/Tables.h\"" resolves only for targets that link nomlet_config.
+function(nomlet_stage_includes layer)
+  set(stage "${NOMLET_INCLUDE_STAGE}/${layer}")
+  file(MAKE_DIRECTORY "${stage}")
+  if(NOT EXISTS "${stage}/${layer}")
+    file(CREATE_LINK "${NOMLET_SRC_DIR}/${layer}" "${stage}/${layer}" SYMBOLIC)
+  endif()
+endfunction()
+
+# nomlet_layer(NAME [DEPS layer...] [LIBS lib...] [SOURCES_GLOB subdir...])
+# Builds every .cpp of src/NAME (not of its subfolders unless listed) into nomlet_NAME.
+function(nomlet_layer name)
+  cmake_parse_arguments(ARG "" "" "DEPS;LIBS;SUBDIRS" ${ARGN})
+  nomlet_stage_includes(${name})
+  set(dir "${NOMLET_SRC_DIR}/${name}")
+  file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  foreach(sub IN LISTS ARG_SUBDIRS)
+    file(GLOB sub_sources CONFIGURE_DEPENDS "${dir}/${sub}/*.cpp")
+    list(APPEND sources ${sub_sources})
+  endforeach()
+  set(target nomlet_${name})
+  if(sources)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC "${NOMLET_INCLUDE_STAGE}/${name}")
+    nomlet_warnings(${target})
+    foreach(dep IN LISTS ARG_DEPS)
+      target_link_libraries(${target} PUBLIC nomlet_${dep})
+    endforeach()
+    target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE "${NOMLET_INCLUDE_STAGE}/${name}")
+    foreach(dep IN LISTS ARG_DEPS)
+      target_link_libraries(${target} INTERFACE nomlet_${dep})
+    endforeach()
+    target_link_libraries(${target} INTERFACE ${ARG_LIBS})
+  endif()
+endfunction()
+
+# nomlet_layer_tests(LAYER [LIBS lib...]): every .cpp under tests/LAYER becomes one test program.
+function(nomlet_layer_tests layer)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/${layer}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
+  set(target test_${layer})
+  add_executable(${target} ${sources})
+  nomlet_warnings(${target})
+  target_link_libraries(${target} PRIVATE nomlet_${layer} nomlet_testsupport GTest::gtest GTest::gmock GTest::gtest_main ${ARG_LIBS})
+  gtest_discover_tests(${target}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}"
+    PROPERTIES ENVIRONMENT "NOMLET_SOURCE_DIR=${CMAKE_SOURCE_DIR};NOMLET_BUILD_DIR=${CMAKE_BINARY_DIR}")
+endfunction()

@@ -1,0 +1,76 @@
+#include "engine/AtomicFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace nomlet {
+
+namespace {
+std::string Errno() { return std::strerror(errno); }
+
+bool WriteAll(int fd, std::string_view bytes) {
+    const char* data = bytes.data();
+    size_t left = bytes.size();
+    while (left > 0) {
+        ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        left -= static_cast<size_t>(written);
+    }
+    return true;
+}
+} // namespace
+
+Status WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, FileMode mode) {
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    std::string pattern = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+    int fd = ::mkstemp(pattern.data());
+    if (fd < 0) return MakeError("cannot create a temporary file beside " + path.string() + ": " + Errno());
+    const mode_t permissions = mode == FileMode::OwnerOnly ? 0600 : 0644;
+    bool ok = ::fchmod(fd, permissions) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    std::string failure = ok ? std::string() : Errno();
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        failure = Errno();
+    }
+    if (!ok) {
+        ::unlink(pattern.c_str());
+        return MakeError("cannot write " + path.string() + ": " + failure);
+    }
+    if (::rename(pattern.c_str(), path.c_str()) != 0) {
+        failure = Errno();
+        ::unlink(pattern.c_str());
+        return MakeError("cannot replace " + path.string() + ": " + failure);
+    }
+    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dirFd >= 0) {
+        // The rename is durable only once the folder entry is on disk.
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return Status::Ok();
+}
+
+Result<std::string> ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) return MakeError("missing file " + path.string(), kFileMissing);
+        return MakeError("cannot open " + path.string() + ": " + Errno());
+    }
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad()) return MakeError("cannot read " + path.string());
+    return content.str();
+}
+
+} // namespace nomlet

@@ -1,0 +1,36 @@
+#pragma once
+// Text formatting with numbered placeholders ("{0} {1}"), the form the game's log lines and
+// localized texts use. A placeholder may carry a width spec after a colon ("{0:00}", "{0:D2}"):
+// both pad an integer with zeros to the given number of digits.
+
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nomlet {
+
+namespace detail {
+template <typename T>
+std::string ToText(const T& value) {
+    if constexpr (std::is_same_v<T, bool>) {
+        return value ? "True" : "False";
+    } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+        return std::string(std::string_view(value));
+    } else {
+        std::ostringstream out;
+        out << value;
+        return out.str();
+    }
+}
+std::string FormatImpl(std::string_view pattern, const std::vector<std::string>& args);
+} // namespace detail
+
+// Replaces {N} with the N-th argument; "{{" and "}}" stand for literal braces. An index without an
+// argument is left as written so that a wrong pattern shows in the output instead of crashing.
+template <typename... Args>
+std::string Format(std::string_view pattern, const Args&... args) {
+    return detail::FormatImpl(pattern, std::vector<std::string>{detail::ToText(args)...});
+}
+
+} // namespace nomlet
