@@ -1,0 +1,116 @@
+#include "engine/Preferences.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/AtomicFile.h"
+#include "engine/Log.h"
+
+namespace nomlet {
+
+using nlohmann::json;
+
+Preferences::Preferences(std::filesystem::path file) : file_(std::move(file)) {}
+
+Status Preferences::Load() {
+    values_.clear();
+    dirty_ = false;
+    if (file_.empty()) return Status::Ok();
+    auto text = ReadWholeFile(file_);
+    if (!text) {
+        if (text.error().code == kFileMissing) return Status::Ok();
+        return text.status();
+    }
+    json doc = json::parse(*text, nullptr, false);
+    bool valid = doc.is_object();
+    if (valid) {
+        for (const char* kind : {"int", "float", "string"}) {
+            if (doc.contains(kind) && !doc[kind].is_object()) valid = false;
+        }
+    }
+    if (!valid) {
+        std::error_code ec;
+        std::filesystem::path aside = file_;
+        aside += ".damaged";
+        std::filesystem::rename(file_, aside, ec);
+        Log::Error("preferences: {0} is damaged; moved aside to {1}, starting empty", file_.string(), aside.string());
+        return Status::Ok();
+    }
+    for (auto& [key, value] : doc.value("int", json::object()).items()) {
+        if (value.is_number_integer()) values_[key] = value.get<int>();
+    }
+    for (auto& [key, value] : doc.value("float", json::object()).items()) {
+        if (value.is_number()) values_[key] = value.get<float>();
+    }
+    for (auto& [key, value] : doc.value("string", json::object()).items()) {
+        if (value.is_string()) values_[key] = value.get<std::string>();
+    }
+    return Status::Ok();
+}
+
+Status Preferences::Save() {
+    if (file_.empty()) {
+        dirty_ = false;
+        return Status::Ok();
+    }
+    json doc = {{"int", json::object()}, {"float", json::object()}, {"string", json::object()}};
+    for (const auto& [key, value] : values_) {
+        if (auto* i = std::get_if<int>(&value)) doc["int"][key] = *i;
+        else if (auto* f = std::get_if<float>(&value)) doc["float"][key] = *f;
+        else doc["string"][key] = std::get<std::string>(value);
+    }
+    Status written = WriteFileAtomically(file_, doc.dump(), FileMode::OwnerOnly);
+    if (written) dirty_ = false;
+    return written;
+}
+
+int Preferences::GetInt(std::string_view key, int fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    if (auto* i = std::get_if<int>(&it->second)) return *i;
+    return fallback;
+}
+
+float Preferences::GetFloat(std::string_view key, float fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    if (auto* f = std::get_if<float>(&it->second)) return *f;
+    return fallback;
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::string(fallback);
+    if (auto* s = std::get_if<std::string>(&it->second)) return *s;
+    return std::string(fallback);
+}
+
+void Preferences::SetInt(std::string_view key, int value) {
+    values_.insert_or_assign(std::string(key), Value(value));
+    dirty_ = true;
+}
+
+void Preferences::SetFloat(std::string_view key, float value) {
+    values_.insert_or_assign(std::string(key), Value(value));
+    dirty_ = true;
+}
+
+void Preferences::SetString(std::string_view key, std::string_view value) {
+    values_.insert_or_assign(std::string(key), Value(std::string(value)));
+    dirty_ = true;
+}
+
+bool Preferences::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void Preferences::DeleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return;
+    values_.erase(it);
+    dirty_ = true;
+}
+
+void Preferences::DeleteAll() {
+    values_.clear();
+    dirty_ = true;
+}
+
+} // namespace nomlet

@@ -1,0 +1,50 @@
+#include "engine/Random.h"
+
+namespace nomlet {
+
+namespace {
+uint64_t SplitMix(uint64_t& x) {
+    uint64_t z = (x += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+} // namespace
+
+void Random::Seed(uint64_t seed) {
+    for (auto& s : state_) s = SplitMix(seed);
+}
+
+// xoshiro256**: fast, small state, good statistical quality.
+uint64_t Random::NextU64() {
+    const uint64_t result = Rotl(state_[1] * 5, 7) * 9;
+    const uint64_t t = state_[1] << 17;
+    state_[2] ^= state_[0];
+    state_[3] ^= state_[1];
+    state_[1] ^= state_[2];
+    state_[0] ^= state_[3];
+    state_[2] ^= t;
+    state_[3] = Rotl(state_[3], 45);
+    return result;
+}
+
+int Random::Range(int min, int maxExclusive) {
+    if (maxExclusive <= min) return min;
+    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - min);
+    // Rejection keeps every value equally likely.
+    const uint64_t limit = UINT64_MAX - (UINT64_MAX % span);
+    uint64_t draw;
+    do {
+        draw = NextU64();
+    } while (draw >= limit);
+    return static_cast<int>(static_cast<int64_t>(min) + static_cast<int64_t>(draw % span));
+}
+
+float Random::Range(float min, float max) {
+    return min + static_cast<float>(Next01()) * (max - min);
+}
+
+double Random::Next01() { return static_cast<double>(NextU64() >> 11) * 0x1.0p-53; }
+
+} // namespace nomlet

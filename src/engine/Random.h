@@ -1,0 +1,26 @@
+#pragma once
+// The engine's random generator. Seedable so that a headless run with --seed repeats exactly; the
+// mapping to a range is our own so that results do not depend on the standard library's
+// distributions.
+
+#include <cstdint>
+
+namespace nomlet {
+
+class Random {
+public:
+    explicit Random(uint64_t seed = 0x9E3779B97F4A7C15ull) { Seed(seed); }
+
+    void Seed(uint64_t seed);
+    uint64_t NextU64();
+    // Uniform integer in [min, maxExclusive); returns min when the range is empty.
+    int Range(int min, int maxExclusive);
+    // Uniform float in [min, max].
+    float Range(float min, float max);
+    double Next01(); // [0, 1)
+
+private:
+    uint64_t state_[4];
+};
+
+} // namespace nomlet
