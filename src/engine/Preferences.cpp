@@ -35,13 +35,16 @@ Status Preferences::Load() {
         Log::Error("preferences: {0} is damaged; moved aside to {1}, starting empty", file_.string(), aside.string());
         return Status::Ok();
     }
-    for (auto& [key, value] : doc.value("int", json::object()).items()) {
+    const json ints = doc.value("int", json::object());
+    const json floats = doc.value("float", json::object());
+    const json strings = doc.value("string", json::object());
+    for (auto& [key, value] : ints.items()) {
         if (value.is_number_integer()) values_[key] = value.get<int>();
     }
-    for (auto& [key, value] : doc.value("float", json::object()).items()) {
+    for (auto& [key, value] : floats.items()) {
         if (value.is_number()) values_[key] = value.get<float>();
     }
-    for (auto& [key, value] : doc.value("string", json::object()).items()) {
+    for (auto& [key, value] : strings.items()) {
         if (value.is_string()) values_[key] = value.get<std::string>();
     }
     return Status::Ok();

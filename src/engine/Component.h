@@ -1,0 +1,56 @@
+#pragma once
+// A behaviour attached to a GameObject, with the usual lifecycle: Awake when added, OnEnable when
+// it becomes active and enabled, Start once before its first Update, Update and LateUpdate every
+// frame while active and enabled, OnDisable, and OnDestroy when its object is destroyed. The
+// GameObject owns its components. Tasks started through Tasks() are cancelled when the component
+// is destroyed.
+
+#include <memory>
+
+#include "engine/Handle.h"
+#include "engine/TaskScope.h"
+
+namespace nomlet {
+
+class GameObject;
+
+class Component {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+
+    // The tasks this component started; cancelled when it is destroyed.
+    TaskScope& Tasks();
+    void StartTask(Task<void> task) { Tasks().Spawn(std::move(task)); }
+
+    const Lifetime& GetLifetime() const { return lifetime_; }
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool started_ = false;
+    bool enabledCalled_ = false; // OnEnable ran and OnDisable has not yet
+    std::unique_ptr<TaskScope> tasks_;
+    Lifetime lifetime_;
+};
+
+} // namespace nomlet

@@ -1,0 +1,185 @@
+#include "engine/GameObject.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/Engine.h"
+#include "engine/Scene.h"
+
+namespace nomlet {
+
+GameObject::GameObject(Scene& scene, std::string name) : scene_(scene), name_(std::move(name)) {}
+
+GameObject::~GameObject() {
+    // Children first, then our components; the scene's registry no longer lists any of them.
+    children_.clear();
+    components_.clear();
+}
+
+GameObject* GameObject::Create(std::string name, GameObject* parent) {
+    Scene& scene = parent ? parent->scene() : Engine::Current().GetScene();
+    return scene.CreateObject(std::move(name), parent);
+}
+
+void GameObject::Destroy(GameObject* object) {
+    if (!object || object->destroyPending_) return;
+    object->MarkDestroyed();
+    object->scene_.QueueDestroy(object);
+}
+
+void GameObject::MarkDestroyed() {
+    destroyPending_ = true;
+    for (auto& child : children_) child->MarkDestroyed();
+}
+
+bool GameObject::activeInHierarchy() const {
+    return activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy());
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    bool wasActive = activeInHierarchy();
+    activeSelf_ = active;
+    PropagateActive(wasActive);
+}
+
+// Brings every component of the subtree in line with whether it should now be enabled.
+void GameObject::PropagateActive(bool /*wasActive*/) {
+    const bool active = activeInHierarchy();
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i].get();
+        const bool want = active && c->enabled_;
+        if (want && !c->enabledCalled_) {
+            c->enabledCalled_ = true;
+            c->OnEnable();
+        } else if (!want && c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->OnDisable();
+        }
+    }
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->PropagateActive(active);
+}
+
+void GameObject::SetParent(GameObject* newParent) {
+    if (newParent == parent_) return;
+    assert(newParent != this && "an object cannot be its own parent");
+    for (GameObject* p = newParent; p; p = p->parent_) {
+        assert(p != this && "reparenting would make a cycle");
+        if (p == this) return;
+    }
+    bool wasActive = activeInHierarchy();
+    std::unique_ptr<GameObject> self;
+    if (parent_) {
+        auto& siblings = parent_->children_;
+        auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+        self = std::move(*it);
+        siblings.erase(it);
+    } else {
+        self = scene_.ReleaseRoot(this);
+    }
+    parent_ = newParent;
+    if (newParent) {
+        newParent->children_.push_back(std::move(self));
+        persistent_ = false;
+    } else {
+        scene_.AdoptRoot(std::move(self));
+    }
+    if (wasActive != activeInHierarchy()) PropagateActive(wasActive);
+}
+
+int GameObject::SiblingIndex() const {
+    if (!parent_) return 0;
+    const auto& siblings = parent_->children_;
+    for (size_t i = 0; i < siblings.size(); ++i) {
+        if (siblings[i].get() == this) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void GameObject::SetSiblingIndex(size_t index) {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
+    auto self = std::move(*it);
+    siblings.erase(it);
+    index = std::min(index, siblings.size());
+    siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(index), std::move(self));
+}
+
+GameObject* GameObject::Find(std::string_view path) const {
+    const GameObject* node = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const GameObject* next = nullptr;
+        for (const auto& child : node->children_) {
+            if (child->name_ == part) {
+                next = child.get();
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        node = next;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return const_cast<GameObject*>(node);
+}
+
+std::string GameObject::Path() const {
+    return parent_ ? parent_->Path() + "/" + name_ : name_;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->owner_ = this;
+    components_.push_back(std::move(component));
+    scene_.Register(c);
+    c->Awake();
+    if (activeInHierarchy() && c->enabled_ && !c->enabledCalled_) {
+        c->enabledCalled_ = true;
+        c->OnEnable();
+    }
+}
+
+void GameObject::DontDestroyOnLoad() {
+    assert(parent_ == nullptr && "only a root object can outlive its scene");
+    persistent_ = true;
+}
+
+void GameObject::RunDestroyHooks() {
+    for (auto& child : children_) child->RunDestroyHooks();
+    for (auto& component : components_) {
+        Component* c = component.get();
+        if (c->enabledCalled_) {
+            c->enabledCalled_ = false;
+            c->OnDisable();
+        }
+        c->OnDestroy();
+        c->tasks_.reset(); // cancels whatever it started
+        scene_.Unregister(c);
+    }
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!owner_) return;
+    const bool want = enabled && owner_->activeInHierarchy();
+    if (want && !enabledCalled_) {
+        enabledCalled_ = true;
+        OnEnable();
+    } else if (!want && enabledCalled_) {
+        enabledCalled_ = false;
+        OnDisable();
+    }
+}
+
+bool Component::IsActiveAndEnabled() const { return owner_ && enabled_ && owner_->activeInHierarchy(); }
+
+TaskScope& Component::Tasks() {
+    if (!tasks_) tasks_ = std::make_unique<TaskScope>(owner_ ? owner_->name() : "component");
+    return *tasks_;
+}
+
+} // namespace nomlet

@@ -1,0 +1,114 @@
+#pragma once
+// A node of the scene: a name, an active flag, a transform, children and components. The Scene
+// owns root objects; a parent owns its children; an object owns its components. Destroy() is
+// deferred to the end of the frame, so code running in this frame may still touch the object;
+// across frames, hold a Handle<GameObject>.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Transform.h"
+
+namespace nomlet {
+
+class Scene;
+
+class GameObject {
+public:
+    GameObject(Scene& scene, std::string name);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    // Creates an object under `parent`, or a root of the running engine's scene.
+    static GameObject* Create(std::string name, GameObject* parent = nullptr);
+    // Marks the object and its subtree for destruction at the end of this frame.
+    static void Destroy(GameObject* object);
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+    bool IsDestroyed() const { return destroyPending_; }
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    GameObject* parent() const { return parent_; }
+    void SetParent(GameObject* newParent); // nullptr makes it a root
+    size_t ChildCount() const { return children_.size(); }
+    GameObject* Child(size_t index) const { return children_[index].get(); }
+    int SiblingIndex() const;
+    void SetSiblingIndex(size_t index);
+    // A child by relative path ("Actor/ActorSpine"); nullptr when any part is missing.
+    GameObject* Find(std::string_view path) const;
+    std::string Path() const; // "Root/Actor/ActorSpine"
+
+    template <typename T, typename... Args>
+    T* AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>, "components derive from Component");
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = component.get();
+        Attach(std::move(component));
+        return raw;
+    }
+    template <typename T>
+    T* GetComponent() const {
+        for (const auto& c : components_) {
+            if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+        }
+        return nullptr;
+    }
+    template <typename T>
+    T* GetComponentInChildren() const {
+        if (T* own = GetComponent<T>()) return own;
+        for (const auto& child : children_) {
+            if (T* found = child->GetComponentInChildren<T>()) return found;
+        }
+        return nullptr;
+    }
+    template <typename T>
+    void GetComponentsInChildren(std::vector<T*>& out) const {
+        for (const auto& c : components_) {
+            if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
+        }
+        for (const auto& child : children_) child->GetComponentsInChildren(out);
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+    // Keeps this root object alive across scene changes.
+    void DontDestroyOnLoad();
+    bool Persistent() const { return persistent_; }
+
+    Scene& scene() const { return scene_; }
+    const Lifetime& GetLifetime() const { return lifetime_; }
+
+private:
+    friend class Scene;
+    friend class Component;
+
+    void Attach(std::unique_ptr<Component> component);
+    void PropagateActive(bool wasActive);
+    void MarkDestroyed();
+    void RunDestroyHooks();
+
+    Scene& scene_;
+    std::string name_;
+    bool activeSelf_ = true;
+    bool destroyPending_ = false;
+    bool persistent_ = false;
+    Transform transform_;
+    GameObject* parent_ = nullptr; // owner, or nullptr for a root (owned by the scene)
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    Lifetime lifetime_;
+};
+
+} // namespace nomlet

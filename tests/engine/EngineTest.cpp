@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Awaitables.h"
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+
+namespace nomlet {
+namespace {
+
+std::vector<std::string>* gTrace = nullptr;
+
+struct Recorder : Component {
+    std::string tag;
+    explicit Recorder(std::string t) : tag(std::move(t)) {}
+    void Awake() override { gTrace->push_back(tag + ":awake"); }
+    void OnEnable() override { gTrace->push_back(tag + ":enable"); }
+    void Start() override { gTrace->push_back(tag + ":start"); }
+    void Update() override { gTrace->push_back(tag + ":update"); }
+    void LateUpdate() override { gTrace->push_back(tag + ":late"); }
+    void OnDisable() override { gTrace->push_back(tag + ":disable"); }
+    void OnDestroy() override { gTrace->push_back(tag + ":destroy"); }
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override { gTrace = &trace; }
+    void TearDown() override { gTrace = nullptr; }
+    std::vector<std::string> trace;
+};
+
+TEST_F(EngineTest, FrameRunsInputUpdatesTasksLateUpdatesHooksInOrder) {
+    Engine engine;
+    engine.Input().SetHandler([&](const PointerEvent&) { trace.push_back("input"); });
+    GameObject::Create("A")->AddComponent<Recorder>("a");
+    GameObject::Create("B")->AddComponent<Recorder>("b");
+    engine.Tasks().Spawn([&]() -> Task<void> {
+        co_await NextFrame{};
+        trace.push_back("task");
+    }());
+    auto hook = engine.AddEndOfFrameHook([&] { trace.push_back("end"); });
+    trace.clear();
+    engine.Input().Push({PointerPhase::Down, {1, 2}});
+    engine.Step(0.1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"input", "a:start", "a:update", "b:start", "b:update", "task", "a:late",
+                                               "b:late", "end"}));
+}
+
+TEST_F(EngineTest, LifecycleFollowsActiveFlagAndDeferredDestroy) {
+    Engine engine;
+    GameObject* root = GameObject::Create("Root");
+    GameObject* child = GameObject::Create("Child", root);
+    child->AddComponent<Recorder>("c");
+    EXPECT_EQ(trace, (std::vector<std::string>{"c:awake", "c:enable"}));
+    trace.clear();
+
+    root->SetActive(false);
+    engine.Step(0.1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"c:disable"}));
+    trace.clear();
+
+    root->SetActive(true);
+    GameObject::Destroy(root);
+    // Still usable until the end of the frame.
+    EXPECT_EQ(root->Find("Child"), child);
+    engine.Step(0.1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"c:enable", "c:disable", "c:destroy"}));
+    EXPECT_EQ(engine.GetScene().RootCount(), 0u);
+}
+
+TEST_F(EngineTest, HandlesKnowWhenTheObjectIsGone) {
+    Engine engine;
+    GameObject* object = GameObject::Create("Temp");
+    Handle<GameObject> handle(object);
+    EXPECT_EQ(handle.Get(), object);
+    GameObject::Destroy(object);
+    engine.Step(0.1);
+    EXPECT_FALSE(handle);
+}
+
+TEST_F(EngineTest, FindByPathAndPersistenceAcrossSceneChanges) {
+    Engine engine;
+    GameObject* root = GameObject::Create("Game");
+    GameObject* actor = GameObject::Create("Actor", root);
+    GameObject* spine = GameObject::Create("ActorSpine", actor);
+    GameObject* manager = GameObject::Create("[UIManager]");
+    manager->DontDestroyOnLoad();
+
+    EXPECT_EQ(root->Find("Actor/ActorSpine"), spine);
+    EXPECT_EQ(root->Find("Actor/Missing"), nullptr);
+    EXPECT_EQ(engine.GetScene().Find("Game/Actor/ActorSpine"), spine);
+    EXPECT_EQ(spine->Path(), "Game/Actor/ActorSpine");
+
+    engine.GetScene().Unload();
+    EXPECT_EQ(engine.GetScene().Find("Game"), nullptr);
+    EXPECT_EQ(engine.GetScene().Find("[UIManager]"), manager);
+}
+
+TEST_F(EngineTest, DestroyingAnObjectAndItsParentInOneFrameIsSafe) {
+    Engine engine;
+    GameObject* root = GameObject::Create("Root");
+    GameObject* child = GameObject::Create("Child", root);
+    child->AddComponent<Recorder>("c");
+    GameObject::Destroy(child);
+    GameObject::Destroy(root);
+    engine.Step(0.1);
+    EXPECT_EQ(engine.GetScene().RootCount(), 0u);
+    EXPECT_EQ(engine.GetScene().LiveComponentCount(), 0u);
+}
+
+TEST_F(EngineTest, ComponentAddedDuringUpdateStartsNextFrame) {
+    Engine engine;
+    struct Spawner : Component {
+        bool done = false;
+        void Update() override {
+            if (done) return;
+            done = true;
+            gameObject().AddComponent<Recorder>("late-born");
+        }
+    };
+    GameObject::Create("S")->AddComponent<Spawner>();
+    engine.Step(0.1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"late-born:awake", "late-born:enable"}));
+    trace.clear();
+    engine.Step(0.1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"late-born:start", "late-born:update", "late-born:late"}));
+}
+
+TEST_F(EngineTest, ManualDeviceClockFollowsFrameTime) {
+    Engine engine;
+    const int64_t start = engine.Device().UtcNowMs();
+    for (int i = 0; i < 30; ++i) engine.Step(1.0 / 30.0);
+    EXPECT_NEAR(static_cast<double>(engine.Device().UtcNowMs() - start), 1000.0, 1.0);
+}
+
+TEST_F(EngineTest, EndOfFrameHookCanRemoveItselfWhileRunning) {
+    Engine engine;
+    int runs = 0;
+    EndOfFrameHook hook;
+    hook = engine.AddEndOfFrameHook([&] {
+        ++runs;
+        hook.Reset();
+    });
+    engine.Step(0.1);
+    engine.Step(0.1);
+    EXPECT_EQ(runs, 1);
+}
+
+} // namespace
+} // namespace nomlet
