@@ -14,6 +14,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace nomlet {
@@ -170,5 +171,13 @@ inline Task<void> TaskPromise<void>::get_return_object() noexcept {
     return Task<void>(std::coroutine_handle<TaskPromise<void>>::from_promise(*this));
 }
 } // namespace detail
+
+// Keeps a coroutine lambda's closure alive for as long as its task runs. A capturing lambda called
+// in place (`[&]() -> Task<void> {...}()`) dies at the end of the full expression while its frame
+// still refers to the captures; wrap it instead: `scope.Spawn(LambdaTask([&]() -> Task<void> {...}))`.
+template <typename F>
+std::invoke_result_t<F&> LambdaTask(F closure) {
+    co_return co_await closure();
+}
 
 } // namespace nomlet

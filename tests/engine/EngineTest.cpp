@@ -36,10 +36,10 @@ TEST_F(EngineTest, FrameRunsInputUpdatesTasksLateUpdatesHooksInOrder) {
     engine.Input().SetHandler([&](const PointerEvent&) { trace.push_back("input"); });
     GameObject::Create("A")->AddComponent<Recorder>("a");
     GameObject::Create("B")->AddComponent<Recorder>("b");
-    engine.Tasks().Spawn([&]() -> Task<void> {
+    engine.Tasks().Spawn(LambdaTask([&]() -> Task<void> {
         co_await NextFrame{};
         trace.push_back("task");
-    }());
+    }));
     auto hook = engine.AddEndOfFrameHook([&] { trace.push_back("end"); });
     trace.clear();
     engine.Input().Push({PointerPhase::Down, {1, 2}});

@@ -25,12 +25,12 @@ Task<int> Chain(int depth) {
 TEST(TaskTest, NextFrameResumesInTheFollowingFrameOnly) {
     Engine engine;
     std::vector<long long> resumedIn;
-    engine.Tasks().Spawn([&]() -> Task<void> {
+    engine.Tasks().Spawn(LambdaTask([&]() -> Task<void> {
         co_await NextFrame{};
         resumedIn.push_back(engine.Frame().FrameCount());
         co_await NextFrame{};
         resumedIn.push_back(engine.Frame().FrameCount());
-    }());
+    }));
     for (int i = 0; i < 4; ++i) engine.Step(kFrame);
     EXPECT_EQ(resumedIn, (std::vector<long long>{1, 2}));
 }
@@ -38,10 +38,10 @@ TEST(TaskTest, NextFrameResumesInTheFollowingFrameOnly) {
 TEST(TaskTest, DelayWaitsForGameTime) {
     Engine engine;
     double resumedAt = -1;
-    engine.Tasks().Spawn([&]() -> Task<void> {
+    engine.Tasks().Spawn(LambdaTask([&]() -> Task<void> {
         co_await Delay{0.5};
         resumedAt = engine.Frame().Time();
-    }());
+    }));
     for (int i = 0; i < 30; ++i) engine.Step(0.1);
     EXPECT_GE(resumedAt, 0.5 - 1e-9);
     EXPECT_LT(resumedAt, 0.65);
@@ -51,12 +51,12 @@ TEST(TaskTest, NestedTasksReturnValuesAndLongRunsOfFinishedTasksDoNotOverflow) {
     Engine engine;
     int value = 0, deep = 0;
     long long sum = 0;
-    engine.Tasks().Spawn([&]() -> Task<void> {
+    engine.Tasks().Spawn(LambdaTask([&]() -> Task<void> {
         value = co_await Answer();
         deep = co_await Chain(500);
         // Each finished task hands control straight back; the stack does not grow with the count.
         for (int i = 0; i < 200000; ++i) sum += co_await Answer();
-    }());
+    }));
     EXPECT_EQ(value, 42);
     EXPECT_EQ(deep, 500);
     EXPECT_EQ(sum, 42LL * 200000);
@@ -68,13 +68,13 @@ TEST(TaskTest, WorkerJobRunsOffTheMainThreadAndResumesOnIt) {
     const auto mainThread = std::this_thread::get_id();
     std::thread::id jobThread, resumedThread;
     int result = 0;
-    engine.Tasks().Spawn([&]() -> Task<void> {
+    engine.Tasks().Spawn(LambdaTask([&]() -> Task<void> {
         result = co_await RunOnWorker([&] {
             jobThread = std::this_thread::get_id();
             return 7;
         });
         resumedThread = std::this_thread::get_id();
-    }());
+    }));
     for (int i = 0; i < 1000 && result == 0; ++i) {
         engine.Workers().WaitIdle();
         engine.Step(kFrame);
@@ -87,13 +87,13 @@ TEST(TaskTest, WorkerJobRunsOffTheMainThreadAndResumesOnIt) {
 TEST(TaskTest, WorkerFailureRethrowsInTheTask) {
     Engine engine;
     std::string caught;
-    engine.Tasks().Spawn([&]() -> Task<void> {
+    engine.Tasks().Spawn(LambdaTask([&]() -> Task<void> {
         try {
             co_await RunOnWorker([]() -> int { throw std::runtime_error("disk full"); });
         } catch (const std::exception& e) {
             caught = e.what();
         }
-    }());
+    }));
     engine.Workers().WaitIdle();
     engine.Step(kFrame);
     EXPECT_EQ(caught, "disk full");
@@ -106,13 +106,13 @@ TEST(TaskTest, WhenAllRunsTasksConcurrentlyAndKeepsOrder) {
         co_await Delay{seconds};
         co_return value;
     };
-    engine.Tasks().Spawn([&]() -> Task<void> {
+    engine.Tasks().Spawn(LambdaTask([&]() -> Task<void> {
         std::vector<Task<int>> tasks;
         tasks.push_back(delayed(0.3, 1));
         tasks.push_back(delayed(0.1, 2));
         tasks.push_back(Answer());
         results = co_await WhenAll(std::move(tasks));
-    }());
+    }));
     // Concurrent: all done after the longest delay, not the sum.
     for (int i = 0; i < 4; ++i) engine.Step(0.1);
     EXPECT_EQ(results, (std::vector<int>{1, 2, 42}));
@@ -121,10 +121,10 @@ TEST(TaskTest, WhenAllRunsTasksConcurrentlyAndKeepsOrder) {
 TEST(TaskTest, FailureOfFireAndForgetTaskIsLogged) {
     Engine engine;
     ScopedLogCapture log;
-    engine.Tasks().Spawn([]() -> Task<void> {
+    engine.Tasks().Spawn(LambdaTask([]() -> Task<void> {
         co_await NextFrame{};
         throw std::runtime_error("table row missing");
-    }());
+    }));
     engine.Step(kFrame);
     engine.Step(kFrame);
     EXPECT_TRUE(log.Contains("table row missing")) << log.Text();
@@ -163,12 +163,12 @@ TEST(TaskTest, CancelledWorkerWaitIsNeverResumed) {
     bool resumed = false;
     {
         TaskScope scope("short-lived");
-        scope.Spawn([&]() -> Task<void> {
+        scope.Spawn(LambdaTask([&]() -> Task<void> {
             co_await RunOnWorker([&] {
                 while (!release) std::this_thread::yield();
             });
             resumed = true;
-        }());
+        }));
     } // the scope dies while its job still runs
     release = true;
     engine.Workers().WaitIdle();
@@ -181,7 +181,7 @@ TEST(TaskTest, CancellingWhenAllFreesEveryBranch) {
     int finished = 0;
     {
         TaskScope scope("waiting");
-        scope.Spawn([&]() -> Task<void> {
+        scope.Spawn(LambdaTask([&]() -> Task<void> {
             std::vector<Task<void>> tasks;
             for (int i = 0; i < 3; ++i) {
                 tasks.push_back([](int* done) -> Task<void> {
@@ -190,7 +190,7 @@ TEST(TaskTest, CancellingWhenAllFreesEveryBranch) {
                 }(&finished));
             }
             co_await WhenAll(std::move(tasks));
-        }());
+        }));
         engine.Step(kFrame);
     }
     for (int i = 0; i < 5; ++i) engine.Step(5);
