@@ -1,0 +1,71 @@
+#pragma once
+// The configuration byte buffer: the binary form of the table files. A buffer wraps one file's
+// bytes with a read index; reads advance it, writes append at the end. Reads never throw and never
+// read past the end: a read that needs more bytes than remain marks the buffer failed, returns a
+// zero value, and every later read does the same, so a record reader checks Failed() once per row.
+//
+// Encoding: compact unsigned 32-bit integers of 1 to 5 bytes (big-endian after the first byte,
+// whose high bits give the length); int and size are compact integers taken as two's complement;
+// float and double are little-endian IEEE 754; a string is a size and that many UTF-8 bytes; a list
+// is a size and its elements, where the size is capped by the bytes left. Writers always emit the
+// shortest form of a compact integer; readers accept every form.
+//
+// Owned by whoever loads a table; never shared between threads.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace nomlet {
+
+class ByteBuf {
+public:
+    ByteBuf() = default;
+    explicit ByteBuf(std::string bytes) : bytes_(std::move(bytes)) {}
+
+    // Unread bytes (write index minus read index).
+    int Size() const { return static_cast<int>(bytes_.size() - readIndex_); }
+    int ReadIndex() const { return static_cast<int>(readIndex_); }
+    const std::string& Bytes() const { return bytes_; }
+    std::string Release() { return std::move(bytes_); }
+
+    // True once a read ran out of bytes; ErrorMessage() says what was read where.
+    bool Failed() const { return failed_; }
+    const std::string& ErrorMessage() const { return error_; }
+
+    uint32_t ReadCompactUint();
+    int32_t ReadInt() { return static_cast<int32_t>(ReadCompactUint()); }
+    int32_t ReadSize() { return ReadInt(); }
+    float ReadFloat();
+    double ReadDouble();
+    std::string ReadString();
+
+    // A list's declared element count, capped by the bytes left so that a damaged count can
+    // never make a reader allocate or loop beyond the file; negative counts give no elements.
+    int ReadListCount();
+    std::vector<float> ReadFloatList();
+    std::vector<int32_t> ReadIntList();
+    std::vector<std::vector<int32_t>> ReadIntListList();
+
+    void WriteCompactUint(uint32_t value);
+    void WriteInt(int32_t value) { WriteCompactUint(static_cast<uint32_t>(value)); }
+    void WriteSize(int32_t value) { WriteInt(value); }
+    void WriteFloat(float value);
+    void WriteDouble(double value);
+    void WriteString(std::string_view value);
+    void WriteFloatList(const std::vector<float>& values);
+    void WriteIntList(const std::vector<int32_t>& values);
+    void WriteIntListList(const std::vector<std::vector<int32_t>>& values);
+
+private:
+    // Checks that n more bytes can be read; marks the buffer failed otherwise.
+    bool Need(size_t n, const char* what);
+
+    std::string bytes_;
+    size_t readIndex_ = 0;
+    bool failed_ = false;
+    std::string error_;
+};
+
+} // namespace nomlet

@@ -1,0 +1,11 @@
+#pragma once
+// The table of equipment items, keyed by Id = 100 x slot + level (file "tbequip"). Owned by a Tables root.
+
+#include "config/Equip.h"
+#include "config/KeyedTable.h"
+
+namespace nomlet {
+
+class TbEquip final : public KeyedTable<Equip> {};
+
+} // namespace nomlet
