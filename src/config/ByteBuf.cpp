@@ -12,6 +12,7 @@ bool ByteBuf::Need(size_t n, const char* what) {
     if (failed_) return false;
     if (bytes_.size() - readIndex_ >= n) return true;
     failed_ = true;
+    if (!error_.empty()) return false;
     error_ = std::string(what) + " needs " + std::to_string(n) + " bytes at offset " + std::to_string(readIndex_) +
              ", " + std::to_string(bytes_.size() - readIndex_) + " left";
     return false;
@@ -73,7 +74,15 @@ std::string ByteBuf::ReadString() {
 int ByteBuf::ReadListCount() {
     const int32_t n = ReadSize();
     if (failed_ || n < 0) return 0;
-    return std::min(n, Size());
+    if (n > Size()) {
+        if (!capped_ && error_.empty()) {
+            error_ = "a list of " + std::to_string(n) + " elements at offset " + std::to_string(readIndex_) + " with " +
+                     std::to_string(Size()) + " bytes left";
+        }
+        capped_ = true;
+        return Size();
+    }
+    return n;
 }
 
 std::vector<float> ByteBuf::ReadFloatList() {

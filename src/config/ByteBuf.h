@@ -32,6 +32,11 @@ public:
 
     // True once a read ran out of bytes; ErrorMessage() says what was read where.
     bool Failed() const { return failed_; }
+    // True once a list declared more elements than bytes remained (the list was cut short), or a
+    // read failed: the bytes are not a whole file. Table loaders refuse such a file even when the
+    // cut-short list was the last thing in it.
+    bool Damaged() const { return failed_ || capped_; }
+    // The first problem met, for the load error.
     const std::string& ErrorMessage() const { return error_; }
 
     uint32_t ReadCompactUint();
@@ -65,6 +70,7 @@ private:
     std::string bytes_;
     size_t readIndex_ = 0;
     bool failed_ = false;
+    bool capped_ = false;
     std::string error_;
 };
 

@@ -84,7 +84,7 @@ public:
             T row;
             std::string_view field;
             record::Read(buf, row, &field);
-            if (buf.Failed()) {
+            if (buf.Damaged()) {
                 return MakeError(name + ": row " + std::to_string(i + 1) + " of " + std::to_string(count) +
                                  ": field " + std::string(field) + ": " + buf.ErrorMessage());
             }

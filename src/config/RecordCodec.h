@@ -27,14 +27,14 @@ inline void WriteField(ByteBuf& buf, const std::vector<float>& value) { buf.Writ
 inline void WriteField(ByteBuf& buf, const std::vector<int32_t>& value) { buf.WriteIntList(value); }
 inline void WriteField(ByteBuf& buf, const std::vector<std::vector<int32_t>>& value) { buf.WriteIntListList(value); }
 
-// Reads one record in field order. On a short read the buffer is failed and *failedField (when
+// Reads one record in field order. On a short read the buffer is damaged and *failedField (when
 // given) names the first field that could not be read.
 template <typename T>
 void Read(ByteBuf& buf, T& row, std::string_view* failedField = nullptr) {
     T::Fields(row, [&](std::string_view name, auto& field) {
-        if (buf.Failed()) return;
+        if (buf.Damaged()) return;
         ReadField(buf, field);
-        if (buf.Failed() && failedField) *failedField = name;
+        if (buf.Damaged() && failedField) *failedField = name;
     });
 }
 

@@ -11,6 +11,16 @@ Status Tables::LoadTable(std::string_view name, std::string bytes) {
     return status;
 }
 
+std::map<std::string, std::string, std::less<>> Tables::EncodeAll() const {
+    std::map<std::string, std::string, std::less<>> files;
+    ForEachRecordType([&]<typename R>() {
+        ByteBuf buf;
+        TableFor<R>().Serialize(buf);
+        files.emplace(std::string(R::kTableName), buf.Release());
+    });
+    return files;
+}
+
 Result<std::shared_ptr<const Tables>> Tables::Load(const TableLoader& loader) {
     if (!loader) return MakeError("configuration: no table loader");
     // Built into a fresh root that only escapes when every table has loaded.

@@ -4,7 +4,10 @@
 // through ConfigManager; records stay valid for as long as their root lives.
 
 #include <array>
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -39,6 +42,9 @@ public:
 
     // Reads one table file into the matching table of this root.
     Status LoadTable(std::string_view name, std::string bytes);
+
+    // The table files of this root, by file name, in the canonical encoding (tools, tests).
+    std::map<std::string, std::string, std::less<>> EncodeAll() const;
 
     ::nomlet::TbGlobalSetting TbGlobalSetting;
     ::nomlet::TbAge TbAge;

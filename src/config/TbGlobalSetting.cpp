@@ -14,7 +14,7 @@ Status TbGlobalSetting::Deserialize(ByteBuf& buf) {
     GlobalSetting row;
     std::string_view field;
     record::Read(buf, row, &field);
-    if (buf.Failed()) return MakeError(name + ": row 1: field " + std::string(field) + ": " + buf.ErrorMessage());
+    if (buf.Damaged()) return MakeError(name + ": row 1: field " + std::string(field) + ": " + buf.ErrorMessage());
     if (buf.Size() != 0) return MakeError(name + ": " + std::to_string(buf.Size()) + " bytes after the only row");
     data_ = std::move(row);
     return Status::Ok();

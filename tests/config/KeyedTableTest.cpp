@@ -1,0 +1,96 @@
+#include "config/KeyedTable.h"
+
+#include <gtest/gtest.h>
+
+#include "config/TbLocalizationData.h"
+#include "config/TbModule.h"
+
+namespace nomlet {
+namespace {
+
+Module MakeModule(int id, int condition) {
+    Module m;
+    m.Id = id;
+    m.Condition = condition;
+    return m;
+}
+
+std::string Bytes(std::initializer_list<int> values) {
+    std::string bytes;
+    for (int v : values) bytes.push_back(static_cast<char>(v));
+    return bytes;
+}
+
+TEST(KeyedTableTest, ReadsModuleFileIntoListAndMap) {
+    ByteBuf buf(Bytes({0x02, 0x03, 0x02, 0x05, 0x04}));
+    TbModule table;
+    ASSERT_TRUE(table.Deserialize(buf).ok());
+    ASSERT_EQ(table.DataList().size(), 2u);
+    EXPECT_EQ(table.DataList()[0].Id, 3);
+    EXPECT_EQ(table.DataList()[1].Condition, 4);
+    EXPECT_EQ(table.Get(5).Condition, 4);
+    EXPECT_EQ(table[3].Condition, 2);
+    EXPECT_EQ(table.DataMap().size(), 2u);
+    EXPECT_EQ(table.GetOrDefault(4), nullptr);
+
+    ByteBuf out;
+    table.Serialize(out);
+    EXPECT_EQ(out.Bytes(), Bytes({0x02, 0x03, 0x02, 0x05, 0x04}));
+}
+
+TEST(KeyedTableTest, EmptyFileCountGivesEmptyTable) {
+    ByteBuf buf(Bytes({0x00}));
+    TbModule table;
+    ASSERT_TRUE(table.Deserialize(buf).ok());
+    EXPECT_TRUE(table.DataList().empty());
+    EXPECT_EQ(table.GetOrDefault(1), nullptr);
+}
+
+TEST(KeyedTableTest, DuplicateKeyNamesTableRowAndKeyAndLeavesTableEmpty) {
+    TbModule table;
+    Status status = table.Assign({MakeModule(1, 1), MakeModule(12, 3), MakeModule(12, 4)});
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.message(), "tbmodule: row 3: duplicate Id 12");
+    EXPECT_TRUE(table.DataList().empty());
+    EXPECT_TRUE(table.DataMap().empty());
+
+    ByteBuf buf(Bytes({0x02, 0x07, 0x01, 0x07, 0x02}));
+    status = table.Deserialize(buf);
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.message(), "tbmodule: row 2: duplicate Id 7");
+}
+
+TEST(KeyedTableTest, TextKeysAreFoundByStringView) {
+    TbLocalizationData table;
+    LocalizationData a;
+    a.KEY = "daily_gold";
+    a.ZH = "每日金币";
+    ASSERT_TRUE(table.Assign({a}).ok());
+    std::string_view key = "daily_gold";
+    ASSERT_NE(table.GetOrDefault(key), nullptr);
+    EXPECT_EQ(table.Get(key).ZH, "每日金币");
+    EXPECT_EQ(table.GetOrDefault("daily"), nullptr);
+
+    LocalizationData b = a;
+    Status status = table.Assign({a, b});
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.message(), "tblocalizationdata: row 2: duplicate KEY daily_gold");
+}
+
+TEST(KeyedTableTest, RecordsStayInPlaceWhenTheTableMoves) {
+    TbModule table;
+    ASSERT_TRUE(table.Assign({MakeModule(1, 2), MakeModule(2, 3)}).ok());
+    const Module* before = &table.Get(2);
+    TbModule moved = std::move(table);
+    EXPECT_EQ(&moved.Get(2), before);
+    EXPECT_EQ(moved.DataMap().at(2), before);
+}
+
+TEST(KeyedTableDeathTest, GetOfMissingKeyStopsWithTheKeyInTheMessage) {
+    TbModule table;
+    ASSERT_TRUE(table.Assign({MakeModule(1, 2)}).ok());
+    EXPECT_DEATH((void)table.Get(9), "tbmodule: no row with Id 9");
+}
+
+} // namespace
+} // namespace nomlet
