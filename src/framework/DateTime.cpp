@@ -1,0 +1,193 @@
+#include "framework/DateTime.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/Engine.h"
+
+namespace nomlet {
+
+namespace {
+
+constexpr int64_t kDaysTo1970 = 719'162; // 0001-01-01 to 1970-01-01
+
+// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
+int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
+                                   "July",    "August",   "September", "October", "November", "December"};
+const char* const kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+
+std::string Padded(int64_t value, int digits) {
+    std::string text = std::to_string(value < 0 ? -value : value);
+    if (static_cast<int>(text.size()) < digits) text.insert(0, static_cast<size_t>(digits) - text.size(), '0');
+    return value < 0 ? "-" + text : text;
+}
+
+int64_t ClampTicks(int64_t ticks) { return std::clamp<int64_t>(ticks, 0, DateTime::kMaxTicks); }
+
+int DeviceOffsetSeconds() { return Engine::Current().Device().UtcOffsetSeconds(); }
+
+} // namespace
+
+DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond, DateTimeKind kind)
+    : kind_(kind) {
+    const bool valid = year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
+                       day <= DaysInMonth(year, month) && hour >= 0 && hour < 24 && minute >= 0 && minute < 60 &&
+                       second >= 0 && second < 60 && millisecond >= 0 && millisecond < 1000;
+    assert(valid && "DateTime: fields out of range");
+    if (!valid) return;
+    const int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kDaysTo1970;
+    ticks_ = days * TimeSpan::kTicksPerDay + hour * TimeSpan::kTicksPerHour + minute * TimeSpan::kTicksPerMinute +
+             second * TimeSpan::kTicksPerSecond + millisecond * TimeSpan::kTicksPerMillisecond;
+}
+
+DateTime DateTime::UtcNow() { return FromUnixTimeMilliseconds(Engine::Current().Device().UtcNowMs()); }
+
+DateTime DateTime::Now() { return UtcNow().ToLocalTime(); }
+
+DateTime DateTime::FromUnixTimeMilliseconds(int64_t milliseconds) {
+    return UnixEpoch().Add(TimeSpan(milliseconds * TimeSpan::kTicksPerMillisecond));
+}
+
+bool DateTime::IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DateTime::DaysInMonth(int year, int month) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) return 0;
+    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+DateTime::Civil DateTime::ToCivil() const {
+    int64_t z = ticks_ / TimeSpan::kTicksPerDay - kDaysTo1970 + 719468;
+    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const int64_t y = static_cast<int64_t>(yoe) + era * 400;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+    return {static_cast<int>(y + (m <= 2)), static_cast<int>(m), static_cast<int>(d)};
+}
+
+int DateTime::Year() const { return ToCivil().year; }
+int DateTime::Month() const { return ToCivil().month; }
+int DateTime::Day() const { return ToCivil().day; }
+
+int DateTime::DayOfWeek() const {
+    // 0001-01-01 was a Monday.
+    return static_cast<int>((ticks_ / TimeSpan::kTicksPerDay + 1) % 7);
+}
+
+int DateTime::DayOfYear() const {
+    const Civil c = ToCivil();
+    return static_cast<int>(DaysFromCivil(c.year, static_cast<unsigned>(c.month), static_cast<unsigned>(c.day)) -
+                            DaysFromCivil(c.year, 1, 1)) +
+           1;
+}
+
+DateTime DateTime::Add(TimeSpan span) const {
+    const int64_t delta = span.Ticks();
+    // Clamp before adding so that the sum cannot overflow.
+    if (delta > kMaxTicks - ticks_) return DateTime(kMaxTicks, kind_);
+    if (delta < -ticks_) return DateTime(0, kind_);
+    return DateTime(ClampTicks(ticks_ + delta), kind_);
+}
+
+DateTime DateTime::ToUniversalTime(int utcOffsetSeconds) const {
+    if (kind_ == DateTimeKind::Utc) return *this;
+    return DateTime(Add(TimeSpan(-int64_t{utcOffsetSeconds} * TimeSpan::kTicksPerSecond)).ticks_, DateTimeKind::Utc);
+}
+
+DateTime DateTime::ToLocalTime(int utcOffsetSeconds) const {
+    if (kind_ == DateTimeKind::Local) return *this;
+    return DateTime(Add(TimeSpan(int64_t{utcOffsetSeconds} * TimeSpan::kTicksPerSecond)).ticks_, DateTimeKind::Local);
+}
+
+DateTime DateTime::ToUniversalTime() const {
+    return kind_ == DateTimeKind::Utc ? *this : ToUniversalTime(DeviceOffsetSeconds());
+}
+
+DateTime DateTime::ToLocalTime() const {
+    return kind_ == DateTimeKind::Local ? *this : ToLocalTime(DeviceOffsetSeconds());
+}
+
+std::string DateTime::ToString(std::string_view format) const {
+    const Civil c = ToCivil();
+    std::string out;
+    size_t i = 0;
+    while (i < format.size()) {
+        const char ch = format[i];
+        size_t run = 1;
+        while (i + run < format.size() && format[i + run] == ch) ++run;
+        const int n = static_cast<int>(run);
+        switch (ch) {
+        case 'y':
+            out += n <= 2 ? Padded(c.year % 100, n) : Padded(c.year, n);
+            break;
+        case 'M':
+            if (n <= 2) out += Padded(c.month, n);
+            else if (n == 3) out += std::string(kMonthNames[c.month - 1]).substr(0, 3);
+            else out += kMonthNames[c.month - 1];
+            break;
+        case 'd':
+            if (n <= 2) out += Padded(c.day, n);
+            else if (n == 3) out += std::string(kDayNames[DayOfWeek()]).substr(0, 3);
+            else out += kDayNames[DayOfWeek()];
+            break;
+        case 'H':
+            out += Padded(Hour(), std::min(n, 2));
+            break;
+        case 'h':
+            out += Padded(Hour() % 12 == 0 ? 12 : Hour() % 12, std::min(n, 2));
+            break;
+        case 'm':
+            out += Padded(Minute(), std::min(n, 2));
+            break;
+        case 's':
+            out += Padded(Second(), std::min(n, 2));
+            break;
+        case 'f':
+        case 'F': {
+            const int digits = std::min(n, 7);
+            std::string fraction = Padded(ticks_ % TimeSpan::kTicksPerSecond, 7).substr(0, static_cast<size_t>(digits));
+            if (ch == 'F') {
+                while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+            }
+            out += fraction;
+            break;
+        }
+        case 't':
+            out += n == 1 ? (Hour() < 12 ? "A" : "P") : (Hour() < 12 ? "AM" : "PM");
+            break;
+        case '\'':
+        case '"': {
+            // A quoted literal runs to the matching quote; the run length does not matter here.
+            size_t end = format.find(ch, i + 1);
+            if (end == std::string_view::npos) end = format.size();
+            out.append(format.substr(i + 1, end - i - 1));
+            i = end + 1;
+            continue;
+        }
+        case '\\':
+            if (i + 1 < format.size()) out += format[i + 1];
+            i += 2;
+            continue;
+        default:
+            out.append(run, ch);
+            break;
+        }
+        i += run;
+    }
+    return out;
+}
+
+} // namespace nomlet

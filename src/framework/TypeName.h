@@ -1,0 +1,20 @@
+#pragma once
+// The short name of a type, without namespaces: "UIManager" for nomlet::UIManager. Scene
+// singletons name their objects after it.
+
+#include <string>
+#include <typeinfo>
+
+namespace nomlet {
+
+// The demangled name of `type` with the namespace qualification of the outermost name removed
+// ("nomlet::BaseUI<nomlet::ShopUI>" gives "BaseUI<nomlet::ShopUI>").
+std::string ShortTypeName(const std::type_info& type);
+
+template <typename T>
+const std::string& ShortTypeName() {
+    static const std::string name = ShortTypeName(typeid(T));
+    return name;
+}
+
+} // namespace nomlet
