@@ -1,0 +1,291 @@
+#include "engine/Animator.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <limits>
+
+#include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+
+namespace nomlet {
+
+namespace {
+
+constexpr double kNever = std::numeric_limits<double>::infinity();
+
+// The first moment at or after `time` at which a transition with this exit time may fire. A
+// looped clip offers an exit time below one clip length once per pass.
+double ExitMoment(const AnimatorState& state, double exitTime, double time) {
+    const double length = state.length;
+    if (length <= 0) return time;
+    const double moment = exitTime * length;
+    if (state.loop && exitTime < 1) {
+        if (moment >= time) return moment;
+        double next = std::ceil((time - moment) / length) * length + moment;
+        if (next < time) next += length;
+        return next;
+    }
+    return std::max(moment, time);
+}
+
+// The moment of the next event not yet raised in this pass, moving a looped clip's cursor on to
+// the next pass when this one is used up.
+double NextEventMoment(const AnimatorState& state, long long& cycle, size_t& nextEvent) {
+    if (state.events.empty()) return kNever;
+    if (nextEvent >= state.events.size()) {
+        if (!state.loop) return kNever;
+        ++cycle;
+        nextEvent = 0;
+    }
+    return static_cast<double>(cycle) * state.length + state.events[nextEvent].time;
+}
+
+} // namespace
+
+Animator::Animator(std::shared_ptr<const AnimatorController> controller) { SetController(std::move(controller)); }
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    assert(!advancing_ && "an animator's controller cannot change inside one of its event handlers");
+    controller_ = std::move(controller);
+    values_.clear();
+    layers_.clear();
+    if (!controller_) return;
+    for (const auto& parameter : controller_->Parameters()) values_.push_back(parameter.defaultValue);
+    layers_.resize(controller_->Layers().size());
+    for (size_t i = 0; i < layers_.size(); ++i) Seek(i, controller_->Layers()[i].defaultState, 0);
+}
+
+int Animator::Param(std::string_view name, AnimatorParameterType expected, const char* operation) const {
+    const int index = controller_ ? controller_->FindParameter(name) : -1;
+    if (index < 0) {
+        Log::Warning("animator {0}: {1}: no parameter \"{2}\"", OwnerName(), operation, name);
+        return -1;
+    }
+    const auto type = controller_->Parameters()[static_cast<size_t>(index)].type;
+    // A bool read of a trigger is allowed: it tells whether the trigger is still set.
+    const bool fits = type == expected || (expected == AnimatorParameterType::Bool && type == AnimatorParameterType::Trigger &&
+                                           std::string_view(operation) == "GetBool");
+    if (!fits) {
+        Log::Warning("animator {0}: {1}: parameter \"{2}\" is a {3}", OwnerName(), operation, name, ToString(type));
+        return -1;
+    }
+    return index;
+}
+
+std::string Animator::OwnerName() const { return attached_ ? gameObject().name() : std::string("(detached)"); }
+
+void Animator::SetBool(std::string_view name, bool value) {
+    if (int p = Param(name, AnimatorParameterType::Bool, "SetBool"); p >= 0) values_[static_cast<size_t>(p)] = value ? 1 : 0;
+}
+
+void Animator::SetInt(std::string_view name, int value) {
+    if (int p = Param(name, AnimatorParameterType::Int, "SetInt"); p >= 0) values_[static_cast<size_t>(p)] = value;
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+    if (int p = Param(name, AnimatorParameterType::Float, "SetFloat"); p >= 0) values_[static_cast<size_t>(p)] = value;
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    if (int p = Param(name, AnimatorParameterType::Trigger, "SetTrigger"); p >= 0) values_[static_cast<size_t>(p)] = 1;
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+    if (int p = Param(name, AnimatorParameterType::Trigger, "ResetTrigger"); p >= 0) values_[static_cast<size_t>(p)] = 0;
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    const int p = Param(name, AnimatorParameterType::Bool, "GetBool");
+    return p >= 0 && values_[static_cast<size_t>(p)] != 0;
+}
+
+int Animator::GetInt(std::string_view name) const {
+    const int p = Param(name, AnimatorParameterType::Int, "GetInt");
+    return p >= 0 ? static_cast<int>(values_[static_cast<size_t>(p)]) : 0;
+}
+
+float Animator::GetFloat(std::string_view name) const {
+    const int p = Param(name, AnimatorParameterType::Float, "GetFloat");
+    return p >= 0 ? static_cast<float>(values_[static_cast<size_t>(p)]) : 0.0f;
+}
+
+bool Animator::HasParameter(std::string_view name) const { return controller_ && controller_->FindParameter(name) >= 0; }
+
+void Animator::Play(std::string_view state, int layer, float normalizedTime) {
+    if (!controller_) {
+        Log::Warning("animator {0}: Play {1}: no controller", OwnerName(), state);
+        return;
+    }
+    const auto& layers = controller_->Layers();
+    for (size_t i = 0; i < layers.size(); ++i) {
+        if (layer >= 0 && static_cast<size_t>(layer) != i) continue;
+        const int index = layers[i].FindState(state);
+        if (index < 0) continue;
+        const double length = layers[i].states[static_cast<size_t>(index)].length;
+        Seek(i, index, std::max(0.0f, normalizedTime) * length);
+        return;
+    }
+    Log::Warning("animator {0}: Play: no state \"{1}\" in layer {2}", OwnerName(), state, layer);
+}
+
+std::string_view Animator::CurrentStateName(int layer) const {
+    if (layer < 0 || static_cast<size_t>(layer) >= layers_.size()) return {};
+    const auto& l = controller_->Layers()[static_cast<size_t>(layer)];
+    return l.states[static_cast<size_t>(layers_[static_cast<size_t>(layer)].state)].name;
+}
+
+double Animator::CurrentStateTime(int layer) const {
+    if (layer < 0 || static_cast<size_t>(layer) >= layers_.size()) return 0;
+    return layers_[static_cast<size_t>(layer)].time;
+}
+
+double Animator::NormalizedTime(int layer) const {
+    if (layer < 0 || static_cast<size_t>(layer) >= layers_.size()) return 0;
+    const auto& run = layers_[static_cast<size_t>(layer)];
+    const double length = controller_->Layers()[static_cast<size_t>(layer)].states[static_cast<size_t>(run.state)].length;
+    return length > 0 ? run.time / length : 1.0;
+}
+
+bool Animator::Holds(const AnimatorTransition& transition) const {
+    for (const auto& c : transition.conditions) {
+        const double v = values_[static_cast<size_t>(c.parameter)];
+        bool ok = false;
+        switch (c.mode) {
+        case AnimatorConditionMode::If: ok = v != 0; break;
+        case AnimatorConditionMode::IfNot: ok = v == 0; break;
+        case AnimatorConditionMode::Equals: ok = static_cast<long long>(v) == static_cast<long long>(c.threshold); break;
+        case AnimatorConditionMode::NotEqual: ok = static_cast<long long>(v) != static_cast<long long>(c.threshold); break;
+        case AnimatorConditionMode::Greater: ok = v > c.threshold; break;
+        case AnimatorConditionMode::Less: ok = v < c.threshold; break;
+        }
+        if (!ok) return false;
+    }
+    return true;
+}
+
+void Animator::Seek(size_t layer, int state, double time) {
+    LayerRun& run = layers_[layer];
+    const AnimatorState& s = controller_->Layers()[layer].states[static_cast<size_t>(state)];
+    run.state = state;
+    run.time = time;
+    double local = time;
+    run.cycle = 0;
+    if (s.loop && s.length > 0) {
+        run.cycle = static_cast<long long>(std::floor(time / s.length));
+        local = time - static_cast<double>(run.cycle) * s.length;
+    }
+    auto it = std::lower_bound(s.events.begin(), s.events.end(), local,
+                               [](const AnimatorEvent& e, double t) { return e.time < t; });
+    run.nextEvent = static_cast<size_t>(it - s.events.begin());
+}
+
+void Animator::Enter(size_t layer, const AnimatorTransition& transition) {
+    // A transition uses up the triggers it tested.
+    for (const auto& c : transition.conditions) {
+        if (controller_->Parameters()[static_cast<size_t>(c.parameter)].type == AnimatorParameterType::Trigger) {
+            values_[static_cast<size_t>(c.parameter)] = 0;
+        }
+    }
+    Seek(layer, transition.to, 0);
+}
+
+void Animator::Raise(const std::string& name) {
+    if (listener_) {
+        // A copy, so that a handler may replace the listener while it runs.
+        EventListener listener = listener_;
+        listener(name);
+    }
+    if (!attached_) return;
+    // A handler may add components; walk by index.
+    const auto& components = gameObject().Components();
+    for (size_t i = 0; i < components.size(); ++i) {
+        if (auto* receiver = dynamic_cast<IAnimationEventReceiver*>(components[i].get())) receiver->OnAnimationEvent(name);
+    }
+}
+
+void Animator::AdvanceLayer(size_t layerIndex, double seconds) {
+    const AnimatorLayer& layer = controller_->Layers()[layerIndex];
+    double remaining = seconds; // game seconds of this frame still to play
+    for (int step = 0;; ++step) {
+        if (step >= kMaxStepsPerFrame) {
+            Log::Warning("animator {0}: layer {1}: more than {2} steps in one frame, the rest of the frame is dropped",
+                         OwnerName(), layer.name, kMaxStepsPerFrame);
+            return;
+        }
+        LayerRun& run = layers_[layerIndex];
+        const AnimatorState& state = layer.states[static_cast<size_t>(run.state)];
+
+        // Transitions that need no exit time fire at once: any-state ones first.
+        const AnimatorTransition* now = nullptr;
+        for (const auto& t : layer.anyState) {
+            if ((t.to != run.state || t.canTransitionToSelf) && Holds(t)) {
+                now = &t;
+                break;
+            }
+        }
+        if (!now) {
+            for (const auto& t : state.transitions) {
+                if (!t.exitTime && Holds(t)) {
+                    now = &t;
+                    break;
+                }
+            }
+        }
+        if (now) {
+            Enter(layerIndex, *now);
+            continue;
+        }
+
+        // The earliest exit whose conditions hold; the first in the list wins a tie.
+        const AnimatorTransition* exit = nullptr;
+        double exitAt = kNever;
+        for (const auto& t : state.transitions) {
+            if (!t.exitTime || !Holds(t)) continue;
+            const double at = ExitMoment(state, *t.exitTime, run.time);
+            if (at < exitAt) {
+                exitAt = at;
+                exit = &t;
+            }
+        }
+
+        const double rate = static_cast<double>(speed_) * state.speed; // clip seconds per game second
+        const double end = run.time + remaining * rate;
+        const double eventAt = NextEventMoment(state, run.cycle, run.nextEvent);
+        auto moveTo = [&](double moment) {
+            if (rate > 0) remaining = std::max(0.0, remaining - (moment - run.time) / rate);
+            run.time = moment;
+        };
+
+        // An event at the exit moment still belongs to the state being left.
+        if (eventAt <= end && eventAt <= exitAt) {
+            moveTo(eventAt);
+            const std::string& name = state.events[run.nextEvent].name;
+            ++run.nextEvent;
+            Raise(name); // may change parameters or the state; the next step reads them afresh
+            continue;
+        }
+        if (exit && exitAt <= end) {
+            moveTo(exitAt);
+            Enter(layerIndex, *exit);
+            continue;
+        }
+        run.time = end;
+        return;
+    }
+}
+
+void Animator::Advance(double seconds) {
+    if (!controller_ || advancing_) return;
+    if (!(seconds >= 0)) seconds = 0;
+    // Handlers cannot swap the controller (asserted), but keep the data alive regardless.
+    std::shared_ptr<const AnimatorController> keep = controller_;
+    advancing_ = true;
+    for (size_t i = 0; i < layers_.size(); ++i) AdvanceLayer(i, seconds);
+    advancing_ = false;
+}
+
+void Animator::LateUpdate() { Advance(Engine::Current().Frame().DeltaTime()); }
+
+} // namespace nomlet

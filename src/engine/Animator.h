@@ -1,0 +1,116 @@
+#pragma once
+// Plays an AnimatorController on a GameObject: keeps the parameter values, the current state and
+// clip time of every layer, takes transitions and raises the clips' named events.
+//
+// Timing: the animator advances in LateUpdate by the frame's game time, so parameters set during
+// Update or by tasks of the frame apply in the same frame. Within a frame every layer walks its
+// time moment by moment: each event whose moment is crossed is raised, in clip order, in the frame
+// it is crossed, and a transition taken part-way through the frame hands the rest of the frame's
+// time to the next state. A long frame therefore never skips an event: crossing two events raises
+// both, and a frame longer than a looped clip raises the clip's events once per pass. An event at
+// moment 0 is raised when its state is entered.
+//
+// Events go to the listener set with SetEventListener, then to every component of the same object
+// that implements IAnimationEventReceiver. A handler may set parameters or Play another state;
+// the walk goes on from there with what is left of the frame.
+//
+// Triggers stay set until a transition uses them (or ResetTrigger). Names of parameters and states
+// are the animation's literals; an unknown name is reported to the log and ignored, so that a
+// mismatch between code and animation data shows without stopping the game.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/AnimatorController.h"
+#include "engine/Component.h"
+
+namespace nomlet {
+
+// A component that hears the animation events of the Animator on its object.
+class IAnimationEventReceiver {
+public:
+    virtual ~IAnimationEventReceiver() = default;
+    virtual void OnAnimationEvent(const std::string& name) = 0;
+};
+
+class Animator : public Component {
+public:
+    using EventListener = std::function<void(const std::string& name)>;
+
+    explicit Animator(std::shared_ptr<const AnimatorController> controller = nullptr);
+
+    // Replaces the state machine; every layer restarts in its default state and every parameter
+    // takes its default. Not allowed from inside an event handler of this animator.
+    void SetController(std::shared_ptr<const AnimatorController> controller);
+    const std::shared_ptr<const AnimatorController>& Controller() const { return controller_; }
+
+    void SetBool(std::string_view name, bool value);
+    void SetInt(std::string_view name, int value);
+    void SetFloat(std::string_view name, float value);
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(std::string_view name);
+    bool GetBool(std::string_view name) const; // bools and triggers (true while a trigger is set)
+    int GetInt(std::string_view name) const;
+    float GetFloat(std::string_view name) const;
+    bool HasParameter(std::string_view name) const;
+
+    // Jumps to `state` at `normalizedTime` (clip lengths); layer -1 means the first layer that has
+    // the state. Events from that moment on are raised as the clip plays.
+    void Play(std::string_view state, int layer = -1, float normalizedTime = 0);
+
+    size_t LayerCount() const { return layers_.size(); }
+    // The current state of a layer; empty for a layer that does not exist.
+    std::string_view CurrentStateName(int layer) const;
+    bool IsInState(int layer, std::string_view state) const { return CurrentStateName(layer) == state; }
+    // Seconds of clip time since the state was entered (past the clip's length for a looped or
+    // finished clip), and the same in clip lengths.
+    double CurrentStateTime(int layer) const;
+    double NormalizedTime(int layer) const;
+
+    void SetEventListener(EventListener listener) { listener_ = std::move(listener); }
+
+    // Playback speed of the whole animator (1 is normal, 0 holds everything).
+    void SetSpeed(float speed) { speed_ = speed < 0 ? 0 : speed; }
+    float Speed() const { return speed_; }
+
+    // Advances every layer by `seconds` of game time, raising events and taking transitions.
+    // LateUpdate calls it once per frame; tests and tools may call it directly.
+    void Advance(double seconds);
+
+    // More steps than this in one layer and one frame means the data loops without end (states of
+    // no length that exit into each other); the rest of that frame is dropped with a warning.
+    static constexpr int kMaxStepsPerFrame = 100000;
+
+protected:
+    void Awake() override { attached_ = true; }
+    void LateUpdate() override;
+
+private:
+    struct LayerRun {
+        int state = 0;
+        double time = 0;       // clip seconds since the state was entered
+        long long cycle = 0;   // pass of a looped clip that nextEvent belongs to
+        size_t nextEvent = 0;  // first event of that pass not yet raised
+    };
+
+    int Param(std::string_view name, AnimatorParameterType expected, const char* operation) const;
+    bool Holds(const AnimatorTransition& transition) const;
+    void Enter(size_t layer, const AnimatorTransition& transition);
+    void Seek(size_t layer, int state, double time);
+    void AdvanceLayer(size_t layer, double seconds);
+    void Raise(const std::string& name);
+    std::string OwnerName() const;
+
+    std::shared_ptr<const AnimatorController> controller_;
+    std::vector<double> values_; // one per parameter; bools and triggers are 0 or 1
+    std::vector<LayerRun> layers_;
+    EventListener listener_;
+    float speed_ = 1;
+    bool advancing_ = false;
+    bool attached_ = false; // added to a GameObject
+};
+
+} // namespace nomlet
