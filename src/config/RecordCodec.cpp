@@ -5,11 +5,14 @@
 namespace nomlet::record {
 
 namespace {
+// Plain digits ("1000000", "0.25") while they stay short, else the exponent form ("1e+30").
 template <typename F>
 std::string ShortestText(F value) {
-    char text[64];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, ec == std::errc() ? end : text);
+    char text[400];
+    auto fixed = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    if (fixed.ec == std::errc() && fixed.ptr - text <= 18) return std::string(text, fixed.ptr);
+    auto general = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, general.ec == std::errc() ? general.ptr : text);
 }
 
 template <typename List>

@@ -44,7 +44,7 @@ void Write(ByteBuf& buf, const T& row) {
 }
 
 // Text of single values for logs and sources: integers in decimal, floats and doubles in the
-// shortest form that reads back to the same value ("1", "2.5", "0.1").
+// shortest form that reads back to the same value ("1", "2.5", "0.1", "1e+30").
 std::string ValueText(int32_t value);
 std::string ValueText(float value);
 std::string ValueText(double value);
