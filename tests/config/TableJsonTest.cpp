@@ -1,0 +1,52 @@
+#include "config/TableJson.h"
+
+#include <gtest/gtest.h>
+
+#include "config/TableCompiler.h"
+#include "support/TempDir.h"
+
+namespace nomlet {
+namespace {
+
+TEST(TableJsonTest, ShippedTablesSurviveTheJsonForm) {
+    Result<CompiledTables> compiled = TableCompiler::CompileDirectory(test::SourceDir() / "data" / "tables");
+    ASSERT_TRUE(compiled.ok()) << compiled.message();
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    for (std::string_view name : Tables::kFileNames) json[std::string(name)] = TableJson::TableToJson(compiled->tables, name);
+
+    // Fields keep their names and their order.
+    const nlohmann::ordered_json& age = json["tbage"][1];
+    EXPECT_EQ(age.begin().key(), "Id");
+    EXPECT_EQ(age["Name"], "age_2");
+    EXPECT_EQ(age["Attribute"][7].dump(), "1.1"); // floats print as written, not widened
+    EXPECT_EQ(json["tbglobalsetting"].size(), 1u);
+
+    Result<std::shared_ptr<const Tables>> back = TableJson::TablesFromJsonText(json.dump());
+    ASSERT_TRUE(back.ok()) << back.message();
+    EXPECT_EQ((*back)->EncodeAll(), compiled->files);
+}
+
+TEST(TableJsonTest, WrongOrMissingFieldsNameTableRowAndField) {
+    Result<CompiledTables> compiled = TableCompiler::CompileDirectory(test::SourceDir() / "data" / "tables");
+    ASSERT_TRUE(compiled.ok());
+    nlohmann::json json = nlohmann::json::object();
+    for (std::string_view name : Tables::kFileNames) {
+        json[std::string(name)] = nlohmann::json::parse(TableJson::TableToJson(compiled->tables, name).dump());
+    }
+    nlohmann::json broken = json;
+    broken["tbfood"][2].erase("Gold");
+    Result<std::shared_ptr<const Tables>> missing = TableJson::TablesFromJson(broken);
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.message(), "tbfood: row 3: field Gold: missing");
+
+    broken = json;
+    broken["tbage"][0]["Id"] = "one";
+    Result<std::shared_ptr<const Tables>> wrong = TableJson::TablesFromJson(broken);
+    ASSERT_FALSE(wrong.ok());
+    EXPECT_EQ(wrong.message(), "tbage: row 1: field Id: not a whole number");
+
+    EXPECT_FALSE(TableJson::TablesFromJsonText("{not json").ok());
+}
+
+} // namespace
+} // namespace nomlet
