@@ -1,0 +1,60 @@
+#pragma once
+// What the game loads at run time: raw bytes plus a kind. Decoding (rasterising an SVG, opening a
+// sound, building a font) happens in the front end that draws or plays it; the asset layer only
+// finds the bytes and says what they are.
+//
+// An asset shares the storage of the bundle file it came from, so holding an asset keeps exactly
+// its bytes valid after the bundle is unloaded; nobody frees them while an asset refers to them.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace nomlet {
+
+// Stored as one byte in bundle files: never renumber a kind.
+enum class AssetKind : uint8_t {
+    Data = 0,     // anything else
+    Prefab = 1,   // a scene template or layout (JSON)
+    Image = 2,    // a picture (SVG)
+    Sound = 3,    // WAV or OGG
+    Font = 4,     // TTF, TTC or OTF
+    Table = 5,    // a binary configuration table
+    Manifest = 6, // the bundle manifest (JSON)
+};
+inline constexpr uint8_t kAssetKindCount = 7;
+
+// The kind that a file's extension ("json", "svg", ...; lower or upper case) stands for. Files
+// without an extension (the table files) and ".bytes" are tables.
+AssetKind KindFromExtension(std::string_view extension);
+std::string_view KindName(AssetKind kind);
+std::optional<AssetKind> KindFromByte(uint8_t value);
+
+class Asset {
+public:
+    Asset(std::string name, AssetKind kind, std::shared_ptr<const std::string> storage, size_t offset, size_t size)
+        : name_(std::move(name)), kind_(kind), storage_(std::move(storage)), offset_(offset), size_(size) {}
+    // An asset that owns its bytes (built-in resources, tests).
+    Asset(std::string name, AssetKind kind, std::string bytes)
+        : Asset(std::move(name), kind, std::make_shared<const std::string>(std::move(bytes)), 0, 0) {
+        size_ = storage_->size();
+    }
+
+    const std::string& name() const { return name_; }
+    AssetKind kind() const { return kind_; }
+    std::string_view Bytes() const { return std::string_view(*storage_).substr(offset_, size_); }
+    size_t Size() const { return size_; }
+
+private:
+    std::string name_;
+    AssetKind kind_;
+    std::shared_ptr<const std::string> storage_;
+    size_t offset_;
+    size_t size_;
+};
+
+using AssetPtr = std::shared_ptr<const Asset>;
+
+} // namespace nomlet

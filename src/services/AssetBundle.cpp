@@ -1,0 +1,33 @@
+#include "services/AssetBundle.h"
+
+#include <algorithm>
+
+#include "services/BundleFile.h"
+
+namespace nomlet {
+
+Result<BundlePtr> AssetBundle::FromBytes(std::string name, std::string bytes) {
+    Result<BundleFile::Index> index = BundleFile::ReadIndex(bytes, name);
+    if (!index) return index.error();
+    auto storage = std::make_shared<const std::string>(std::move(bytes));
+    std::shared_ptr<AssetBundle> bundle(new AssetBundle());
+    bundle->name_ = std::move(name);
+    bundle->fileSize_ = storage->size();
+    for (const BundleFile::Entry& entry : index->entries) {
+        auto asset = std::make_shared<const Asset>(entry.name, entry.kind, storage,
+                                                   index->dataStart + static_cast<size_t>(entry.offset),
+                                                   static_cast<size_t>(entry.size));
+        bundle->byName_.emplace(entry.name, asset);
+        bundle->assets_.push_back(std::move(asset));
+    }
+    std::sort(bundle->assets_.begin(), bundle->assets_.end(),
+              [](const AssetPtr& a, const AssetPtr& b) { return a->name() < b->name(); });
+    return BundlePtr(std::move(bundle));
+}
+
+AssetPtr AssetBundle::Find(std::string_view assetName) const {
+    auto it = byName_.find(assetName);
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+} // namespace nomlet

@@ -1,0 +1,181 @@
+#include "services/BundleFile.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+
+namespace nomlet {
+
+namespace {
+
+constexpr size_t kMagicOffset = 0;
+constexpr size_t kVersionOffset = 4;
+constexpr size_t kFlagsOffset = 6;
+constexpr size_t kCountOffset = 8;
+constexpr size_t kTableSizeOffset = 12;
+constexpr size_t kDataSizeOffset = 16;
+constexpr size_t kCrcOffset = 24;
+constexpr size_t kReservedOffset = 28;
+
+constexpr std::array<uint32_t, 256> MakeCrcTable() {
+    std::array<uint32_t, 256> table{};
+    for (uint32_t i = 0; i < 256; ++i) {
+        uint32_t c = i;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[i] = c;
+    }
+    return table;
+}
+constexpr std::array<uint32_t, 256> kCrcTable = MakeCrcTable();
+
+template <typename T>
+void Put(std::string& out, T value) {
+    for (size_t i = 0; i < sizeof(T); ++i) out.push_back(static_cast<char>((static_cast<uint64_t>(value) >> (8 * i)) & 0xFF));
+}
+
+template <typename T>
+void PutAt(std::string& out, size_t at, T value) {
+    for (size_t i = 0; i < sizeof(T); ++i) out[at + i] = static_cast<char>((static_cast<uint64_t>(value) >> (8 * i)) & 0xFF);
+}
+
+// The caller has checked that sizeof(T) bytes are there.
+template <typename T>
+T Get(std::string_view bytes, size_t at) {
+    uint64_t value = 0;
+    for (size_t i = 0; i < sizeof(T); ++i) value |= static_cast<uint64_t>(static_cast<uint8_t>(bytes[at + i])) << (8 * i);
+    return static_cast<T>(value);
+}
+
+std::string Prefix(std::string_view origin) { return "bundle " + std::string(origin) + ": "; }
+
+} // namespace
+
+uint32_t BundleFile::Crc32(std::string_view bytes, uint32_t crc) {
+    crc = ~crc;
+    for (char ch : bytes) crc = kCrcTable[(crc ^ static_cast<uint8_t>(ch)) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
+bool BundleFile::IsValidEntryName(std::string_view name) {
+    if (name.empty() || name.size() > kMaxNameLength) return false;
+    return std::none_of(name.begin(), name.end(), [](char ch) {
+        const auto c = static_cast<unsigned char>(ch);
+        return c < 0x20 || c == 0x7F || c == '/' || c == '\\';
+    });
+}
+
+Result<std::string> BundleFile::Write(std::vector<Source> entries) {
+    std::sort(entries.begin(), entries.end(), [](const Source& a, const Source& b) { return a.name < b.name; });
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (!IsValidEntryName(entries[i].name)) return MakeError("invalid entry name \"" + entries[i].name + "\"");
+        if (i > 0 && entries[i].name == entries[i - 1].name) {
+            return MakeError("two entries named \"" + entries[i].name + "\"");
+        }
+    }
+    if (entries.size() > UINT32_MAX) return MakeError("too many entries");
+
+    std::string table;
+    uint64_t offset = 0;
+    for (const Source& entry : entries) {
+        Put<uint16_t>(table, static_cast<uint16_t>(entry.name.size()));
+        table += entry.name;
+        Put<uint8_t>(table, static_cast<uint8_t>(entry.kind));
+        Put<uint8_t>(table, 0);
+        Put<uint64_t>(table, offset);
+        Put<uint64_t>(table, entry.bytes.size());
+        offset += entry.bytes.size();
+    }
+    if (table.size() > UINT32_MAX) return MakeError("entry table too large");
+
+    std::string file(kHeaderSize, '\0');
+    file.replace(kMagicOffset, kMagic.size(), kMagic);
+    PutAt<uint16_t>(file, kVersionOffset, kVersion);
+    PutAt<uint16_t>(file, kFlagsOffset, 0);
+    PutAt<uint32_t>(file, kCountOffset, static_cast<uint32_t>(entries.size()));
+    PutAt<uint32_t>(file, kTableSizeOffset, static_cast<uint32_t>(table.size()));
+    PutAt<uint64_t>(file, kDataSizeOffset, offset);
+    PutAt<uint32_t>(file, kReservedOffset, 0);
+    file.reserve(kHeaderSize + table.size() + offset);
+    file += table;
+    for (const Source& entry : entries) file += entry.bytes;
+    PutAt<uint32_t>(file, kCrcOffset, Crc32(std::string_view(file).substr(kHeaderSize)));
+    return file;
+}
+
+Result<BundleFile::Index> BundleFile::ReadIndex(std::string_view file, std::string_view origin) {
+    const std::string prefix = Prefix(origin);
+    if (file.size() < kHeaderSize) {
+        return MakeError(prefix + "truncated header: the file holds " + std::to_string(file.size()) +
+                         " bytes, a bundle starts with a " + std::to_string(kHeaderSize) + "-byte header");
+    }
+    if (file.substr(kMagicOffset, kMagic.size()) != kMagic) return MakeError(prefix + "not a bundle file (bad magic)");
+    const auto version = Get<uint16_t>(file, kVersionOffset);
+    if (version != kVersion) {
+        return MakeError(prefix + "unsupported version " + std::to_string(version) + " (this build reads " +
+                         std::to_string(kVersion) + ")");
+    }
+    if (Get<uint16_t>(file, kFlagsOffset) != 0 || Get<uint32_t>(file, kReservedOffset) != 0) {
+        return MakeError(prefix + "unknown flags in the header");
+    }
+    const auto count = Get<uint32_t>(file, kCountOffset);
+    const auto tableSize = Get<uint32_t>(file, kTableSizeOffset);
+    const auto dataSize = Get<uint64_t>(file, kDataSizeOffset);
+    const size_t available = file.size() - kHeaderSize;
+    // Compared piece by piece so that a huge declared size cannot wrap around.
+    if (tableSize > available || dataSize > available - tableSize) {
+        return MakeError(prefix + "truncated: the header declares " + std::to_string(tableSize) + " table and " +
+                         std::to_string(dataSize) + " data bytes, the file holds " + std::to_string(available) +
+                         " after the header");
+    }
+    if (dataSize != available - tableSize) {
+        return MakeError(prefix + std::to_string(available - tableSize - dataSize) +
+                         " bytes after the declared end of the data section");
+    }
+    const uint32_t storedCrc = Get<uint32_t>(file, kCrcOffset);
+    const uint32_t actualCrc = Crc32(file.substr(kHeaderSize));
+    if (storedCrc != actualCrc) return MakeError(prefix + "checksum mismatch (the file is damaged)");
+    if (count > tableSize / kEntryFixedSize) {
+        return MakeError(prefix + "entry count " + std::to_string(count) + " does not fit a table of " +
+                         std::to_string(tableSize) + " bytes");
+    }
+
+    Index index;
+    index.dataStart = kHeaderSize + tableSize;
+    index.entries.reserve(count);
+    const std::string_view table = file.substr(kHeaderSize, tableSize);
+    std::set<std::string, std::less<>> seen;
+    size_t at = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const std::string where = prefix + "entry " + std::to_string(i + 1) + " of " + std::to_string(count);
+        if (table.size() - at < 2) return MakeError(where + ": the entry table ends inside the record");
+        const auto nameLength = Get<uint16_t>(table, at);
+        at += 2;
+        if (table.size() - at < nameLength + kEntryFixedSize - 2) {
+            return MakeError(where + ": the entry table ends inside the record");
+        }
+        Entry entry;
+        entry.name.assign(table.substr(at, nameLength));
+        at += nameLength;
+        if (!IsValidEntryName(entry.name)) return MakeError(where + ": invalid name");
+        const auto kind = KindFromByte(Get<uint8_t>(table, at));
+        if (!kind) return MakeError(where + " (" + entry.name + "): unknown kind " + std::to_string(Get<uint8_t>(table, at)));
+        entry.kind = *kind;
+        at += 2; // kind and the reserved byte
+        entry.offset = Get<uint64_t>(table, at);
+        entry.size = Get<uint64_t>(table, at + 8);
+        at += 16;
+        if (entry.offset > dataSize || entry.size > dataSize - entry.offset) {
+            return MakeError(where + " (" + entry.name + "): " + std::to_string(entry.size) + " bytes at offset " +
+                             std::to_string(entry.offset) + " run past the end of the " + std::to_string(dataSize) +
+                             "-byte data section");
+        }
+        if (!seen.insert(entry.name).second) return MakeError(where + ": second entry named \"" + entry.name + "\"");
+        index.entries.push_back(std::move(entry));
+    }
+    if (at != table.size()) {
+        return MakeError(prefix + std::to_string(table.size() - at) + " bytes after the last entry record");
+    }
+    return index;
+}
+
+} // namespace nomlet

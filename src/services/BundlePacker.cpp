@@ -1,0 +1,204 @@
+#include "services/BundlePacker.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "engine/AtomicFile.h"
+#include "services/BundleFile.h"
+#include "services/BundleManifest.h"
+
+namespace nomlet {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PlannedEntry {
+    fs::path file;
+    AssetKind kind;
+};
+// bundle name -> entry name -> source file
+using Plan = std::map<std::string, std::map<std::string, PlannedEntry>>;
+
+bool IsHidden(const fs::path& path) {
+    const std::string name = path.filename().string();
+    return !name.empty() && name.front() == '.';
+}
+
+std::string ToLowerAscii(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+std::string Slashed(const fs::path& relative) { return relative.generic_string(); }
+
+Status AddEntry(Plan& plan, const std::string& bundle, const fs::path& file) {
+    const std::string entryName = file.stem().string();
+    if (!BundleFile::IsValidEntryName(entryName)) return MakeError(file.string() + ": not a usable asset name");
+    auto& entries = plan[bundle];
+    auto [it, added] = entries.emplace(entryName, PlannedEntry{file, KindFromExtension(file.extension().string())});
+    if (!added) {
+        return MakeError("bundle " + bundle + ": two assets named \"" + entryName + "\": " + it->second.file.string() +
+                         " and " + file.string());
+    }
+    return Status::Ok();
+}
+
+Status PlanDataTree(const BundlePacker::Options& options, Plan& plan) {
+    if (options.dataDir.empty()) return Status::Ok();
+    std::error_code ec;
+    if (!fs::is_directory(options.dataDir, ec)) return MakeError("data folder " + options.dataDir.string() + " does not exist");
+    const std::set<std::string> excluded(options.exclude.begin(), options.exclude.end());
+
+    // First every file that is packed, relative to the data folder.
+    std::vector<fs::path> files;
+    fs::recursive_directory_iterator it(options.dataDir, ec), end;
+    if (ec) return MakeError("cannot list " + options.dataDir.string() + ": " + ec.message());
+    for (; it != end; it.increment(ec)) {
+        if (ec) return MakeError("cannot list " + options.dataDir.string() + ": " + ec.message());
+        const fs::path& path = it->path();
+        const fs::path relative = path.lexically_relative(options.dataDir);
+        const bool topLevel = it.depth() == 0;
+        if (it->is_directory(ec)) {
+            if (IsHidden(path) || (topLevel && excluded.count(relative.string()))) it.disable_recursion_pending();
+            continue;
+        }
+        if (IsHidden(path) || topLevel || !it->is_regular_file(ec)) continue;
+        if (ToLowerAscii(path.extension().string()) == ".md") continue;
+        files.push_back(relative);
+    }
+    std::sort(files.begin(), files.end());
+
+    // A folder with packed files below its subfolders is not a leaf.
+    std::set<fs::path> inner;
+    for (const fs::path& file : files) {
+        for (fs::path folder = file.parent_path().parent_path(); !folder.empty(); folder = folder.parent_path()) {
+            inner.insert(folder);
+        }
+    }
+    for (const fs::path& file : files) {
+        // A leaf folder is one bundle; a file beside subfolders is a bundle of its own, so that no
+        // bundle file ever has to be a folder as well.
+        const fs::path folder = file.parent_path();
+        const fs::path named = inner.count(folder) ? folder / file.stem() : folder;
+        const std::string bundle = ToLowerAscii(Slashed(named));
+        if (!IsSafeBundleName(bundle)) {
+            return MakeError(Slashed(named) + ": a name that cannot be a bundle name "
+                             "(letters, digits, '_', '-' and '.' only)");
+        }
+        if (Status added = AddEntry(plan, bundle, options.dataDir / file); !added) return added;
+    }
+    return Status::Ok();
+}
+
+// Bundle files live at "<out>/<name>": a name that is a folder of another name cannot be a file.
+Status CheckNoNesting(const Plan& plan) {
+    for (const auto& [bundle, entries] : plan) {
+        for (size_t slash = bundle.find('/'); slash != std::string::npos; slash = bundle.find('/', slash + 1)) {
+            const std::string outer = bundle.substr(0, slash);
+            if (plan.count(outer)) {
+                return MakeError("bundle " + outer + " would have to be a folder of bundle " + bundle +
+                                 " (rename the file or the folder)");
+            }
+        }
+    }
+    return Status::Ok();
+}
+
+Status PlanExtraBundles(const BundlePacker::Options& options, Plan& plan) {
+    for (const auto& extra : options.extraBundles) {
+        if (!IsSafeBundleName(extra.name) || extra.name != ToLowerAscii(extra.name)) {
+            return MakeError("\"" + extra.name + "\" cannot be a bundle name (lower case, '/'-separated)");
+        }
+        std::error_code ec;
+        if (!fs::is_directory(extra.folder, ec)) {
+            return MakeError("bundle " + extra.name + ": folder " + extra.folder.string() + " does not exist");
+        }
+        plan[extra.name]; // an empty folder still makes an (empty) bundle
+        for (const auto& item : fs::directory_iterator(extra.folder, ec)) {
+            if (IsHidden(item.path()) || !item.is_regular_file(ec)) continue;
+            if (Status added = AddEntry(plan, extra.name, item.path()); !added) return added;
+        }
+        if (ec) return MakeError("cannot list " + extra.folder.string() + ": " + ec.message());
+    }
+    return Status::Ok();
+}
+
+} // namespace
+
+Result<std::vector<std::pair<std::string, std::string>>> BundlePacker::Build(const Options& options) {
+    Plan plan;
+    if (Status planned = PlanDataTree(options, plan); !planned) return planned.error();
+    if (Status planned = PlanExtraBundles(options, plan); !planned) return planned.error();
+    if (Status nested = CheckNoNesting(plan); !nested) return nested.error();
+    if (plan.count(std::string(BundleManifest::kBundleName))) {
+        return MakeError("a bundle may not be called " + std::string(BundleManifest::kBundleName));
+    }
+
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<BundleManifest::Bundle> listed;
+    for (const auto& [bundle, entries] : plan) {
+        std::vector<BundleFile::Source> sources;
+        for (const auto& [entryName, planned] : entries) {
+            Result<std::string> bytes = ReadWholeFile(planned.file);
+            if (!bytes) return MakeError("bundle " + bundle + ": " + bytes.message());
+            sources.push_back({entryName, planned.kind, std::move(bytes).value()});
+        }
+        Result<std::string> file = BundleFile::Write(std::move(sources));
+        if (!file) return MakeError("bundle " + bundle + ": " + file.message());
+        files.emplace_back(bundle, std::move(file).value());
+        listed.push_back({bundle, {}});
+    }
+    Result<BundleManifest> manifest = BundleManifest::Make(std::move(listed));
+    if (!manifest) return manifest.error();
+    Result<std::string> manifestFile =
+        BundleFile::Write({{std::string(BundleManifest::kAssetName), AssetKind::Manifest, manifest->ToJson()}});
+    if (!manifestFile) return manifestFile.error();
+    files.emplace_back(std::string(BundleManifest::kBundleName), std::move(manifestFile).value());
+    return files;
+}
+
+Result<BundlePacker::Report> BundlePacker::Pack(const Options& options, const fs::path& outDir) {
+    Result<std::vector<std::pair<std::string, std::string>>> files = Build(options);
+    if (!files) return files.error();
+
+    Report report;
+    std::set<fs::path> produced;
+    for (const auto& [bundle, bytes] : *files) {
+        const fs::path target = outDir / fs::path(bundle);
+        produced.insert(target.lexically_normal());
+        BundleReport line{bundle, 0, bytes.size(), false};
+        if (Result<BundleFile::Index> index = BundleFile::ReadIndex(bytes, bundle)) line.entries = index->entries.size();
+        Result<std::string> existing = ReadWholeFile(target);
+        if (!existing || *existing != bytes) {
+            std::error_code ec;
+            fs::create_directories(target.parent_path(), ec);
+            if (ec) return MakeError("cannot create " + target.parent_path().string() + ": " + ec.message());
+            if (Status written = WriteFileAtomically(target, bytes, FileMode::Shared); !written) return written.error();
+            line.written = true;
+        }
+        report.bundles.push_back(std::move(line));
+    }
+
+    // Bundles of an earlier run that are gone from the data. Only files that are bundles are
+    // touched, so a wrong output folder loses nothing else.
+    std::error_code ec;
+    std::vector<fs::path> stale;
+    for (fs::recursive_directory_iterator it(outDir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec) || produced.count(it->path().lexically_normal())) continue;
+        Result<std::string> bytes = ReadWholeFile(it->path());
+        if (bytes && std::string_view(*bytes).substr(0, BundleFile::kMagic.size()) == BundleFile::kMagic) {
+            stale.push_back(it->path());
+        }
+    }
+    std::sort(stale.begin(), stale.end());
+    for (const fs::path& path : stale) {
+        if (fs::remove(path, ec)) report.removed.push_back(path);
+    }
+    return report;
+}
+
+} // namespace nomlet

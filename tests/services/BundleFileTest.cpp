@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstring>
+#include <functional>
+
+#include "services/AssetBundle.h"
+#include "services/BundleFile.h"
+
+namespace nomlet {
+namespace {
+
+std::string TwoEntryBundle() {
+    Result<std::string> file = BundleFile::Write({{"zeta", AssetKind::Sound, "RIFFdata"},
+                                                  {"MainUI", AssetKind::Prefab, "{\"name\":\"MainUI\"}"}});
+    EXPECT_TRUE(file.ok());
+    return file.value();
+}
+
+void PutU64(std::string& bytes, size_t at, uint64_t value) {
+    for (int i = 0; i < 8; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// Rewrites the header's checksum so that a damaged field is caught by its own check, not the CRC.
+void FixCrc(std::string& bytes) {
+    const uint32_t crc = BundleFile::Crc32(std::string_view(bytes).substr(BundleFile::kHeaderSize));
+    for (int i = 0; i < 4; ++i) bytes[24 + i] = static_cast<char>((crc >> (8 * i)) & 0xFF);
+}
+
+TEST(BundleFileTest, WriteThenReadGivesEveryEntrySortedByName) {
+    Result<BundlePtr> bundle = AssetBundle::FromBytes("prefab/ui", TwoEntryBundle());
+    ASSERT_TRUE(bundle.ok()) << bundle.message();
+    ASSERT_EQ(bundle.value()->Assets().size(), 2u);
+    EXPECT_EQ(bundle.value()->Assets()[0]->name(), "MainUI");
+    AssetPtr zeta = bundle.value()->Find("zeta");
+    ASSERT_TRUE(zeta);
+    EXPECT_EQ(zeta->kind(), AssetKind::Sound);
+    EXPECT_EQ(zeta->Bytes(), "RIFFdata");
+    EXPECT_EQ(bundle.value()->Find("MainUI")->Bytes(), "{\"name\":\"MainUI\"}");
+    EXPECT_EQ(bundle.value()->Find("mainui"), nullptr);
+}
+
+TEST(BundleFileTest, EmptyEntriesAndEmptyBundlesAreValid) {
+    Result<std::string> file = BundleFile::Write({{"empty", AssetKind::Data, ""}});
+    ASSERT_TRUE(file.ok());
+    Result<BundlePtr> bundle = AssetBundle::FromBytes("b", file.value());
+    ASSERT_TRUE(bundle.ok()) << bundle.message();
+    EXPECT_EQ(bundle.value()->Find("empty")->Size(), 0u);
+
+    Result<std::string> none = BundleFile::Write({});
+    ASSERT_TRUE(none.ok());
+    EXPECT_EQ(none.value().size(), BundleFile::kHeaderSize);
+    EXPECT_TRUE(AssetBundle::FromBytes("none", none.value()).ok());
+}
+
+TEST(BundleFileTest, WriteRefusesRepeatedAndUnusableNames) {
+    EXPECT_FALSE(BundleFile::Write({{"a", AssetKind::Data, "1"}, {"a", AssetKind::Data, "2"}}).ok());
+    for (std::string bad : {std::string(""), std::string("a/b"), std::string("a\\b"), std::string(256, 'x'),
+                            std::string("tab\tname")}) {
+        EXPECT_FALSE(BundleFile::Write({{bad, AssetKind::Data, "1"}}).ok()) << bad;
+    }
+}
+
+struct Damage {
+    const char* what;
+    std::function<void(std::string&)> apply;
+    const char* expected; // part of the error message
+};
+
+class DamagedBundleTest : public testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedBundleTest, IsAClearErrorNeverACrash) {
+    std::string bytes = TwoEntryBundle();
+    GetParam().apply(bytes);
+    Result<BundlePtr> bundle = AssetBundle::FromBytes("prefab/ui", bytes);
+    ASSERT_FALSE(bundle.ok()) << GetParam().what;
+    EXPECT_NE(bundle.message().find("bundle prefab/ui: "), std::string::npos) << bundle.message();
+    EXPECT_NE(bundle.message().find(GetParam().expected), std::string::npos) << bundle.message();
+}
+
+// Offsets into the two-entry file: header 32 bytes; the first record ("MainUI") is its name
+// length (2), the name (6), kind and reserved (2), offset (8) and size (8).
+constexpr size_t kFirstRecord = BundleFile::kHeaderSize;
+constexpr size_t kFirstOffset = kFirstRecord + 2 + 6 + 2;
+constexpr size_t kFirstSize = kFirstOffset + 8;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedBundleTest,
+    testing::Values(
+        Damage{"empty file", [](std::string& b) { b.clear(); }, "truncated header"},
+        Damage{"cut inside the header", [](std::string& b) { b.resize(20); }, "truncated header"},
+        Damage{"cut inside the data", [](std::string& b) { b.resize(b.size() - 3); }, "truncated"},
+        Damage{"cut inside the table", [](std::string& b) { b.resize(kFirstOffset); }, "truncated"},
+        Damage{"bad magic", [](std::string& b) { b[0] = 'X'; }, "bad magic"},
+        Damage{"other version", [](std::string& b) { b[4] = 9; }, "unsupported version 9"},
+        Damage{"a flipped data byte", [](std::string& b) { b.back() ^= 0x40; }, "checksum mismatch"},
+        Damage{"bytes after the end", [](std::string& b) { b += "junk"; }, "after the declared end"},
+        Damage{"entry past the end",
+               [](std::string& b) {
+                   PutU64(b, kFirstOffset, 10);
+                   PutU64(b, kFirstSize, 1000);
+                   FixCrc(b);
+               },
+               "run past the end"},
+        Damage{"entry size that wraps around",
+               [](std::string& b) {
+                   PutU64(b, kFirstOffset, 5);
+                   PutU64(b, kFirstSize, UINT64_MAX - 2);
+                   FixCrc(b);
+               },
+               "run past the end"},
+        Damage{"name longer than the table",
+               [](std::string& b) {
+                   b[kFirstRecord] = static_cast<char>(0xFF);
+                   b[kFirstRecord + 1] = static_cast<char>(0xFF);
+                   FixCrc(b);
+               },
+               "ends inside the record"},
+        Damage{"unknown kind",
+               [](std::string& b) {
+                   b[kFirstRecord + 2 + 6] = 42;
+                   FixCrc(b);
+               },
+               "unknown kind 42"},
+        Damage{"entry count beyond the table",
+               [](std::string& b) {
+                   b[8] = static_cast<char>(0xFF);
+                   b[9] = static_cast<char>(0xFF);
+               },
+               "entry count"}),
+    [](const testing::TestParamInfo<Damage>& info) {
+        std::string name = info.param.what;
+        for (char& c : name) {
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        }
+        return name;
+    });
+
+TEST(BundleFileTest, AssetsOutliveTheirBundle) {
+    AssetPtr asset;
+    {
+        Result<BundlePtr> bundle = AssetBundle::FromBytes("b", TwoEntryBundle());
+        ASSERT_TRUE(bundle.ok());
+        asset = bundle.value()->Find("zeta");
+    }
+    EXPECT_EQ(asset->Bytes(), "RIFFdata");
+}
+
+TEST(BundleFileTest, Crc32MatchesTheCommonCheckValue) {
+    EXPECT_EQ(BundleFile::Crc32("123456789"), 0xCBF43926u);
+}
+
+} // namespace
+} // namespace nomlet
