@@ -1,0 +1,126 @@
+#include "save/AttributeDoc.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "config/ConfigManager.h"
+#include "framework/GlobalEvent.h"
+#include "save/SaveDocManager.h"
+
+namespace nomlet {
+
+AttributeDoc& AttributeDoc::Doc() { return SaveDocManager::Instance().Attribute; }
+
+size_t AttributeDoc::SlotIndex(int type) {
+    assert(type >= 1 && type <= DocData::kSlotCount && "equipment slot type must be 1 to 8");
+    return static_cast<size_t>(type - 1);
+}
+
+void AttributeDoc::Init() {
+    Data.Age = 1;
+    Data.CurFood = 1;
+    Data.UnlockFood = 1;
+}
+
+void AttributeDoc::SetAutoEat(bool value) {
+    Data.AutoEat = value;
+    Save();
+}
+
+void AttributeDoc::SetGuideEat(bool value) {
+    Data.GuideEat = value;
+    Save();
+}
+
+void AttributeDoc::SetGuideChew(bool value) {
+    Data.GuideChew = value;
+    Save();
+}
+
+void AttributeDoc::SetGuideDigest(bool value) {
+    Data.GuideDigest = value;
+    Save();
+}
+
+void AttributeDoc::SetAge(int32_t value) {
+    Data.Age = value;
+    Save();
+}
+
+void AttributeDoc::SetCurFood(int32_t value) {
+    Data.CurFood = value;
+    Save();
+}
+
+void AttributeDoc::SetUnlockFood(int32_t value) {
+    Data.UnlockFood = value;
+    Save();
+}
+
+int32_t AttributeDoc::GetEquip(int type) const { return Data.Equipment[SlotIndex(type)]; }
+
+void AttributeDoc::Equip(int32_t id) {
+    Data.Equipment[SlotIndex(id / 100)] = id;
+    Save();
+    GlobalEvent::Dispatcher().Dispatch(EventName::RefreshEquip);
+}
+
+int32_t AttributeDoc::GetEquipLevel(int type) const { return Data.EquipmentLv[SlotIndex(type)]; }
+
+void AttributeDoc::SetEquipLevel(int type, int32_t lv) {
+    Data.EquipmentLv[SlotIndex(type)] = lv;
+    Save();
+}
+
+int32_t AttributeDoc::GetEquipCount(int32_t id) const {
+    auto it = Data.EquipCount.find(id);
+    return it == Data.EquipCount.end() ? 0 : it->second;
+}
+
+void AttributeDoc::SetEquipCount(int32_t id, int32_t count) {
+    Data.EquipCount[id] = count;
+    Save();
+}
+
+int AttributeDoc::BetterEquipCount() const {
+    int better = 0;
+    for (size_t i = 0; i < Data.Equipment.size(); ++i) {
+        if (Data.Equipment[i] % 100 < Data.EquipmentLv[i]) ++better;
+    }
+    return better;
+}
+
+int AttributeDoc::CanMergeEquipCount() const {
+    return static_cast<int>(std::count_if(Data.EquipCount.begin(), Data.EquipCount.end(),
+                                          [](const auto& entry) { return entry.second > 2; }));
+}
+
+int32_t AttributeDoc::GetAttributeLevel(int typeIdx) const {
+    assert(typeIdx >= 0 && typeIdx < DocData::kSlotCount && "attribute index must be 0 to 7");
+    return Data.AttributeLv[static_cast<size_t>(typeIdx)];
+}
+
+void AttributeDoc::SetAttributeLevel(int typeIdx, int32_t lv) {
+    assert(typeIdx >= 0 && typeIdx < DocData::kSlotCount && "attribute index must be 0 to 7");
+    Data.AttributeLv[static_cast<size_t>(typeIdx)] = lv;
+    Save();
+}
+
+int32_t AttributeDoc::GetChallengeLevel(int32_t food) const {
+    auto it = Data.ChallengeLevel.find(food);
+    return it == Data.ChallengeLevel.end() ? 0 : it->second;
+}
+
+void AttributeDoc::ChallengeSuccess(int32_t food) {
+    if (Data.UnlockFood < food + 1) {
+        Data.UnlockFood = food + 1;
+        GlobalEvent::Dispatcher().Dispatch(EventName::UnlockNewFood, food + 1);
+    }
+    const int32_t level = GetChallengeLevel(food);
+    const auto n = static_cast<int32_t>(ConfigManager::tables().TbGlobalSetting.foodChallengeCount().size());
+    assert(n >= 1 && "the global setting foodChallengeCount needs at least one entry");
+    Data.ChallengeLevel[food] = std::min(level + 1, n - 1);
+    Save();
+}
+
+} // namespace nomlet

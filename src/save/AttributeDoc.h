@@ -1,0 +1,96 @@
+#pragma once
+// Growth and equipment: the age, the foods served and unlocked, the tutorial hints, the item
+// equipped in each of the eight slots and the best level obtained per slot type, the eight
+// attribute levels, owned item counts and challenge levels. Owned by SaveDocManager; reached
+// through AttributeDoc::Doc(). Slot types run 1 to 8 (an item id is type * 100 + level),
+// attributes 0 to 7; callers keep to those ranges.
+
+#include <array>
+#include <cstdint>
+#include <map>
+
+#include "save/SaveDoc.h"
+
+namespace nomlet {
+
+struct AttributeDocData : CommonDocData {
+    static constexpr int kSlotCount = 8;
+
+    bool AutoEat = false;
+    int32_t Age = 0;        // 1 after Init
+    int32_t CurFood = 0;    // 1 after Init
+    int32_t UnlockFood = 0; // 1 after Init
+    bool GuideEat = false;
+    bool GuideChew = false;
+    bool GuideDigest = false;
+    std::array<int32_t, kSlotCount> Equipment{101, 201, 301, 401, 501, 601, 701, 801}; // index type - 1
+    std::array<int32_t, kSlotCount> EquipmentLv{1, 1, 1, 1, 1, 1, 1, 1};             // index type - 1
+    std::array<int32_t, kSlotCount> AttributeLv{1, 1, 1, 1, 1, 1, 1, 1};
+    std::map<int32_t, int32_t> EquipCount;     // item id -> items owned
+    std::map<int32_t, int32_t> ChallengeLevel; // food level -> challenge level reached
+
+    template <typename Self, typename Visit>
+    static void Fields(Self& self, Visit& visit) {
+        CommonDocData::Fields(self, visit);
+        visit("AutoEat", self.AutoEat);
+        visit("Age", self.Age);
+        visit("CurFood", self.CurFood);
+        visit("UnlockFood", self.UnlockFood);
+        visit("GuideEat", self.GuideEat);
+        visit("GuideChew", self.GuideChew);
+        visit("GuideDigest", self.GuideDigest);
+        visit("Equipment", self.Equipment);
+        visit("EquipmentLv", self.EquipmentLv);
+        visit("AttributeLv", self.AttributeLv);
+        visit("EquipCount", self.EquipCount);
+        visit("ChallengeLevel", self.ChallengeLevel);
+    }
+};
+
+class AttributeDoc : public SaveDoc<AttributeDocData> {
+public:
+    using DocData = AttributeDocData;
+
+    static AttributeDoc& Doc();
+
+    void Init() override;
+
+    bool AutoEat() const { return Data.AutoEat; }
+    void SetAutoEat(bool value);
+    bool GuideEat() const { return Data.GuideEat; }
+    void SetGuideEat(bool value);
+    bool GuideChew() const { return Data.GuideChew; }
+    void SetGuideChew(bool value);
+    bool GuideDigest() const { return Data.GuideDigest; }
+    void SetGuideDigest(bool value);
+    int32_t Age() const { return Data.Age; }
+    void SetAge(int32_t value);
+    int32_t CurFood() const { return Data.CurFood; }
+    void SetCurFood(int32_t value);
+    int32_t UnlockFood() const { return Data.UnlockFood; }
+    void SetUnlockFood(int32_t value);
+
+    int32_t GetEquip(int type) const;
+    // Equips item `id` in its slot (id / 100), then announces RefreshEquip.
+    void Equip(int32_t id);
+    int32_t GetEquipLevel(int type) const;
+    void SetEquipLevel(int type, int32_t lv);
+    int32_t GetEquipCount(int32_t id) const; // 0 for an item never owned
+    void SetEquipCount(int32_t id, int32_t count);
+    // Slots whose equipped item is below the best level obtained for that type.
+    int BetterEquipCount() const;
+    // Items owned more than twice (enough to merge).
+    int CanMergeEquipCount() const;
+    int32_t GetAttributeLevel(int typeIdx) const;
+    void SetAttributeLevel(int typeIdx, int32_t lv);
+    int32_t GetChallengeLevel(int32_t food) const; // 0 for a food never challenged
+    // A won challenge on food level `food`: unlocks the next food (announcing UnlockNewFood with
+    // it) and raises the food's challenge level, capped at the last index of the global
+    // foodChallengeCount list.
+    void ChallengeSuccess(int32_t food);
+
+private:
+    static size_t SlotIndex(int type);
+};
+
+} // namespace nomlet

@@ -1,0 +1,44 @@
+#pragma once
+// The currencies: ad coupons, gold, diamonds, and the bite count toward the next gold food.
+// Plain storage: spending rules and refresh events belong to the game rules. Owned by
+// SaveDocManager; reached through GameDoc::Doc().
+
+#include <cstdint>
+
+#include "save/SaveDoc.h"
+
+namespace nomlet {
+
+struct GameDocData : CommonDocData {
+    int32_t AdCoupon = 0;   // the shop's currency, one per watched advert
+    double Gold = 0;
+    int32_t Diamonds = 0;
+    int32_t GoldFoodCD = 0; // bites since the gold food was last taken
+
+    template <typename Self, typename Visit>
+    static void Fields(Self& self, Visit& visit) {
+        CommonDocData::Fields(self, visit);
+        visit("AdCoupon", self.AdCoupon);
+        visit("Gold", self.Gold);
+        visit("Diamonds", self.Diamonds);
+        visit("GoldFoodCD", self.GoldFoodCD);
+    }
+};
+
+class GameDoc : public SaveDoc<GameDocData> {
+public:
+    using DocData = GameDocData;
+
+    static GameDoc& Doc();
+
+    int32_t AdCoupon() const { return Data.AdCoupon; }
+    void SetAdCoupon(int32_t value);
+    double Gold() const { return Data.Gold; }
+    void SetGold(double value);
+    int32_t Diamonds() const { return Data.Diamonds; }
+    void SetDiamonds(int32_t value);
+    int32_t GoldFoodCD() const { return Data.GoldFoodCD; }
+    void SetGoldFoodCD(int32_t value);
+};
+
+} // namespace nomlet

@@ -1,0 +1,126 @@
+#include "save/IsoDateTime.h"
+
+#include <cstdio>
+
+#include "engine/Engine.h"
+
+namespace nomlet {
+
+namespace {
+
+// Days since 0001-01-01 of a proleptic Gregorian date (after H. Hinnant's days_from_civil,
+// shifted from the Unix epoch to year 1).
+int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
+    constexpr int64_t kDaysFromYear1ToUnixEpoch = 719'162;
+    y -= m <= 2;
+    const int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const auto yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<int64_t>(doe) - 719468 + kDaysFromYear1ToUnixEpoch;
+}
+
+// Reads exactly `width` digits at `pos`.
+bool Digits(std::string_view text, size_t& pos, size_t width, int& out) {
+    if (pos + width > text.size()) return false;
+    int value = 0;
+    for (size_t i = 0; i < width; ++i) {
+        const char c = text[pos + i];
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    pos += width;
+    out = value;
+    return true;
+}
+
+bool Expect(std::string_view text, size_t& pos, char c) {
+    if (pos >= text.size() || text[pos] != c) return false;
+    ++pos;
+    return true;
+}
+
+void AppendOffset(std::string& out, int offsetSeconds) {
+    const char sign = offsetSeconds < 0 ? '-' : '+';
+    const int magnitude = offsetSeconds < 0 ? -offsetSeconds : offsetSeconds;
+    char buffer[16];
+    const int n = std::snprintf(buffer, sizeof buffer, "%c%02d:%02d", sign, magnitude / 3600, magnitude % 3600 / 60);
+    out.append(buffer, static_cast<size_t>(n));
+}
+
+} // namespace
+
+int DeviceUtcOffsetSeconds() { return Engine::HasCurrent() ? Engine::Current().Device().UtcOffsetSeconds() : 0; }
+
+std::string FormatIsoDateTime(const DateTime& value, int deviceOffsetSeconds) {
+    char buffer[40];
+    int n = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", value.Year(), value.Month(),
+                          value.Day(), value.Hour(), value.Minute(), value.Second());
+    std::string out(buffer, static_cast<size_t>(n));
+    const int64_t fraction = value.Ticks() % TimeSpan::kTicksPerSecond;
+    if (fraction != 0) {
+        n = std::snprintf(buffer, sizeof buffer, "%07lld", static_cast<long long>(fraction));
+        std::string_view digits(buffer, static_cast<size_t>(n));
+        while (digits.back() == '0') digits.remove_suffix(1);
+        out += '.';
+        out += digits;
+    }
+    switch (value.Kind()) {
+    case DateTimeKind::Utc: out += 'Z'; break;
+    case DateTimeKind::Local: AppendOffset(out, deviceOffsetSeconds); break;
+    case DateTimeKind::Unspecified: break;
+    }
+    return out;
+}
+
+std::optional<DateTime> ParseIsoDateTime(std::string_view text, int deviceOffsetSeconds) {
+    size_t pos = 0;
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    if (!Digits(text, pos, 4, year) || !Expect(text, pos, '-') || !Digits(text, pos, 2, month) ||
+        !Expect(text, pos, '-') || !Digits(text, pos, 2, day)) {
+        return std::nullopt;
+    }
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > DateTime::DaysInMonth(year, month)) return std::nullopt;
+    int64_t subTicks = 0;
+    if (pos < text.size() && text[pos] == 'T') {
+        ++pos;
+        if (!Digits(text, pos, 2, hour) || !Expect(text, pos, ':') || !Digits(text, pos, 2, minute)) return std::nullopt;
+        if (pos < text.size() && text[pos] == ':') {
+            ++pos;
+            if (!Digits(text, pos, 2, second)) return std::nullopt;
+            if (pos < text.size() && text[pos] == '.') {
+                ++pos;
+                const size_t start = pos;
+                int64_t scale = TimeSpan::kTicksPerSecond;
+                while (pos < text.size() && text[pos] >= '0' && text[pos] <= '9') {
+                    // Digits below a tick are dropped.
+                    if (scale > 1) {
+                        scale /= 10;
+                        subTicks += (text[pos] - '0') * scale;
+                    }
+                    ++pos;
+                }
+                if (pos == start) return std::nullopt;
+            }
+        }
+        if (hour > 23 || minute > 59 || second > 59) return std::nullopt;
+    }
+    const int64_t ticks = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) *
+                              TimeSpan::kTicksPerDay +
+                          (int64_t{hour} * 3600 + minute * 60 + second) * TimeSpan::kTicksPerSecond + subTicks;
+    if (pos == text.size()) return DateTime(ticks, DateTimeKind::Unspecified);
+    if (text[pos] == 'Z' && pos + 1 == text.size()) return DateTime(ticks, DateTimeKind::Utc);
+    if (text[pos] != '+' && text[pos] != '-') return std::nullopt;
+    const int sign = text[pos] == '-' ? -1 : 1;
+    ++pos;
+    int offsetHours = 0, offsetMinutes = 0;
+    if (!Digits(text, pos, 2, offsetHours) || !Expect(text, pos, ':') || !Digits(text, pos, 2, offsetMinutes) ||
+        pos != text.size() || offsetHours > 14 || offsetMinutes > 59) {
+        return std::nullopt;
+    }
+    const int offset = sign * (offsetHours * 3600 + offsetMinutes * 60);
+    // The instant, then the device's local reading of it.
+    return DateTime(ticks, DateTimeKind::Local).ToUniversalTime(offset).ToLocalTime(deviceOffsetSeconds);
+}
+
+} // namespace nomlet

@@ -1,0 +1,24 @@
+#pragma once
+// The text form of date-times in the save documents and backend messages (ISO 8601):
+//   local time     "2026-12-18T11:06:35.25+08:00"  (the device's UTC offset appended)
+//   UTC            "2026-12-18T03:06:35.25Z"
+//   unspecified    "0001-01-01T00:00:00"           (the zero date, for one)
+// Fractions of a second take up to seven digits, trailing zeros dropped. A text with an offset
+// is read as that instant in the device's local time; "Z" gives UTC; no suffix gives an
+// unspecified time with the digits as written.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "framework/DateTime.h"
+
+namespace nomlet {
+
+// The running engine's device offset (local minus UTC, seconds); 0 without an engine (tools).
+int DeviceUtcOffsetSeconds();
+
+std::string FormatIsoDateTime(const DateTime& value, int deviceOffsetSeconds = DeviceUtcOffsetSeconds());
+std::optional<DateTime> ParseIsoDateTime(std::string_view text, int deviceOffsetSeconds = DeviceUtcOffsetSeconds());
+
+} // namespace nomlet

@@ -1,0 +1,132 @@
+#pragma once
+// Field-by-field JSON writing and reading of plain records. A record lists its fields once:
+//
+//     template <typename Self, typename Visit>
+//     static void Fields(Self& self, Visit& visit) { visit("Gold", self.Gold); ... }
+//
+// and WriteRecordJson / ReadRecordJson turn it into text and back. Member names are the field
+// names; the writer follows JsonWriterSettings (null and default members left out, compact) and
+// keeps the declaration order so that the same record always gives the same text. The reader
+// leaves a field at its constructed value when its member is absent or null, ignores members it
+// does not know, and rejects a member of the wrong kind (or a fixed-size array of the wrong
+// length) with a message naming it; a text that fails leaves the target record untouched.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Result.h"
+#include "framework/DateTime.h"
+#include "save/IsoDateTime.h"
+#include "save/JsonWriterSettings.h"
+
+namespace nomlet {
+
+class JsonFieldWriter {
+public:
+    explicit JsonFieldWriter(const JsonWriterSettings& settings = JsonWriterSettings::Current());
+
+    void operator()(const char* name, const int32_t& value);
+    void operator()(const char* name, const double& value);
+    void operator()(const char* name, const bool& value);
+    void operator()(const char* name, const std::optional<std::string>& value);
+    void operator()(const char* name, const DateTime& value);
+    void operator()(const char* name, const std::optional<std::vector<int32_t>>& value);
+    void operator()(const char* name, const std::map<int32_t, int32_t>& value);
+    template <size_t N>
+    void operator()(const char* name, const std::array<int32_t, N>& value) {
+        object_[name] = nlohmann::ordered_json(value);
+    }
+    template <size_t N>
+    void operator()(const char* name, const std::array<DateTime, N>& value) {
+        auto array = nlohmann::ordered_json::array();
+        for (const auto& item : value) array.push_back(FormatIsoDateTime(item));
+        object_[name] = std::move(array);
+    }
+
+    const nlohmann::ordered_json& Object() const { return object_; }
+    std::string Text() const;
+
+private:
+    const JsonWriterSettings& settings_;
+    nlohmann::ordered_json object_ = nlohmann::ordered_json::object();
+};
+
+class JsonFieldReader {
+public:
+    explicit JsonFieldReader(const nlohmann::json& object) : object_(object) {}
+
+    void operator()(const char* name, int32_t& value);
+    void operator()(const char* name, double& value);
+    void operator()(const char* name, bool& value);
+    void operator()(const char* name, std::optional<std::string>& value);
+    void operator()(const char* name, DateTime& value);
+    void operator()(const char* name, std::optional<std::vector<int32_t>>& value);
+    void operator()(const char* name, std::map<int32_t, int32_t>& value);
+    template <size_t N>
+    void operator()(const char* name, std::array<int32_t, N>& value) {
+        const nlohmann::json* member = Member(name);
+        if (!member) return;
+        if (!member->is_array() || member->size() != N) return Fail(name, "expected an array of " + std::to_string(N) + " integers");
+        std::array<int32_t, N> out{};
+        for (size_t i = 0; i < N; ++i) {
+            if (!ToInt((*member)[i], out[i])) return Fail(name, "expected an array of " + std::to_string(N) + " integers");
+        }
+        value = out;
+    }
+    template <size_t N>
+    void operator()(const char* name, std::array<DateTime, N>& value) {
+        const nlohmann::json* member = Member(name);
+        if (!member) return;
+        const std::string expected = "expected an array of " + std::to_string(N) + " date-times";
+        if (!member->is_array() || member->size() != N) return Fail(name, expected);
+        std::array<DateTime, N> out{};
+        for (size_t i = 0; i < N; ++i) {
+            if (!ToDate((*member)[i], out[i])) return Fail(name, expected);
+        }
+        value = out;
+    }
+
+    const Status& status() const { return status_; }
+
+private:
+    // The member, or null when it is absent or null (the field keeps its value) or an earlier
+    // member already failed.
+    const nlohmann::json* Member(const char* name) const;
+    void Fail(const char* name, const std::string& why);
+    static bool ToInt(const nlohmann::json& value, int32_t& out);
+    static bool ToDate(const nlohmann::json& value, DateTime& out);
+
+    const nlohmann::json& object_;
+    Status status_;
+};
+
+template <typename Record>
+std::string WriteRecordJson(const Record& record, const JsonWriterSettings& settings = JsonWriterSettings::Current()) {
+    JsonFieldWriter writer(settings);
+    Record::Fields(record, writer);
+    return writer.Text();
+}
+
+// Parses `text` (which must be one JSON object) into a fresh record and, when every member is
+// valid, replaces `record` with it.
+template <typename Record>
+Status ReadRecordJson(std::string_view text, Record& record) {
+    nlohmann::json object = nlohmann::json::parse(text, nullptr, false);
+    if (object.is_discarded()) return MakeError("not valid JSON");
+    if (!object.is_object()) return MakeError("not a JSON object");
+    Record fresh;
+    JsonFieldReader reader(object);
+    Record::Fields(fresh, reader);
+    if (!reader.status().ok()) return reader.status();
+    record = std::move(fresh);
+    return Status::Ok();
+}
+
+} // namespace nomlet

@@ -1,0 +1,156 @@
+#pragma once
+// Owner of the eight save documents for the whole process, and their local store. Documents are
+// changed by game code through their Doc() accessors and only marked dirty; the save pass, run
+// once per frame after all other per-frame work, raises the save generation, serializes every
+// dirty document on the main thread and hands each text to a worker that encrypts it and
+// replaces its file atomically. The texts written are queued in toSync for upload; the cloud
+// synchronisation installs the upload through SetSyncHandler.
+//
+// Threads: everything here belongs to the main thread except the workers' writes, which see only
+// their key, their text and the pending-write count (guarded by lockObject). A save pass never
+// starts while writes of the previous pass are pending, so no two workers write one file at once.
+
+#include <array>
+#include <condition_variable>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Result.h"
+#include "framework/BaseMonoManager.h"
+#include "framework/EventListener.h"
+#include "framework/IntervalRunner.h"
+#include "save/AchievementDoc.h"
+#include "save/AttributeDoc.h"
+#include "save/ChestDoc.h"
+#include "save/GameDoc.h"
+#include "save/OfflineDoc.h"
+#include "save/PlayerDoc.h"
+#include "save/SaveStore.h"
+#include "save/SignInDoc.h"
+#include "save/VersionDoc.h"
+
+namespace nomlet {
+
+class Settings;
+class DataPaths;
+class WorkerPool;
+class EndOfFrameHook;
+
+// The set-up of the save manager, made by the start-up flow before Initialize.
+struct SaveDocManagerConfig {
+    std::filesystem::path docDir; // the data directory's "Doc"
+    std::string aesKey;           // 32 bytes; a secret of the build, never logged
+    std::string aesIv;            // 16 bytes; a secret of the build, never logged
+    size_t writerThreads = 2;
+    // Called on the worker before each file write (tests hold writes back with it).
+    std::function<void(const std::string& key)> beforeWrite;
+
+    // The game's set-up: the folder from the data paths, key and IV from the settings
+    // "save.aesKey" and "save.aesIv".
+    static Result<SaveDocManagerConfig> FromSettings(const Settings& settings, const DataPaths& paths);
+};
+
+// How a document came out of loading.
+enum class DocLoad { FromFile, Started, Recovered };
+
+class SaveDocManager : public BaseMonoManager<SaveDocManager>, public EventListener {
+public:
+    using SyncQueue = nlohmann::ordered_map<std::string, std::string>; // key -> text, in queue order
+    // Starts an upload of the queue; it owns emptying the queue and sets synchronizing back to
+    // false when its exchange is over.
+    using SyncHandler = std::function<void(SyncQueue& queue)>;
+
+    // The document keys, in registration order (the order of every walk over the documents).
+    static constexpr std::array<std::string_view, 8> kDocKeys = {"Version", "Player", "Game",    "Attribute",
+                                                                  "SignIn",  "Chest",  "Offline", "Achievement"};
+
+    SaveDocManager();
+    ~SaveDocManager() override;
+
+    // Takes the set-up, then runs OnInitialize (register, create the folder, subscribe to NewDay,
+    // load every document). Fails on a key or IV of the wrong size or a folder that cannot be made.
+    Status Initialize(SaveDocManagerConfig config);
+
+    void Register(bool register_);
+    // Loads every document; a missing file gives start values, a damaged one is set aside first.
+    void LoadAll();
+    DocLoad Read(std::string_view key, ISaveDoc& saveDoc);
+    void SaveAll();
+    void ClearAll();
+    void OnNewDay();
+
+    // The per-frame save pass (run by the engine after every late update; tests call it directly).
+    void SavePass();
+
+    // The decrypted text of a document's file; empty for a missing file, an error for a damaged one.
+    Result<std::string> ReadFromFile(std::string_view key) const;
+    // Encrypts and writes on the calling thread, after any pending writes have finished.
+    Status Write(std::string_view key, std::string_view StrData);
+    // Deletes the save folder with everything in it and creates it again, empty (after any pending
+    // writes, so that none lands in the new folder).
+    Status ClearAllDockFile();
+    const std::filesystem::path& SavePath() const;
+
+    // One JSON object: document key -> that document's text (serializes, so clears dirty flags).
+    std::string Dump();
+
+    // The document registered under `key`, or null.
+    ISaveDoc* Find(std::string_view key) const;
+
+    void SetSyncHandler(SyncHandler handler) { syncHandler_ = std::move(handler); }
+    int PendingWrites() const;
+    // Blocks until the writes handed to the workers have finished (tests, shutdown).
+    void WaitForWrites();
+    bool Initialized() const { return store_.has_value(); }
+
+    std::string player_uid; // the logged-in account's user id; empty before login
+    std::string platform;   // the login platform of the account's first linked social account
+
+    VersionDoc Version;
+    PlayerDoc Player;
+    GameDoc Game;
+    AttributeDoc Attribute;
+    SignInDoc SignIn;
+    ChestDoc Chest;
+    OfflineDoc Offline;
+    AchievementDoc Achievement;
+
+    nlohmann::ordered_map<std::string, ISaveDoc*> AllDocs; // key -> document, registration order
+    SyncQueue toSync;                                      // texts written and not yet uploaded
+    IntervalRunner syncInterval;                           // upload cadence: 1 s of game time
+    bool synchronizing = false;                            // an upload is in flight
+
+protected:
+    void OnInitialize() override;
+    void _OnDestroy() override;
+
+private:
+    void WriteAsync(std::string key, std::string text);
+    // Marks dirty again every document whose last write failed.
+    void RequeueFailedWrites();
+
+    std::optional<SaveStore> store_;
+    SyncHandler syncHandler_;
+    std::function<void(const std::string& key)> beforeWrite_;
+    bool registered_ = false; // subscribed to NewDay
+
+    mutable std::mutex lockObject;         // guards saving and failedWrites_
+    std::condition_variable writesDone_;
+    int saving = 0;                        // writes started and not yet finished
+    std::vector<std::string> failedWrites_; // keys whose last write failed
+
+    std::unique_ptr<EndOfFrameHook> endOfFrame_;
+    // Declared last: destroyed first, so every write finishes while the members it uses exist.
+    std::unique_ptr<WorkerPool> writers_;
+};
+
+} // namespace nomlet

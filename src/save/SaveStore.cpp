@@ -1,0 +1,97 @@
+#include "save/SaveStore.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/AtomicFile.h"
+
+namespace nomlet {
+
+namespace fs = std::filesystem;
+
+namespace {
+bool IsTemporaryName(const std::string& name) {
+    // WriteFileAtomically names its temporary ".<file>.tmp-XXXXXX".
+    return name.size() > 1 && name[0] == '.' && name.find(".tmp-") != std::string::npos;
+}
+} // namespace
+
+SaveStore::SaveStore(fs::path docDir, SaveCipher cipher) : dir_(std::move(docDir)), cipher_(std::move(cipher)) {}
+
+Status SaveStore::EnsureDir() const {
+    std::error_code ec;
+    if (fs::is_directory(dir_, ec)) return Status::Ok();
+    fs::create_directories(dir_, ec);
+    if (ec) return MakeError("cannot create the save folder " + dir_.string() + ": " + ec.message());
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::replace, ec);
+    return Status::Ok();
+}
+
+void SaveStore::RemoveStaleTemporaries() const {
+    std::error_code ec;
+    for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file(ec) && IsTemporaryName(it->path().filename().string())) {
+            std::error_code ignored;
+            fs::remove(it->path(), ignored);
+        }
+    }
+}
+
+bool SaveStore::Exists(std::string_view key) const {
+    std::error_code ec;
+    return fs::is_regular_file(PathOf(key), ec);
+}
+
+Result<std::string> SaveStore::ReadText(std::string_view key) const {
+    const fs::path path = PathOf(key);
+    auto bytes = ReadWholeFile(path);
+    if (!bytes) {
+        if (bytes.error().code == kFileMissing) return std::string();
+        return MakeError(bytes.message(), kUnreadable);
+    }
+    if (bytes->empty()) return std::string();
+    auto text = cipher_.Decrypt(*bytes);
+    if (!text) return MakeError(path.string() + ": " + text.message(), kDamaged);
+    return std::move(text).value();
+}
+
+Status SaveStore::WriteText(std::string_view key, std::string_view text) const {
+    auto bytes = cipher_.Encrypt(text);
+    if (!bytes) return MakeError(PathOf(key).string() + ": " + bytes.message());
+    return WriteFileAtomically(PathOf(key), *bytes, FileMode::OwnerOnly);
+}
+
+Result<fs::path> SaveStore::MoveAside(std::string_view key, const DateTime& now) const {
+    const fs::path folder = DamagedDir();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) return MakeError("cannot create " + folder.string() + ": " + ec.message());
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02dT%02d%02d%02d", now.Year(), now.Month(), now.Day(), now.Hour(),
+                  now.Minute(), now.Second());
+    const std::string base = std::string(key) + "-" + stamp;
+    fs::path target = folder / base;
+    for (int n = 2; fs::exists(target, ec); ++n) target = folder / (base + "-" + std::to_string(n));
+    fs::rename(PathOf(key), target, ec);
+    if (ec) return MakeError("cannot move " + PathOf(key).string() + " aside: " + ec.message());
+    return target;
+}
+
+std::vector<fs::path> SaveStore::DamagedFiles() const {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(DamagedDir(), ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file(ec)) files.push_back(it->path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+Status SaveStore::ClearAll() const {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+    if (ec) return MakeError("cannot delete the save folder " + dir_.string() + ": " + ec.message());
+    return EnsureDir();
+}
+
+} // namespace nomlet

@@ -1,0 +1,58 @@
+#pragma once
+// The save files of one data directory: one file per document key under "Doc", without
+// extension, holding nothing but the AES ciphertext of the document's JSON text. Files are
+// replaced atomically (temporary file, sync, rename), so a crash leaves the old text or the new
+// one. A file that cannot be read back is moved to "Doc/damaged/<key>-<time>" and kept there for
+// support. Used by SaveDocManager (reads on the main thread, writes on its workers) and by the
+// nomlet-save tool; every operation is safe to call from any thread as long as no two calls
+// write the same key at once.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Result.h"
+#include "framework/DateTime.h"
+#include "save/SaveCipher.h"
+
+namespace nomlet {
+
+class SaveStore {
+public:
+    // Codes of the errors of ReadText.
+    static constexpr int kUnreadable = 10; // the file exists but cannot be read
+    static constexpr int kDamaged = 11;    // the bytes do not decrypt
+
+    static constexpr std::string_view kDamagedFolder = "damaged";
+
+    SaveStore(std::filesystem::path docDir, SaveCipher cipher);
+
+    const std::filesystem::path& Dir() const { return dir_; }
+    std::filesystem::path PathOf(std::string_view key) const { return dir_ / std::string(key); }
+    std::filesystem::path DamagedDir() const { return dir_ / std::string(kDamagedFolder); }
+    const SaveCipher& Cipher() const { return cipher_; }
+
+    // Creates the folder (owner-only) when it does not exist.
+    Status EnsureDir() const;
+    // Removes temporary files left by writes that a crash interrupted.
+    void RemoveStaleTemporaries() const;
+
+    bool Exists(std::string_view key) const;
+    // The decrypted text; the empty string for a missing or empty file.
+    Result<std::string> ReadText(std::string_view key) const;
+    Status WriteText(std::string_view key, std::string_view text) const;
+    // Moves the file of `key` into the damaged folder under "<key>-<yyyyMMddTHHmmss>" (with a
+    // number added when that name is taken) and returns the new path.
+    Result<std::filesystem::path> MoveAside(std::string_view key, const DateTime& now) const;
+    // The files set aside so far, oldest name first.
+    std::vector<std::filesystem::path> DamagedFiles() const;
+    // Deletes the folder with everything in it and creates it again, empty.
+    Status ClearAll() const;
+
+private:
+    std::filesystem::path dir_;
+    SaveCipher cipher_;
+};
+
+} // namespace nomlet
