@@ -1,0 +1,112 @@
+#include "engine/sdl/SdlFrontEnd.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdlib>
+
+#include "engine/Log.h"
+#include "engine/ui/UIScreen.h"
+
+namespace nomlet {
+
+bool SdlFrontEnd::DisplayAvailable() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+Result<std::unique_ptr<SdlFrontEnd>> SdlFrontEnd::Create(SdlFrontEndOptions options) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return MakeError(std::string("cannot start SDL video: ") + SDL_GetError());
+    IMG_Init(IMG_INIT_PNG);
+    std::unique_ptr<SdlFrontEnd> front(new SdlFrontEnd());
+    front->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
+                                      options.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!front->window_) return MakeError(std::string("cannot open a window: ") + SDL_GetError());
+    front->renderer_ = SDL_CreateRenderer(front->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!front->renderer_) front->renderer_ = SDL_CreateRenderer(front->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!front->renderer_) return MakeError(std::string("cannot create a renderer: ") + SDL_GetError());
+    auto fonts = SdlFonts::Open(options.fontFile);
+    if (!fonts) return fonts.error();
+    front->fonts_ = std::move(fonts).value();
+    ITextMeasurer::Install(std::make_shared<SdlTextMeasurer>(*front->fonts_));
+    front->sprites_ = std::move(options.sprites);
+    return front;
+}
+
+SdlFrontEnd::~SdlFrontEnd() {
+    ITextMeasurer::Install(nullptr);
+    fonts_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    TTF_Quit();
+    IMG_Quit();
+    SDL_Quit();
+}
+
+void SdlFrontEnd::Attach(Engine& engine) {
+    auto renderer = std::make_unique<SdlRenderer>(window_, renderer_, *fonts_, sprites_);
+    attached_ = renderer.get();
+    engine.SetRenderer(std::move(renderer));
+}
+
+bool SdlFrontEnd::PumpEvents(Engine& engine) {
+    const UIScreen::Fit fit = attached_ ? attached_->CurrentFit() : UIScreen::Fit{};
+    // Mouse positions are in window points; the renderer's output may be in more pixels.
+    int pointsW = 1, pointsH = 1, pixelsW = 1, pixelsH = 1;
+    SDL_GetWindowSize(window_, &pointsW, &pointsH);
+    SDL_GetRendererOutputSize(renderer_, &pixelsW, &pixelsH);
+    const float ratioX = static_cast<float>(pixelsW) / static_cast<float>(std::max(1, pointsW));
+    const float ratioY = static_cast<float>(pixelsH) / static_cast<float>(std::max(1, pointsH));
+    auto toReference = [&](int x, int y) { return fit.ToReference({static_cast<float>(x) * ratioX, static_cast<float>(y) * ratioY}); };
+
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT: return false;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.button == SDL_BUTTON_LEFT) engine.Input().Push({PointerPhase::Down, toReference(event.button.x, event.button.y)});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT) engine.Input().Push({PointerPhase::Up, toReference(event.button.x, event.button.y)});
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.state & SDL_BUTTON_LMASK) engine.Input().Push({PointerPhase::Move, toReference(event.motion.x, event.motion.y)});
+            break;
+        default: break;
+        }
+    }
+    return true;
+}
+
+void SdlFrontEnd::Run(Engine& engine, const std::function<bool()>& keepGoing) {
+    constexpr Uint64 kFrameMs = 1000 / 30;
+    Uint64 last = SDL_GetTicks64();
+    while (PumpEvents(engine)) {
+        if (keepGoing && !keepGoing()) break;
+        const Uint64 now = SDL_GetTicks64();
+        // Long stalls (a window drag, a debugger) count as one frame of at most a quarter second.
+        const double seconds = std::min<double>(static_cast<double>(now - last) / 1000.0, 0.25);
+        last = now;
+        engine.Step(seconds);
+        const Uint64 spent = SDL_GetTicks64() - now;
+        if (spent < kFrameMs) SDL_Delay(static_cast<Uint32>(kFrameMs - spent));
+    }
+}
+
+Status SdlFrontEnd::SaveScreenshot(const std::filesystem::path& file) const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return MakeError(std::string("cannot capture the window: ") + SDL_GetError());
+    Status result = Status::Ok();
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) != 0 ||
+        SDL_SaveBMP(surface, file.c_str()) != 0) {
+        result = MakeError("cannot write screenshot " + file.string() + ": " + SDL_GetError());
+    }
+    SDL_FreeSurface(surface);
+    return result;
+}
+
+} // namespace nomlet

@@ -1,0 +1,192 @@
+#include "engine/sdl/SdlRenderer.h"
+
+#include <SDL_image.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/Log.h"
+
+namespace nomlet {
+
+namespace {
+constexpr float kPi = 3.14159265358979f;
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+SDL_FRect ToSdl(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+} // namespace
+
+SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, SdlFonts& fonts, SpriteSource sprites)
+    : window_(window), renderer_(renderer), fonts_(fonts), sprites_(std::move(sprites)) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [key, cached] : textures_) {
+        if (cached.texture) SDL_DestroyTexture(cached.texture);
+    }
+}
+
+UIScreen::Fit SdlRenderer::CurrentFit() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return UIScreen::FitWindow(static_cast<float>(w), static_cast<float>(h));
+}
+
+SDL_Texture* SdlRenderer::Sprite(const std::string& name, int width, int height) {
+    if (name.empty() || !sprites_) return nullptr;
+    // SVG is rasterised at the size it is drawn; round sizes so a slowly scaling node reuses them.
+    const int w = std::max(1, (width + 7) / 8 * 8), h = std::max(1, (height + 7) / 8 * 8);
+    std::string key = name + "@" + std::to_string(w) + "x" + std::to_string(h);
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second.texture;
+    CachedTexture cached;
+    if (auto bytes = sprites_(name)) {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+        const bool svg = bytes->find("<svg") != std::string::npos;
+        SDL_Surface* surface = svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
+        SDL_RWclose(rw);
+        if (surface) {
+            cached.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            cached.width = surface->w;
+            cached.height = surface->h;
+            SDL_FreeSurface(surface);
+        } else {
+            Log::Warning("sprite {0} cannot be decoded: {1}", name, IMG_GetError());
+        }
+    }
+    textures_[key] = cached;
+    return cached.texture;
+}
+
+void SdlRenderer::Render(const Scene& scene) {
+    SDL_SetRenderDrawColor(renderer_, 18, 18, 24, 255);
+    SDL_RenderClear(renderer_);
+    const UIScreen::Fit fit = CurrentFit();
+    for (const UIDrawItem& item : UIDrawList::Collect(scene)) {
+        if (item.clip) {
+            Rect c = fit.ToWindow(*item.clip);
+            SDL_Rect clip{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)), static_cast<int>(std::ceil(c.width)),
+                          static_cast<int>(std::ceil(c.height))};
+            SDL_RenderSetClipRect(renderer_, &clip);
+        } else {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+        }
+        if (item.kind == UIDrawItem::Kind::Image && item.image) DrawImage(item, fit);
+        else if (item.kind == UIDrawItem::Kind::Text && item.text) DrawText(item, fit);
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+void SdlRenderer::DrawImage(const UIDrawItem& item, const UIScreen::Fit& fit) {
+    const Image& image = *item.image;
+    Rect window = fit.ToWindow(item.rect);
+    SDL_Texture* texture = Sprite(image.sprite, static_cast<int>(window.width), static_cast<int>(window.height));
+    const SDL_Color color = ToSdl(item.color);
+    if (texture) {
+        SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(texture, color.a);
+    }
+    if (image.type == Image::Type::Filled &&
+        (image.fillMethod == Image::FillMethod::Radial360 || image.fillMethod == Image::FillMethod::Radial180 ||
+         image.fillMethod == Image::FillMethod::Radial90)) {
+        DrawRadial(ToSdl(window), texture, item.color, image);
+        return;
+    }
+    SDL_FRect dest = ToSdl(window);
+    SDL_Rect src{0, 0, 1, 1};
+    bool cut = false;
+    if (image.type == Image::Type::Filled) {
+        const float amount = image.fillAmount();
+        int tw = 1, th = 1;
+        if (texture) SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        src = {0, 0, tw, th};
+        cut = true;
+        if (image.fillMethod == Image::FillMethod::Horizontal) {
+            const float keep = dest.w * amount;
+            if (image.fillOrigin == 1) dest.x += dest.w - keep;
+            const int srcKeep = static_cast<int>(std::lround(tw * amount));
+            if (image.fillOrigin == 1) src.x = tw - srcKeep;
+            src.w = srcKeep;
+            dest.w = keep;
+        } else {
+            const float keep = dest.h * amount;
+            const int srcKeep = static_cast<int>(std::lround(th * amount));
+            // Vertical fill: origin 0 is the bottom edge.
+            if (image.fillOrigin == 0) {
+                dest.y += dest.h - keep;
+                src.y = th - srcKeep;
+            }
+            src.h = srcKeep;
+            dest.h = keep;
+        }
+        if (dest.w <= 0 || dest.h <= 0) return;
+    }
+    if (texture) {
+        SDL_RenderCopyF(renderer_, texture, cut ? &src : nullptr, &dest);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(renderer_, &dest);
+    }
+}
+
+// A radial fill is a fan of triangles from the centre, covering fillAmount of the turn.
+void SdlRenderer::DrawRadial(const SDL_FRect& dest, SDL_Texture* texture, Color color, const Image& image) {
+    const float amount = image.fillAmount();
+    if (amount <= 0) return;
+    float turn = 2 * kPi;
+    if (image.fillMethod == Image::FillMethod::Radial180) turn = kPi;
+    if (image.fillMethod == Image::FillMethod::Radial90) turn = kPi / 2;
+    // Start angle by origin (360: bottom, right, top, left), measured in screen space (y down).
+    const float starts[4] = {kPi / 2, 0, -kPi / 2, kPi};
+    const float start = starts[std::clamp(image.fillOrigin, 0, 3)];
+    const float direction = image.fillClockwise ? -1.0f : 1.0f;
+    const int segments = std::max(3, static_cast<int>(64 * amount * turn / (2 * kPi)));
+    const SDL_Color c = ToSdl(color);
+    const float cx = dest.x + dest.w / 2, cy = dest.y + dest.h / 2;
+    // Radius large enough to reach the corners; texture coordinates clip to the rectangle.
+    const float rx = dest.w * 0.7072f, ry = dest.h * 0.7072f;
+    auto vertex = [&](float x, float y) {
+        SDL_Vertex v;
+        v.position = {std::clamp(x, dest.x, dest.x + dest.w), std::clamp(y, dest.y, dest.y + dest.h)};
+        v.color = texture ? SDL_Color{255, 255, 255, 255} : c;
+        v.tex_coord = {(v.position.x - dest.x) / dest.w, (v.position.y - dest.y) / dest.h};
+        return v;
+    };
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(static_cast<size_t>(segments) * 3);
+    const float sweep = turn * amount;
+    for (int i = 0; i < segments; ++i) {
+        const float a0 = start - direction * sweep * static_cast<float>(i) / static_cast<float>(segments);
+        const float a1 = start - direction * sweep * static_cast<float>(i + 1) / static_cast<float>(segments);
+        vertices.push_back(vertex(cx, cy));
+        vertices.push_back(vertex(cx + std::cos(a0) * rx, cy + std::sin(a0) * ry));
+        vertices.push_back(vertex(cx + std::cos(a1) * rx, cy + std::sin(a1) * ry));
+    }
+    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+}
+
+void SdlRenderer::DrawText(const UIDrawItem& item, const UIScreen::Fit& fit) {
+    const TextLayoutResult layout = item.text->Layout();
+    for (const TextPiece& piece : layout.pieces) {
+        if (piece.text.empty() || piece.run >= layout.runs.size()) continue;
+        const TextRun& run = layout.runs[piece.run];
+        TTF_Font* font = fonts_.Get(run.size * fit.scale * item.scale.y, run.bold);
+        if (!font) continue;
+        Color runColor = run.color;
+        runColor.a *= item.color.a;
+        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, piece.text.c_str(), ToSdl(runColor));
+        if (!surface) continue;
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        Vector2 at = fit.ToWindow(Vector2{item.rect.x + piece.x * item.scale.x, item.rect.y + piece.y * item.scale.y});
+        SDL_FRect dest{at.x, at.y, static_cast<float>(surface->w), static_cast<float>(surface->h)};
+        SDL_FreeSurface(surface);
+        if (texture) {
+            SDL_RenderCopyF(renderer_, texture, nullptr, &dest);
+            SDL_DestroyTexture(texture);
+        }
+    }
+}
+
+} // namespace nomlet
