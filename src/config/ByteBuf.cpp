@@ -8,9 +8,8 @@ namespace nomlet {
 
 static_assert(std::endian::native == std::endian::little, "the table files are little-endian");
 
-bool ByteBuf::Need(size_t n, const char* what) {
+bool ByteBuf::Fail(size_t n, const char* what) {
     if (failed_) return false;
-    if (bytes_.size() - readIndex_ >= n) return true;
     failed_ = true;
     if (!error_.empty()) return false;
     error_ = std::string(what) + " needs " + std::to_string(n) + " bytes at offset " + std::to_string(readIndex_) +
@@ -18,7 +17,7 @@ bool ByteBuf::Need(size_t n, const char* what) {
     return false;
 }
 
-uint32_t ByteBuf::ReadCompactUint() {
+uint32_t ByteBuf::ReadLongCompactUint() {
     if (!Need(1, "a compact integer")) return 0;
     const auto* p = reinterpret_cast<const uint8_t*>(bytes_.data()) + readIndex_;
     const uint32_t h = p[0];

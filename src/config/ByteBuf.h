@@ -39,7 +39,17 @@ public:
     // The first problem met, for the load error.
     const std::string& ErrorMessage() const { return error_; }
 
-    uint32_t ReadCompactUint();
+    uint32_t ReadCompactUint() {
+        // One-byte values (below 128) are by far the most common: counts, ids, short lengths.
+        if (!failed_ && readIndex_ < bytes_.size()) {
+            const auto h = static_cast<uint8_t>(bytes_[readIndex_]);
+            if (h < 0x80) {
+                ++readIndex_;
+                return h;
+            }
+        }
+        return ReadLongCompactUint();
+    }
     int32_t ReadInt() { return static_cast<int32_t>(ReadCompactUint()); }
     int32_t ReadSize() { return ReadInt(); }
     float ReadFloat();
@@ -65,7 +75,12 @@ public:
 
 private:
     // Checks that n more bytes can be read; marks the buffer failed otherwise.
-    bool Need(size_t n, const char* what);
+    bool Need(size_t n, const char* what) {
+        if (!failed_ && bytes_.size() - readIndex_ >= n) return true;
+        return Fail(n, what);
+    }
+    bool Fail(size_t n, const char* what);
+    uint32_t ReadLongCompactUint();
 
     std::string bytes_;
     size_t readIndex_ = 0;

@@ -37,9 +37,11 @@ template <typename T>
 class KeyedTable {
 public:
     using Record = T;
-    using KeyType = std::remove_cvref_t<decltype(std::declval<const T&>().Key())>;
-    // Look-ups take an int for int keys and a string_view for text keys.
-    using KeyArg = std::conditional_t<std::is_same_v<KeyType, std::string>, std::string_view, KeyType>;
+    // Int keys, or text keys held as views of the records' own key text (valid as long as the
+    // table); look-ups take an int or a string_view.
+    using KeyType = std::conditional_t<std::is_same_v<std::remove_cvref_t<decltype(std::declval<const T&>().Key())>, std::string>,
+                                       std::string_view, std::remove_cvref_t<decltype(std::declval<const T&>().Key())>>;
+    using KeyArg = KeyType;
     using Map = std::unordered_map<KeyType, const T*, detail::TableKeyHash, std::equal_to<>>;
 
     KeyedTable() = default;
@@ -51,20 +53,19 @@ public:
     // Replaces the content with these rows in this order. A key seen twice is an error
     // ("tbage: row 7: duplicate Id 12", rows counted from 1) and leaves the table empty.
     Status Assign(std::vector<T> rows) {
-        list_.clear();
+        list_ = std::move(rows);
         map_.clear();
-        map_.reserve(rows.size());
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const T& row = rows[i];
-            if (map_.find(KeyArg(row.Key())) != map_.end()) {
+        map_.reserve(list_.size());
+        for (size_t i = 0; i < list_.size(); ++i) {
+            const T& row = list_[i];
+            if (!map_.emplace(KeyType(row.Key()), &row).second) {
+                const std::string key = detail::KeyText(KeyType(row.Key()));
+                list_.clear();
                 map_.clear();
                 return MakeError(std::string(T::kTableName) + ": row " + std::to_string(i + 1) + ": duplicate " +
-                                 std::string(T::kKeyField) + " " + detail::KeyText(KeyArg(row.Key())));
+                                 std::string(T::kKeyField) + " " + key);
             }
-            map_.emplace(row.Key(), nullptr);
         }
-        list_ = std::move(rows);
-        for (const T& row : list_) map_[row.Key()] = &row;
         return Status::Ok();
     }
 
@@ -81,14 +82,12 @@ public:
         // Every row takes at least one byte, so the bytes left bound a sane count.
         rows.reserve(static_cast<size_t>(std::min(count, buf.Size())));
         for (int32_t i = 0; i < count; ++i) {
-            T row;
             std::string_view field;
-            record::Read(buf, row, &field);
+            record::Read(buf, rows.emplace_back(), &field);
             if (buf.Damaged()) {
                 return MakeError(name + ": row " + std::to_string(i + 1) + " of " + std::to_string(count) +
                                  ": field " + std::string(field) + ": " + buf.ErrorMessage());
             }
-            rows.push_back(std::move(row));
         }
         if (buf.Size() != 0) {
             return MakeError(name + ": " + std::to_string(buf.Size()) + " bytes after the last of " +

@@ -146,10 +146,10 @@ void CompileTable(const TableCompiler::SourceText& source, CompiledTables& out, 
         std::map<Key, int, std::less<>> firstLine;
         bool unique = true;
         for (size_t i = 0; i < records.size(); ++i) {
-            auto [it, inserted] = firstLine.emplace(records[i].Key(), info.rowLines[i]);
+            auto [it, inserted] = firstLine.emplace(Key(records[i].Key()), info.rowLines[i]);
             if (!inserted) {
                 errors.Add(Where(path, info.rowLines[i]) + ": field " + std::string(R::kKeyField) + ": duplicate " +
-                           std::string(R::kKeyField) + " " + detail::KeyText(typename KeyedTable<R>::KeyArg(records[i].Key())) +
+                           std::string(R::kKeyField) + " " + detail::KeyText(Key(records[i].Key())) +
                            " (first on line " + std::to_string(it->second) + ")");
                 unique = false;
             }
