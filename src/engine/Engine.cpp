@@ -60,6 +60,7 @@ void Engine::Step(double seconds) {
 
     input_.Deliver();
     scene_->UpdateComponents();
+    http_.Poll(scheduler_, frame_.FrameCount());
     scheduler_.RunDue(frame_.FrameCount(), frame_.Time());
     scene_->LateUpdateComponents();
     // A hook may remove itself or others while the walk runs: removal only marks the entry, and

@@ -4,7 +4,8 @@
 // frame in a fixed order:
 //   1. input          queued pointer events go to the input handler
 //   2. updates        Update of every live component (scene singletons included) in creation order
-//   3. due tasks      coroutines waiting for this frame, a delay or a worker job resume
+//   3. due tasks      HTTP transfers move on; coroutines waiting for this frame, a delay, a worker
+//                     job or a finished HTTP exchange resume
 //   4. late updates   LateUpdate of every live component, then the end-of-frame hooks (the save pass)
 //   5. destruction    objects destroyed this frame are freed
 //   6. render         through the renderer interface
@@ -19,6 +20,7 @@
 
 #include "engine/DeviceClock.h"
 #include "engine/FrameClock.h"
+#include "engine/HttpClient.h"
 #include "engine/Input.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
@@ -60,6 +62,7 @@ public:
     Random& Rng() { return random_; }
     Scene& GetScene() { return *scene_; }
     TaskScheduler& Scheduler() { return scheduler_; }
+    HttpClient& Http() { return http_; }
     WorkerPool& Workers() { return *workers_; }
     TaskScope& Tasks() { return *tasks_; } // engine-wide fire-and-forget tasks
     Preferences& Prefs() { return preferences_; }
@@ -92,6 +95,7 @@ private:
     // Declared after the scheduler so that it is destroyed first: jobs finish while the scheduler
     // they post to still exists.
     std::unique_ptr<WorkerPool> workers_;
+    HttpClient http_;
     std::list<Hook> endOfFrame_;
     uint64_t nextHookId_ = 0;
     bool walkingHooks_ = false;
