@@ -5,9 +5,10 @@
 // overloads are picked by the exact type of the value, so a float event is published with a float
 // and a double event with a double; a value of any other type does not compile.
 //
-// Listeners gather their subscriptions in one member taking a bool and call it with true when they
-// start and false when they stop; a handler built afresh from the same owner and member removes
-// the earlier one. Main thread only.
+// Listeners derive from EventListener, gather their subscriptions in one member taking a bool, and
+// call it with true when they start and false when they stop, each line of it reading like
+//   bus.RegisterEventDouble(EventName::FlyGold, MakeHandler<&MainUI::OnFlyGold>(this), on);
+// A handler built afresh from the same owner and member removes the earlier one. Main thread only.
 
 #include <string>
 #include <vector>
