@@ -205,7 +205,7 @@ Task<Result<AssetPtr>> AssetManager::LoadAssetAsync(std::string path, std::optio
     AssetPtr asset = bundle.value()->Find(assetName);
     if (!asset) co_return MakeError(path + ": the bundle " + *bundleName + " has no asset " + assetName, kAssetMissing);
     if (kind && asset->kind() != *kind) {
-        co_return MakeError(path + ": the asset is a " + std::string(KindName(asset->kind())) + ", not a " +
+        co_return MakeError(path + ": the asset is of kind " + std::string(KindName(asset->kind())) + ", not " +
                                 std::string(KindName(*kind)),
                             kAssetWrongKind);
     }

@@ -140,7 +140,7 @@ TEST_F(AssetManagerTest, FailuresAreClearErrorsAndTheGameGoesOn) {
         {"bad magic", "XXXX" + good.substr(4), "Sprite/x", {}, AssetManager::kBundleReadFailed, "bad magic"},
         {"entry past the end", entryPastEnd, "Sprite/x", {}, AssetManager::kBundleReadFailed, "run past the end"},
         {"missing asset", good, "Sprite/y", {}, AssetManager::kAssetMissing, "has no asset y"},
-        {"asset of another kind", good, "Sprite/x", AssetKind::Sound, AssetManager::kAssetWrongKind, "not a sound"},
+        {"asset of another kind", good, "Sprite/x", AssetKind::Sound, AssetManager::kAssetWrongKind, "not sound"},
         {"no bundle for the path", good, "Nowhere/x", {}, AssetManager::kNoBundleForPath, "no bundle holds the resource Nowhere/x"},
     };
     for (const Case& c : cases) {
