@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "support/TempDir.h"
+#include <random>
+
+#include "config/TableCompiler.h"
 #include "engine/AtomicFile.h"
+#include "support/TempDir.h"
 
 namespace nomlet {
 namespace {
@@ -125,6 +128,29 @@ TEST(TablesTest, EveryTruncationOfEveryFileFailsCleanlyWithTheFileName) {
             EXPECT_EQ(loaded.message().rfind(name + ": ", 0), 0u) << loaded.message();
         }
     }
+}
+
+TEST(TablesTest, RandomlyDamagedShippedTablesNeverCrashTheLoader) {
+    Result<CompiledTables> compiled = TableCompiler::CompileDirectory(test::SourceDir() / "data" / "tables");
+    ASSERT_TRUE(compiled.ok()) << compiled.message();
+    std::mt19937 random(20261223);
+    int refused = 0;
+    for (int round = 0; round < 1000; ++round) {
+        Files files = compiled->files;
+        auto it = files.begin();
+        std::advance(it, random() % files.size());
+        std::string& bytes = it->second;
+        for (int flips = 1 + static_cast<int>(random() % 3); flips > 0; --flips) {
+            bytes[random() % bytes.size()] = static_cast<char>(random());
+        }
+        Result<std::shared_ptr<const Tables>> loaded = Tables::Load(MemoryTableLoader(files));
+        if (!loaded.ok()) {
+            ++refused;
+            EXPECT_EQ(loaded.message().rfind(it->first + ": ", 0), 0u) << loaded.message();
+        }
+    }
+    // Most damage is caught; a flipped byte inside a number or a text can still read as valid.
+    EXPECT_GT(refused, 0);
 }
 
 TEST(TablesTest, TruncatedRowNamesRowAndField) {
