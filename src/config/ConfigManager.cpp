@@ -1,6 +1,6 @@
 #include "config/ConfigManager.h"
 
-#include <cassert>
+#include <cstdlib>
 
 #include "engine/AtomicFile.h"
 #include "engine/Log.h"
@@ -49,7 +49,11 @@ Status ConfigManager::LoadAll() {
 bool ConfigManager::IsLoaded() { return State().tables != nullptr; }
 
 const Tables& ConfigManager::tables() {
-    assert(State().tables && "ConfigManager::tables() before the configuration was loaded");
+    if (!State().tables) {
+        // A programming error in every build: nothing may read the tables before they are loaded.
+        Log::Write(LogLevel::Error, "ConfigManager::tables() before the configuration was loaded");
+        std::abort();
+    }
     return *State().tables;
 }
 

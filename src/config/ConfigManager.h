@@ -29,7 +29,8 @@ public:
     static Result<std::string> Load(const std::string& name);
 
     static bool IsLoaded();
-    // The current root; asking before a successful load is a programming error.
+    // The current root; asking before a successful load is a programming error (logged, and the
+    // process stops).
     static const Tables& tables();
     static std::shared_ptr<const Tables> SharedTables();
 

@@ -70,5 +70,10 @@ TEST_F(ConfigManagerTest, LoadAllWithoutSourceFails) {
     EXPECT_NE(status.message().find("no table source"), std::string::npos) << status.message();
 }
 
+TEST(ConfigManagerDeathTest, TablesBeforeLoadingStopsWithAMessage) {
+    ConfigManager::Reset();
+    EXPECT_DEATH((void)ConfigManager::tables(), "before the configuration was loaded");
+}
+
 } // namespace
 } // namespace nomlet
