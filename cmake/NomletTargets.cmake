@@ -6,6 +6,11 @@ set(NOMLET_INCLUDE_STAGE "${CMAKE_BINARY_DIR}/include-stage")
 
 function(nomlet_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  # GCC 12 at -O3 reports overlapping copies inside std::string concatenation that cannot happen
+  # (GCC bug 105329); the warning stays on for other compilers.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # Each layer gets its own include root holding a single link named after the layer, so that
