@@ -66,6 +66,5 @@ function(nomlet_layer_tests layer)
   target_link_libraries(${target} PRIVATE nomlet_${layer} nomlet_testsupport GTest::gtest GTest::gmock GTest::gtest_main ${ARG_LIBS})
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
-    WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}"
-    PROPERTIES ENVIRONMENT "NOMLET_SOURCE_DIR=${CMAKE_SOURCE_DIR};NOMLET_BUILD_DIR=${CMAKE_BINARY_DIR}")
+    WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}")
 endfunction()

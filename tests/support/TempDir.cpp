@@ -20,12 +20,12 @@ TempDir::~TempDir() {
 
 std::filesystem::path SourceDir() {
     const char* dir = std::getenv("NOMLET_SOURCE_DIR");
-    return dir ? std::filesystem::path(dir) : std::filesystem::current_path();
+    return dir ? std::filesystem::path(dir) : std::filesystem::path(NOMLET_TEST_SOURCE_DIR);
 }
 
 std::filesystem::path BuildDir() {
     const char* dir = std::getenv("NOMLET_BUILD_DIR");
-    return dir ? std::filesystem::path(dir) : std::filesystem::current_path() / "build";
+    return dir ? std::filesystem::path(dir) : std::filesystem::path(NOMLET_TEST_BUILD_DIR);
 }
 
 } // namespace nomlet::test
