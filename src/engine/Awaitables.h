@@ -81,6 +81,8 @@ struct WorkerAwaiter {
 } // namespace detail
 
 // Runs `job` on a worker thread and resumes on the main thread with its result (or its exception).
+// With GCC 12, build a job that owns memory as a named local before awaiting it: a temporary one in
+// the co_await expression is destroyed twice.
 template <typename Job>
 detail::WorkerAwaiter<Job> RunOnWorker(Job job) {
     return detail::WorkerAwaiter<Job>{std::move(job)};
