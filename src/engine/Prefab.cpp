@@ -1,0 +1,236 @@
+#include "engine/Prefab.h"
+
+#include <cmath>
+#include <cxxabi.h>
+
+#include "engine/AtomicFile.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/Engine.h"
+#include "engine/PrefabProperties.h"
+
+namespace nomlet {
+
+namespace {
+
+std::string NodeWhere(const std::string& source, const std::string& path) {
+    return source + ": node '" + path + "'";
+}
+
+bool ReadVector(const nlohmann::json& value, Vector3& out, float defaultZ) {
+    if (!value.is_array() || value.size() < 2 || value.size() > 3) return false;
+    float v[3] = {0, 0, defaultZ};
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (!value[i].is_number() || !std::isfinite(value[i].get<double>())) return false;
+        v[i] = value[i].get<float>();
+    }
+    out = {v[0], v[1], v[2]};
+    return true;
+}
+
+Status ParseNode(const nlohmann::json& json, const std::string& source, const std::string& parentPath, size_t depth,
+                 PrefabNode& out) {
+    const std::string here = parentPath.empty() ? "(root)" : parentPath + "/?";
+    if (depth > Prefab::kMaxDepth) return MakeError(source + ": nodes nested deeper than 64 levels under '" + parentPath + "'");
+    if (!json.is_object()) return MakeError(NodeWhere(source, here) + ": a node must be a JSON object");
+    auto name = json.find("name");
+    if (name == json.end() || !name->is_string() || name->get_ref<const std::string&>().empty()) {
+        return MakeError(NodeWhere(source, here) + ": \"name\" must be a non-empty string");
+    }
+    out.name = name->get<std::string>();
+    if (out.name.find('/') != std::string::npos) {
+        return MakeError(NodeWhere(source, out.name) + ": a node name cannot contain '/'");
+    }
+    const std::string path = parentPath.empty() ? out.name : parentPath + "/" + out.name;
+    const std::string where = NodeWhere(source, path);
+
+    for (const auto& [key, value] : json.items()) {
+        if (key == "name") continue;
+        if (key == "active") {
+            if (!value.is_boolean()) return MakeError(where + ": \"active\" must be true or false");
+            out.active = value.get<bool>();
+        } else if (key == "position") {
+            if (!ReadVector(value, out.position, 0)) return MakeError(where + ": \"position\" must be [x, y] or [x, y, z]");
+        } else if (key == "scale") {
+            if (!ReadVector(value, out.scale, 1)) return MakeError(where + ": \"scale\" must be [x, y] or [x, y, z]");
+        } else if (key == "rotation") {
+            if (!value.is_number() || !std::isfinite(value.get<double>())) {
+                return MakeError(where + ": \"rotation\" must be a number of degrees");
+            }
+            out.rotation = value.get<float>();
+        } else if (key == "components") {
+            if (!value.is_array()) return MakeError(where + ": \"components\" must be a list");
+            for (size_t i = 0; i < value.size(); ++i) {
+                const auto& c = value[i];
+                auto type = c.is_object() ? c.find("type") : c.end();
+                if (!c.is_object() || type == c.end() || !type->is_string()) {
+                    return MakeError(where + ": component " + std::to_string(i) + " needs a \"type\" string");
+                }
+                out.components.push_back({type->get<std::string>(), c});
+            }
+        } else if (key == "children") {
+            if (!value.is_array()) return MakeError(where + ": \"children\" must be a list");
+            out.children.reserve(value.size());
+            for (const auto& child : value) {
+                PrefabNode node;
+                if (Status s = ParseNode(child, source, path, depth + 1, node); !s) return s;
+                out.children.push_back(std::move(node));
+            }
+        } else {
+            return MakeError(where + ": unknown member \"" + key + "\"");
+        }
+    }
+    return Status::Ok();
+}
+
+Status CheckTypes(const PrefabNode& node, const std::string& source, const std::string& parentPath) {
+    const std::string path = parentPath.empty() ? node.name : parentPath + "/" + node.name;
+    for (const auto& c : node.components) {
+        if (!ComponentRegistry::Find(c.type)) {
+            return MakeError(NodeWhere(source, path) + ": unknown component type \"" + c.type + "\"");
+        }
+    }
+    for (const auto& child : node.children) {
+        if (Status s = CheckTypes(child, source, path); !s) return s;
+    }
+    return Status::Ok();
+}
+
+struct Pending {
+    Component* component;
+    const ComponentType* type;
+    const PrefabComponent* data;
+    GameObject* node;
+    std::string path;
+};
+
+void Build(const PrefabNode& node, GameObject& object, const std::string& path, std::vector<Pending>& pending) {
+    object.transform().localPosition = node.position;
+    object.transform().localScale = node.scale;
+    object.transform().localRotation = node.rotation;
+    for (const auto& c : node.components) {
+        const ComponentType* type = ComponentRegistry::Find(c.type);
+        pending.push_back({type->add(object), type, &c, &object, path});
+    }
+    for (const auto& child : node.children) {
+        GameObject* created = object.scene().CreateObject(child.name, &object);
+        // The copy is built under an inactive root, so this raises no enable or disable calls.
+        created->SetActive(child.active);
+        Build(child, *created, path + "/" + child.name, pending);
+    }
+}
+
+nlohmann::json NodeToJson(const PrefabNode& node) {
+    nlohmann::json json;
+    json["name"] = node.name;
+    if (!node.active) json["active"] = false;
+    if (!(node.position == Vector3{})) json["position"] = {node.position.x, node.position.y, node.position.z};
+    if (!(node.scale == Vector3{1, 1, 1})) json["scale"] = {node.scale.x, node.scale.y, node.scale.z};
+    if (node.rotation != 0) json["rotation"] = node.rotation;
+    if (!node.components.empty()) {
+        nlohmann::json list = nlohmann::json::array();
+        for (const auto& c : node.components) list.push_back(c.properties);
+        json["components"] = std::move(list);
+    }
+    if (!node.children.empty()) {
+        nlohmann::json list = nlohmann::json::array();
+        for (const auto& child : node.children) list.push_back(NodeToJson(child));
+        json["children"] = std::move(list);
+    }
+    return json;
+}
+
+std::string Demangle(const char* name) {
+    int status = 0;
+    char* text = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+    std::string result = status == 0 && text ? text : name;
+    std::free(text);
+    return result;
+}
+
+Status CaptureNode(const GameObject& root, const GameObject& object, PrefabNode& out) {
+    out.name = object.name();
+    out.active = object.activeSelf();
+    out.position = object.transform().localPosition;
+    out.scale = object.transform().localScale;
+    out.rotation = object.transform().localRotation;
+    for (const auto& component : object.Components()) {
+        const Component& c = *component;
+        const ComponentType* type = ComponentRegistry::Find(std::type_index(typeid(c)));
+        if (!type) {
+            return MakeError("cannot copy '" + object.Path() + "': its component " + Demangle(typeid(c).name()) +
+                             " is not registered with ComponentRegistry");
+        }
+        nlohmann::json properties = nlohmann::json::object();
+        properties["type"] = type->name;
+        if (type->save) {
+            PropertyWriter writer(root, properties);
+            type->save(c, writer);
+        }
+        out.components.push_back({type->name, std::move(properties)});
+    }
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        const GameObject* child = object.Child(i);
+        if (child->IsDestroyed()) continue;
+        PrefabNode node;
+        if (Status s = CaptureNode(root, *child, node); !s) return s;
+        out.children.push_back(std::move(node));
+    }
+    return Status::Ok();
+}
+
+} // namespace
+
+Result<Prefab> Prefab::Parse(std::string_view text, std::string source) {
+    nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
+    if (document.is_discarded()) return MakeError(source + ": not valid JSON");
+    return FromJson(document, std::move(source));
+}
+
+Result<Prefab> Prefab::FromJson(const nlohmann::json& document, std::string source) {
+    PrefabNode root;
+    if (Status s = ParseNode(document, source, "", 0, root); !s) return s.error();
+    return Prefab(std::move(root), std::move(source));
+}
+
+Result<Prefab> Prefab::LoadFile(const std::filesystem::path& file) {
+    auto bytes = ReadWholeFile(file);
+    if (!bytes) return bytes.error();
+    return Parse(*bytes, file.string());
+}
+
+Result<Prefab> Prefab::Capture(const GameObject& root) {
+    PrefabNode node;
+    if (Status s = CaptureNode(root, root, node); !s) return s.error();
+    return Prefab(std::move(node), root.Path());
+}
+
+Result<GameObject*> Prefab::Instantiate(GameObject* parent) const {
+    if (Status s = CheckTypes(root_, source_, ""); !s) return s.error();
+    Scene& scene = parent ? parent->scene() : Engine::Current().GetScene();
+    GameObject* root = scene.CreateObject(root_.name, parent);
+    // Built inactive so that no component is enabled before every property is in place.
+    root->SetActive(false);
+    std::vector<Pending> pending;
+    Build(root_, *root, root_.name, pending);
+    for (const auto& p : pending) {
+        PropertyReader reader(p.data->properties, *root, *p.node, NodeWhere(source_, p.path) + ": " + p.type->name);
+        Status loaded = p.type->load ? p.type->load(*p.component, reader) : Status::Ok();
+        if (loaded) loaded = reader.Finish();
+        if (!loaded) {
+            GameObject::Destroy(root);
+            return loaded.error();
+        }
+    }
+    root->SetActive(root_.active);
+    return root;
+}
+
+nlohmann::json Prefab::ToJson() const { return NodeToJson(root_); }
+
+Result<GameObject*> Instantiate(const GameObject& original, GameObject* parent) {
+    auto prefab = Prefab::Capture(original);
+    if (!prefab) return prefab.error();
+    return prefab->Instantiate(parent);
+}
+
+} // namespace nomlet

@@ -1,0 +1,32 @@
+#pragma once
+// A drawing surface for the UI nodes below it. A canvas with no canvas above it is a root canvas
+// and covers the reference screen. Its sorting order places it among other canvases; a nested
+// canvas with overrideSorting sorts by its own order inside its parent's place, one without draws
+// as part of its parent.
+//
+// Drawing order is lexicographic over the chain of sorting orders from the root canvas down
+// (layer 300 then window 31 sorts below layer 600 then window 61, however high a window's own
+// order climbs), then hierarchy order within one canvas.
+
+#include "engine/Component.h"
+#include "engine/PrefabProperties.h"
+
+namespace nomlet {
+
+class Canvas : public Component {
+public:
+    int sortingOrder = 0;
+    bool overrideSorting = false;
+
+    Status Load(PropertyReader& in) {
+        in.Read("sortingOrder", sortingOrder);
+        in.Read("overrideSorting", overrideSorting);
+        return Status::Ok();
+    }
+    void Save(PropertyWriter& out) const {
+        out.Write("sortingOrder", sortingOrder);
+        out.Write("overrideSorting", overrideSorting);
+    }
+};
+
+} // namespace nomlet

@@ -1,0 +1,59 @@
+#pragma once
+// Routes pointer input to the UI: each event is hit-tested against the canvases (topmost raycast
+// target first), and the target's handlers receive press, release, click and drag. A press goes
+// to the first object up the hierarchy that handles presses (or clicks); a release goes to that
+// same object wherever the pointer is; a click follows when the release lands on the object that
+// was pressed. Moving farther than kDragThreshold while pressed starts a drag on the nearest drag
+// handler, which then owns the gesture (the press is released without a click). A topmost target
+// without handlers (the window manager's blocker) swallows the event.
+//
+// Installed as the engine's input handler for its lifetime. One pointer at a time; main thread.
+
+#include <string>
+
+#include "engine/Handle.h"
+#include "engine/Input.h"
+#include "engine/Scene.h"
+#include "engine/ui/PointerHandlers.h"
+
+namespace nomlet {
+
+class EventSystem {
+public:
+    static constexpr float kDragThreshold = 10; // reference pixels
+
+    // Installs itself as the handler of `queue` (nullptr: not installed; feed it with Process).
+    EventSystem(Scene& scene, InputQueue* queue);
+    ~EventSystem();
+    EventSystem(const EventSystem&) = delete;
+    EventSystem& operator=(const EventSystem&) = delete;
+
+    // One pointer event, in reference screen coordinates (y down).
+    void Process(const PointerEvent& event);
+
+    // What the last press and release met: the topmost object hit (its path, empty when the
+    // pointer hit nothing) and the object whose click handlers ran (empty when none ran).
+    struct Trace {
+        std::string pressedOn;
+        std::string clicked;
+    };
+    const Trace& LastTap() const { return lastTap_; }
+    bool Pressed() const { return pressed_; }
+
+private:
+    void Down(Vector2 ui);
+    void Move(Vector2 ui);
+    void Up(Vector2 ui);
+
+    Scene& scene_;
+    InputQueue* queue_;
+    bool pressed_ = false;
+    bool dragging_ = false;
+    bool eligibleForClick_ = false;
+    PointerEventData data_;
+    Handle<GameObject> pressTarget_;
+    Handle<GameObject> dragTarget_;
+    Trace lastTap_;
+};
+
+} // namespace nomlet

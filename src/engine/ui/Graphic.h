@@ -1,0 +1,41 @@
+#pragma once
+// The base of everything a canvas draws and the pointer can hit: a colour, a material, and
+// whether it is a raycast target. Hit testing asks Raycast with a point in UI space; the default
+// is "inside my rectangle", and a graphic with a finer shape overrides it. Tweens fade it through
+// its colour.
+
+#include <memory>
+
+#include "engine/Component.h"
+#include "engine/Tween.h"
+#include "engine/PrefabProperties.h"
+#include "engine/Vector.h"
+#include "engine/ui/Material.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/RectTransform.h"
+
+namespace nomlet {
+
+class Graphic : public Component, public IColorTarget {
+public:
+    Color color;
+    bool raycastTarget = true;
+    std::shared_ptr<const Material> material; // nullptr: the default look
+
+    Rect WorldRect() const;
+    // Whether a point in UI space hits this graphic laid out in `frame` (clipping is the caller's
+    // business).
+    virtual bool Raycast(Vector2 point, const UIFrame& frame) const { return frame.World().Contains(point); }
+    // Tweens fade graphics through these.
+    Color GetColor() const override { return color; }
+    void SetColor(Color c) override { color = c; }
+
+    // False for graphics that only catch touches.
+    virtual bool Draws() const { return true; }
+
+    // Materials are written by shader name; an unknown shader leaves the default look.
+    Status LoadGraphic(PropertyReader& in);
+    void SaveGraphic(PropertyWriter& out) const;
+};
+
+} // namespace nomlet

@@ -1,0 +1,24 @@
+#pragma once
+// A polygon in a node's local space (reference pixels, the node's pivot at the origin, y up), used
+// as a precise touch area.
+
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/PrefabProperties.h"
+#include "engine/Vector.h"
+
+namespace nomlet {
+
+class PolygonCollider2D : public Component {
+public:
+    std::vector<Vector2> points;
+
+    // Even-odd rule; points on an edge may fall either way.
+    bool ContainsLocal(Vector2 p) const;
+
+    Status Load(PropertyReader& in);
+    void Save(PropertyWriter& out) const;
+};
+
+} // namespace nomlet

@@ -1,0 +1,22 @@
+#pragma once
+// The base of widgets the player operates (buttons, toggles): an interactable switch, honoured
+// together with the interactable flags of the canvas groups above.
+
+#include "engine/Component.h"
+#include "engine/PrefabProperties.h"
+
+namespace nomlet {
+
+class Selectable : public Component {
+public:
+    bool interactable = true;
+
+    // Interactable, active and enabled, and no canvas group above switches interaction off.
+    bool IsInteractable() const;
+
+protected:
+    void LoadSelectable(PropertyReader& in) { in.Read("interactable", interactable); }
+    void SaveSelectable(PropertyWriter& out) const { out.Write("interactable", interactable); }
+};
+
+} // namespace nomlet

@@ -1,0 +1,17 @@
+#pragma once
+// A graphic that draws nothing and catches every touch that reaches its rectangle: the window
+// manager's blocker, and anything else that must swallow taps without showing.
+
+#include "engine/ui/Graphic.h"
+
+namespace nomlet {
+
+class TouchBlocker : public Graphic {
+public:
+    bool Draws() const override { return false; }
+
+    Status Load(PropertyReader& in) { return LoadGraphic(in); }
+    void Save(PropertyWriter& out) const { SaveGraphic(out); }
+};
+
+} // namespace nomlet

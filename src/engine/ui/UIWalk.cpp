@@ -1,0 +1,107 @@
+#include "engine/ui/UIWalk.h"
+
+#include <algorithm>
+#include <typeinfo>
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/RectMask.h"
+
+namespace nomlet {
+
+namespace {
+
+struct Context {
+    bool inCanvas = false;
+    size_t canvas = 0;
+    UIFrame frame;
+    float alpha = 1;
+    std::optional<Rect> clip;
+    bool raycaster = false;
+    bool blocks = true;
+};
+
+void Visit(const GameObject& node, Context ctx, bool isRoot, UIWalk& walk, size_t& order) {
+    if (!node.activeSelf() || node.IsDestroyed()) return;
+    const Canvas* canvas = nullptr;
+    const CanvasGroup* group = nullptr;
+    bool raycaster = false, mask = false;
+    for (const auto& component : node.Components()) {
+        const Component* c = component.get();
+        if (!c->enabled()) continue;
+        const std::type_info& type = typeid(*c);
+        if (type == typeid(Canvas)) canvas = static_cast<const Canvas*>(c);
+        else if (type == typeid(CanvasGroup)) group = static_cast<const CanvasGroup*>(c);
+        else if (type == typeid(GraphicRaycaster)) raycaster = true;
+        else if (type == typeid(RectMask)) mask = true;
+    }
+
+    if (canvas && !ctx.inCanvas) {
+        ctx.frame = UIFrame::Screen();
+    } else if (!isRoot) {
+        ctx.frame = UIFrame::ChildOf(ctx.frame, node);
+    }
+    if (canvas) {
+        UIWalkCanvas entry{canvas, {}};
+        if (ctx.inCanvas) entry.key = walk.canvases[ctx.canvas].key;
+        if (!ctx.inCanvas || canvas->overrideSorting) {
+            entry.key.push_back(canvas->sortingOrder);
+        }
+        ctx.inCanvas = true;
+        ctx.canvas = walk.canvases.size();
+        walk.canvases.push_back(std::move(entry));
+    }
+    if (!ctx.inCanvas) {
+        // Outside any canvas nothing is drawn by the UI; look for canvases further down.
+        for (size_t i = 0; i < node.ChildCount(); ++i) Visit(*node.Child(i), ctx, false, walk, order);
+        return;
+    }
+    if (raycaster) ctx.raycaster = true;
+    if (group) {
+        ctx.alpha *= group->alpha;
+        if (!group->blocksRaycasts) ctx.blocks = false;
+    }
+    if (mask) {
+        const Rect own = ctx.frame.World();
+        if (ctx.clip) {
+            auto both = Rect::Intersect(*ctx.clip, own);
+            ctx.clip = both ? *both : Rect{own.x, own.y, 0, 0};
+        } else {
+            ctx.clip = own;
+        }
+    }
+    for (const auto& component : node.Components()) {
+        const Component* c = component.get();
+        if (!c->enabled()) continue;
+        if (const auto* graphic = dynamic_cast<const Graphic*>(c)) {
+            walk.graphics.push_back({graphic, ctx.canvas, order++, ctx.frame, ctx.alpha, ctx.clip, ctx.raycaster && ctx.blocks});
+        }
+    }
+    for (size_t i = 0; i < node.ChildCount(); ++i) Visit(*node.Child(i), ctx, false, walk, order);
+}
+
+} // namespace
+
+UIWalk UIWalk::Take(const Scene& scene) {
+    UIWalk walk;
+    size_t order = 0;
+    for (size_t i = 0; i < scene.RootCount(); ++i) {
+        Context ctx;
+        ctx.frame = UIFrame::Screen();
+        Visit(*scene.Root(i), ctx, true, walk, order);
+    }
+    std::stable_sort(walk.graphics.begin(), walk.graphics.end(), [&walk](const UIWalkGraphic& a, const UIWalkGraphic& b) {
+        return walk.canvases[a.canvas].key < walk.canvases[b.canvas].key;
+    });
+    return walk;
+}
+
+bool UIWalk::Above(const UIWalkGraphic& a, const UIWalkGraphic& b) const {
+    const auto& ka = canvases[a.canvas].key;
+    const auto& kb = canvases[b.canvas].key;
+    if (ka != kb) return kb < ka;
+    return a.order > b.order;
+}
+
+} // namespace nomlet

@@ -1,0 +1,45 @@
+#pragma once
+// One pass over the scene that finds every visible UI graphic with what decides how it is drawn
+// and hit: its canvas's place in the drawing order, its position in the hierarchy, its rectangle,
+// the alpha of the canvas groups above it, the clipping of masks above it, and whether the pointer
+// can reach it. Hit testing and the draw list are both built on it, so what is drawn on top is
+// exactly what is hit first.
+//
+// The result points into the scene: use it within the frame it was taken in.
+
+#include <optional>
+#include <vector>
+
+#include "engine/Scene.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace nomlet {
+
+class Canvas;
+
+struct UIWalkCanvas {
+    const Canvas* canvas = nullptr;
+    std::vector<int> key; // sorting orders from the root canvas down; compared lexicographically
+};
+
+struct UIWalkGraphic {
+    const Graphic* graphic = nullptr;
+    size_t canvas = 0; // index into UIWalk::canvases
+    size_t order = 0;  // hierarchy order (depth first)
+    UIFrame frame;
+    float alpha = 1;            // product of the canvas groups above
+    std::optional<Rect> clip;   // UI space; none when no mask is above
+    bool raycastable = false;   // a raycaster above, and no canvas group blocking
+};
+
+struct UIWalk {
+    std::vector<UIWalkCanvas> canvases;
+    std::vector<UIWalkGraphic> graphics; // in drawing order, bottom first
+
+    static UIWalk Take(const Scene& scene);
+    // True when `a` is drawn above `b`.
+    bool Above(const UIWalkGraphic& a, const UIWalkGraphic& b) const;
+};
+
+} // namespace nomlet

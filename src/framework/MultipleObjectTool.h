@@ -1,0 +1,30 @@
+#pragma once
+// Switches between named objects: ActiveObject shows the objects of one name and hides the rest.
+
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/PrefabProperties.h"
+
+namespace nomlet {
+
+class MultipleObjectTool : public Component {
+public:
+    std::vector<Handle<GameObject>> objects;
+
+    // The first object with that name, or nullptr.
+    GameObject* GetObject(std::string_view name) const;
+    // Activates every object with that name, deactivates every other; returns the last one
+    // activated, or nullptr.
+    GameObject* ActiveObject(std::string_view name);
+
+    Status Load(PropertyReader& in) {
+        in.ReadNodes("objects", objects);
+        return Status::Ok();
+    }
+    void Save(PropertyWriter& out) const { out.WriteNodes("objects", objects); }
+};
+
+} // namespace nomlet

@@ -1,0 +1,22 @@
+#pragma once
+// Shows its node exactly when the entity's value is one of Key (or, with Inverse, is not).
+
+#include <string>
+#include <vector>
+
+#include "framework/SelectAction.h"
+
+namespace nomlet {
+
+class SelectActive : public SelectAction {
+public:
+    std::vector<std::string> Key;
+    bool Inverse = false;
+
+    void OnValueChanged(const std::string& value) override;
+
+    Status Load(PropertyReader& in);
+    void Save(PropertyWriter& out) const;
+};
+
+} // namespace nomlet

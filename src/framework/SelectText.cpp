@@ -1,0 +1,44 @@
+#include "framework/SelectText.h"
+
+#include "engine/GameObject.h"
+
+namespace nomlet {
+
+namespace {
+SelectText::Localizer& CurrentLocalizer() {
+    static SelectText::Localizer localizer;
+    return localizer;
+}
+} // namespace
+
+void SelectText::SetLocalizer(Localizer localizer) { CurrentLocalizer() = std::move(localizer); }
+
+std::string SelectText::Localize(const std::string& key) {
+    const auto& localizer = CurrentLocalizer();
+    return localizer ? localizer(key) : key;
+}
+
+void SelectText::OnValueChanged(const std::string& value) {
+    auto* text = Text.Get();
+    if (!text) return;
+    for (const auto& entry : Values) {
+        if (entry.Key == value) text->SetText(Localize(entry.Value));
+    }
+}
+
+Status SelectText::Load(PropertyReader& in) {
+    LoadAction(in);
+    ReadEntries(in, Values, [](PropertyReader& entry, Entry& e) { entry.Read("Value", e.Value); });
+    RefOrOwn(in, "Text", Text);
+    return Status::Ok();
+}
+
+void SelectText::Save(PropertyWriter& out) const {
+    SaveAction(out);
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& e : Values) list.push_back({{"Key", e.Key}, {"Value", e.Value}});
+    out.WriteRaw("Values", std::move(list));
+    out.WriteRef("Text", Text);
+}
+
+} // namespace nomlet

@@ -1,0 +1,128 @@
+#include "framework/Selector.h"
+
+#include <algorithm>
+#include <set>
+
+#include "engine/GameObject.h"
+#include "engine/Format.h"
+
+namespace nomlet {
+
+SelectorEntity* Selector::Get(std::string_view name) {
+    for (auto& entity : selectors) {
+        if (entity.Name == name) return &entity;
+    }
+    return nullptr;
+}
+
+SelectorEntity* Selector::GetById(int id) {
+    for (auto& entity : selectors) {
+        if (entity.id == id) return &entity;
+    }
+    return nullptr;
+}
+
+void Selector::CollectSelectActions(GameObject& node, std::vector<Handle<SelectAction>>& out) const {
+    if (&node != &gameObject() && node.GetComponent<Selector>()) return;
+    for (const auto& c : node.Components()) {
+        if (auto* action = dynamic_cast<SelectAction*>(c.get())) out.emplace_back(action);
+    }
+    for (size_t i = 0; i < node.ChildCount(); ++i) CollectSelectActions(*node.Child(i), out);
+}
+
+void Selector::SetupActionListeners() {
+    for (auto& handle : actions) {
+        SelectAction* action = handle.Get();
+        if (!action) continue;
+        SelectorEntity* entity = GetById(action->selectorId);
+        if (!entity) continue;
+        // The action may be destroyed before the selector; its listener then does nothing.
+        entity->AddListener(action, [handle](const std::string& value) {
+            if (SelectAction* a = handle.Get()) a->Select(value);
+        });
+    }
+}
+
+void Selector::OnEnable() {
+    if (setUp_) return;
+    setUp_ = true;
+    actions.clear();
+    CollectSelectActions(gameObject(), actions);
+    SetupActionListeners();
+}
+
+void Selector::Unsubscribe() {
+    for (auto& entity : selectors) entity.ClearListeners();
+}
+
+void Selector::OnDestroy() { Unsubscribe(); }
+
+void Selector::ValidateIds() {
+    std::set<int> seen;
+    for (auto& entity : selectors) {
+        if (entity.id == -1) continue;
+        if (!seen.insert(entity.id).second) entity.id = -1;
+    }
+}
+
+void Selector::ValidateNames() {
+    std::set<std::string> kept;
+    for (auto& entity : selectors) {
+        if (entity.Name.empty() || kept.contains(entity.Name)) {
+            for (int n = 1;; ++n) {
+                std::string candidate = Format("c{0}", n);
+                if (!kept.contains(candidate)) {
+                    entity.Name = std::move(candidate);
+                    break;
+                }
+            }
+        }
+        kept.insert(entity.Name);
+    }
+}
+
+void Selector::ValidateListeners() {
+    actions.clear();
+    Unsubscribe();
+    CollectSelectActions(gameObject(), actions);
+    SetupActionListeners();
+    setUp_ = true;
+}
+
+void Selector::OnValidate() {
+    ValidateIds();
+    ValidateNames();
+    ValidateListeners();
+}
+
+Status Selector::Load(PropertyReader& in) {
+    const nlohmann::json* list = in.Take("selectors");
+    if (!list) return Status::Ok();
+    if (!list->is_array()) {
+        in.Fail("selectors", "expected a list of entities");
+        return Status::Ok();
+    }
+    std::vector<SelectorEntity> entities;
+    for (size_t i = 0; i < list->size(); ++i) {
+        PropertyReader entry = in.Nested((*list)[i], "selectors[" + std::to_string(i) + "]");
+        SelectorEntity entity;
+        entry.Read("id", entity.id);
+        entry.Read("Name", entity.Name);
+        entry.Read("Value", entity.Value);
+        entry.Read("Values", entity.Values);
+        if (Status s = entry.Finish(); !s) return s;
+        entities.push_back(std::move(entity));
+    }
+    selectors = std::move(entities);
+    return Status::Ok();
+}
+
+void Selector::Save(PropertyWriter& out) const {
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& entity : selectors) {
+        list.push_back({{"id", entity.id}, {"Name", entity.Name}, {"Value", entity.Value}, {"Values", entity.Values}});
+    }
+    out.WriteRaw("selectors", std::move(list));
+}
+
+} // namespace nomlet

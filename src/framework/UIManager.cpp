@@ -1,0 +1,300 @@
+#include "framework/UIManager.h"
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GraphicRaycaster.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SortingRenderer.h"
+#include "engine/ui/TouchBlocker.h"
+#include "framework/FrameworkComponents.h"
+
+namespace nomlet {
+
+namespace {
+
+struct WindowTypes {
+    std::map<std::type_index, UIManager::WindowType> byType;
+    std::map<std::string, std::type_index, std::less<>> byName;
+};
+
+WindowTypes& Types() {
+    static WindowTypes types;
+    return types;
+}
+
+bool Contains(const UIManager::WindowList& list, const BaseUI<>* window) {
+    return std::any_of(list.begin(), list.end(), [window](const Handle<BaseUI<>>& h) { return h.Get() == window; });
+}
+
+bool RemoveFirst(UIManager::WindowList& list, const BaseUI<>* window) {
+    auto it = std::find_if(list.begin(), list.end(), [window](const Handle<BaseUI<>>& h) { return h.Get() == window; });
+    if (it == list.end()) return false;
+    list.erase(it);
+    return true;
+}
+
+void Prune(UIManager::WindowList& list) {
+    std::erase_if(list, [](const Handle<BaseUI<>>& h) { return !h; });
+}
+
+// The template the layer roots are cloned from when the UIRoot resource cannot be read.
+GameObject* BuildDefaultRoot() {
+    GameObject* root = GameObject::Create("UIRoot");
+    GameObject* layer = GameObject::Create("Template", root);
+    layer->AddComponent<RectTransform>()->Stretch();
+    layer->AddComponent<Canvas>();
+    layer->AddComponent<GraphicRaycaster>();
+    return root;
+}
+
+} // namespace
+
+UIManager::UIManager() {
+    // Layouts name the framework's components; make sure they can be found.
+    RegisterFrameworkComponents();
+}
+
+UIManager::~UIManager() = default;
+
+const std::shared_ptr<ILayoutSource>& UIManager::LayoutSource() {
+    if (!layoutSource_) layoutSource_ = std::make_shared<DirectoryLayoutSource>("data");
+    return layoutSource_;
+}
+
+EventSystem& UIManager::Events() {
+    if (!events_) events_ = std::make_unique<EventSystem>(Engine::Current().GetScene(), &Engine::Current().Input());
+    return *events_;
+}
+
+void UIManager::OnInitialize() {
+    BuildRoot();
+    Events();
+}
+
+void UIManager::BuildRoot() {
+    if (GameObject* old = root.Get()) GameObject::Destroy(old);
+    GameObject* made = nullptr;
+    auto prefab = LayoutSource()->LoadBuiltin("UIRoot");
+    if (prefab) {
+        auto instance = (*prefab)->Instantiate();
+        if (instance) {
+            made = *instance;
+            made->SetName((*prefab)->Name());
+        } else {
+            Log::Error("ui: UIRoot: {0}", instance.message());
+        }
+    } else {
+        Log::Error("ui: UIRoot: {0}", prefab.message());
+    }
+    if (made && !made->Find("Template")) {
+        Log::Error("ui: UIRoot has no child \"Template\"");
+        GameObject::Destroy(made);
+        made = nullptr;
+    }
+    if (!made) made = BuildDefaultRoot();
+    made->DontDestroyOnLoad();
+    root = Handle<GameObject>(made);
+
+    GameObject* layerTemplate = made->Find("Template");
+    for (int k = 0; k < kWinSortingGroupCount; ++k) {
+        const auto group = static_cast<EWinSortingGroup>(k);
+        auto clone = Instantiate(*layerTemplate, made);
+        GameObject* layer = nullptr;
+        if (clone) {
+            layer = *clone;
+        } else {
+            Log::Error("ui: cannot copy the layer template: {0}", clone.message());
+            layer = GameObject::Create("Layer", made);
+        }
+        Canvas* canvas = layer->GetComponent<Canvas>();
+        if (!canvas) canvas = layer->AddComponent<Canvas>();
+        if (!layer->GetComponent<GraphicRaycaster>()) layer->AddComponent<GraphicRaycaster>();
+        canvas->sortingOrder = k * 100;
+        layer->SetName(std::string(ToString(group)));
+        sortingRoot[group] = Handle<GameObject>(layer);
+        OpenList[group] = {};
+        toOpenList[group] = {};
+    }
+    // Out of the hierarchy at once, so that nothing finds it before the end of the frame.
+    layerTemplate->SetParent(nullptr);
+    layerTemplate->SetActive(false);
+    GameObject::Destroy(layerTemplate);
+
+    GameObject* blocker = GameObject::Create("Blocker", GetRoot(EWinSortingGroup::BlockRaycast));
+    blocker->AddComponent<RectTransform>()->Stretch();
+    blocker->AddComponent<nomlet::TouchBlocker>();
+    blocker->SetActive(false);
+    m_touchBlocker = Handle<GameObject>(blocker);
+    blockCount = 0;
+}
+
+GameObject* UIManager::GetRoot(EWinSortingGroup group) const {
+    auto it = sortingRoot.find(group);
+    return it == sortingRoot.end() ? nullptr : it->second.Get();
+}
+
+UIManager::WindowList UIManager::Alive(const WindowList& list) {
+    WindowList alive;
+    for (const auto& h : list) {
+        if (h) alive.push_back(h);
+    }
+    return alive;
+}
+
+UIManager::WindowList UIManager::OpenWindows(EWinSortingGroup group) const {
+    auto it = OpenList.find(group);
+    return it == OpenList.end() ? WindowList{} : Alive(it->second);
+}
+
+UIManager::WindowList UIManager::QueuedWindows(EWinSortingGroup group) const {
+    auto it = toOpenList.find(group);
+    return it == toOpenList.end() ? WindowList{} : Alive(it->second);
+}
+
+bool UIManager::IsQueued(const BaseUI<>* window) const {
+    for (const auto& [group, queue] : toOpenList) {
+        if (Contains(queue, window)) return true;
+    }
+    return false;
+}
+
+void UIManager::Enqueue(BaseUI<>* window, bool front) {
+    auto it = toOpenList.find(window->SortingGroup());
+    if (it == toOpenList.end()) {
+        Log::Error("ui: {0} queued before the window manager was initialised", NameOf(*window));
+        return;
+    }
+    WindowList& queue = it->second;
+    if (window->IsOpen() || Contains(queue, window)) return;
+    Handle<BaseUI<>> handle(window);
+    if (front) queue.insert(queue.begin(), handle);
+    else queue.push_back(handle);
+}
+
+void UIManager::StartOpening(BaseUI<>* window) { StartTask(window->OpenAsync()); }
+
+void UIManager::Update() {
+    for (int k = 0; k < kWinSortingGroupCount; ++k) {
+        const auto group = static_cast<EWinSortingGroup>(k);
+        WindowList& open = OpenList[group];
+        WindowList& queue = toOpenList[group];
+        Prune(open);
+        Prune(queue);
+        if (!open.empty() || queue.empty()) continue;
+        BaseUI<>* head = queue.front().Get();
+        if (head->IsOpen()) return;
+        queue.erase(queue.begin());
+        StartOpening(head);
+        return;
+    }
+}
+
+void UIManager::CloseByType(BaseUI<>* window, std::type_index type) {
+    if (window->IsOpen()) {
+        window->Close();
+        return;
+    }
+    for (int k = 0; k < kWinSortingGroupCount; ++k) {
+        WindowList& queue = toOpenList[static_cast<EWinSortingGroup>(k)];
+        for (auto it = queue.begin(); it != queue.end(); ++it) {
+            BaseUI<>* queued = it->Get();
+            if (queued && std::type_index(typeid(*queued)) == type) {
+                queue.erase(it);
+                return;
+            }
+        }
+    }
+}
+
+void UIManager::AddOpen(BaseUI<>* window) {
+    WindowList& list = OpenList[window->SortingGroup()];
+    list.emplace_back(window);
+    int order = window->GetSortingGroupOrder();
+    for (const auto& h : list) {
+        if (BaseUI<>* w = h.Get(); w && w->canvas()) order = std::max(order, w->canvas()->sortingOrder);
+    }
+    Canvas* canvas = window->canvas();
+    if (!canvas) return;
+    canvas->sortingOrder = order + 1;
+    if (window->OverrideChildrenSorting && window->root()) {
+        std::vector<SortingRenderer*> renderers;
+        window->root()->GetComponentsInChildren(renderers);
+        for (SortingRenderer* r : renderers) r->sortingOrder = canvas->sortingOrder;
+    }
+}
+
+void UIManager::RemoveOpen(BaseUI<>* window) {
+    const auto group = window->SortingGroup();
+    if (RemoveFirst(OpenList[group], window)) return;
+    RemoveFirst(toOpenList[group], window);
+}
+
+void UIManager::DestroyUI(BaseUI<>* window) {
+    if (!window) return;
+    RemoveFirst(OpenList[window->SortingGroup()], window);
+    std::erase_if(UIList, [window](const auto& entry) { return entry.second.Get() == window; });
+    window->DestroyRoot();
+    CoreObjectManager::Instance().Destroy(window);
+}
+
+void UIManager::DestroyUIGroup(EWinSortingGroup group) {
+    const WindowList copy = Alive(OpenList[group]);
+    for (const auto& h : copy) {
+        if (BaseUI<>* w = h.Get()) DestroyUI(w);
+    }
+}
+
+void UIManager::CloseAll() {
+    for (auto& [group, queue] : toOpenList) queue.clear();
+    for (EWinSortingGroup group : {EWinSortingGroup::PopUp, EWinSortingGroup::Normal, EWinSortingGroup::SubMenu, EWinSortingGroup::MainMenu}) {
+        const WindowList copy = Alive(OpenList[group]);
+        for (const auto& h : copy) {
+            if (BaseUI<>* w = h.Get()) w->Close();
+        }
+    }
+}
+
+void UIManager::BlockTouch(bool blocked) {
+    blockCount += blocked ? 1 : -1;
+    if (GameObject* blocker = m_touchBlocker.Get()) blocker->SetActive(blockCount > 0);
+}
+
+void UIManager::_OnDestroy() {
+    for (auto& [type, handle] : UIList) {
+        if (BaseUI<>* w = handle.Get()) CoreObjectManager::Instance().Destroy(w);
+    }
+    UIList.clear();
+    if (GameObject* r = root.Get()) GameObject::Destroy(r);
+    root = {};
+    sortingRoot.clear();
+    OpenList.clear();
+    toOpenList.clear();
+    events_.reset();
+}
+
+void UIManager::AddWindowType(std::type_index type, WindowType entry) {
+    auto& types = Types();
+    if (types.byType.contains(type)) return;
+    types.byName.emplace(entry.name, type);
+    types.byType.emplace(type, std::move(entry));
+}
+
+const UIManager::WindowType* UIManager::FindWindowType(std::string_view name) {
+    auto& types = Types();
+    auto it = types.byName.find(name);
+    if (it == types.byName.end()) return nullptr;
+    return &types.byType.at(it->second);
+}
+
+std::vector<std::string> UIManager::WindowTypeNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, type] : Types().byName) names.push_back(name);
+    return names;
+}
+
+std::string UIManager::NameOf(const BaseUI<>& window) { return ShortTypeName(typeid(window)); }
+
+} // namespace nomlet

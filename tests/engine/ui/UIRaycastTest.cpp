@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UIDrawList.h"
+#include "engine/ui/UIRaycast.h"
+#include "engine/ui/UIScreen.h"
+#include "UITestSupport.h"
+
+namespace nomlet {
+namespace {
+
+std::string Canvas(const char* name, int order, const char* children, const char* extra = R"(, {"type": "GraphicRaycaster"})") {
+    return std::string(R"({"name": ")") + name + R"(", "components": [{"type": "Canvas", "sortingOrder": )" +
+           std::to_string(order) + "}" + extra + R"(], "children": [)" + children + "]}";
+}
+
+// A full-screen image named `name` with extra image properties.
+std::string Full(const char* name, const char* props = "") {
+    return std::string(R"({"name": ")") + name + R"(", "components": [{"type": "RectTransform", "stretch": true}, {"type": "Image")" +
+           props + "}]}";
+}
+
+class UIRaycastTest : public ::testing::Test {
+protected:
+    std::string TopAtCentre() {
+        const RaycastHit hit = UIRaycast::Top(engine.GetScene(), {540, 960});
+        return hit.node ? hit.node->name() : "";
+    }
+    Engine engine;
+};
+
+TEST_F(UIRaycastTest, HigherCanvasOrderIsHitFirstWhateverTheCreationOrder) {
+    test::BuildUI(Canvas("High", 10, Full("A").c_str()));
+    test::BuildUI(Canvas("Low", 5, Full("B").c_str()));
+    auto hits = UIRaycast::All(engine.GetScene(), {540, 960});
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].node->name(), "A");
+    EXPECT_EQ(hits[1].node->name(), "B");
+}
+
+TEST_F(UIRaycastTest, LaterSiblingInOneCanvasIsOnTop) {
+    test::BuildUI(Canvas("C", 0, (Full("First") + "," + Full("Second")).c_str()));
+    EXPECT_EQ(TopAtCentre(), "Second");
+}
+
+TEST_F(UIRaycastTest, RaycastFlagsMasksAndGroupsDecideWhatIsHit) {
+    struct Case {
+        const char* what;
+        std::string tree;
+        const char* top;
+    };
+    const Case cases[] = {
+        {"raycastTarget false passes through", Canvas("C", 0, (Full("Under") + "," + Full("Over", R"(, "raycastTarget": false)")).c_str()), "Under"},
+        {"a canvas without a raycaster is not hit", Canvas("C", 0, Full("X").c_str(), ""), ""},
+        {"inactive nodes are not hit", Canvas("C", 0, R"({"name": "Off", "active": false, "components": [{"type": "RectTransform", "stretch": true}, {"type": "Image"}]})"), ""},
+        {"a group that does not block lets the pointer through",
+         Canvas("C", 0, (Full("Under") + R"(, {"name": "G", "components": [{"type": "RectTransform", "stretch": true},
+             {"type": "CanvasGroup", "blocksRaycasts": false}], "children": [)" + Full("Over") + "]}").c_str()), "Under"},
+        {"a mask clips what lies outside it",
+         Canvas("C", 0, (Full("Under") + R"(, {"name": "M", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+             "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [100, 100]}, {"type": "RectMask"}], "children": [)" + Full("Clipped") + "]}").c_str()), "Under"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* root = test::BuildUI(c.tree);
+        EXPECT_EQ(TopAtCentre(), c.top);
+        GameObject::Destroy(root);
+        engine.Step(0);
+    }
+}
+
+TEST_F(UIRaycastTest, NestedOverrideCanvasesSortWithinTheirLayer) {
+    // Layer 300 holds a window whose own order (631) is above layer 600's root order; the window
+    // still draws below everything of layer 600.
+    test::BuildUI(Canvas("Normal", 300, R"({"name": "Window", "components": [{"type": "Canvas", "sortingOrder": 631, "overrideSorting": true},
+        {"type": "RectTransform", "stretch": true}, {"type": "Image"}]})"));
+    test::BuildUI(Canvas("Top", 600, R"({"name": "Tip", "components": [{"type": "Canvas", "sortingOrder": 61, "overrideSorting": true},
+        {"type": "RectTransform", "stretch": true}, {"type": "Image"}]})"));
+    EXPECT_EQ(TopAtCentre(), "Tip");
+    auto list = UIDrawList::Collect(engine.GetScene());
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].node->name(), "Window");
+    EXPECT_EQ(list[1].node->name(), "Tip");
+}
+
+TEST_F(UIRaycastTest, DrawListGivesScreenRectsAndGroupAlpha) {
+    test::BuildUI(Canvas("C", 0, R"({"name": "G", "components": [{"type": "RectTransform", "stretch": true}, {"type": "CanvasGroup", "alpha": 0.5}],
+        "children": [{"name": "Corner", "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+        "sizeDelta": [100, 50]}, {"type": "Image", "sprite": "Sprite/x", "color": [1, 1, 1, 0.8]}]},
+        {"name": "Blocker", "components": [{"type": "RectTransform", "stretch": true}, {"type": "TouchBlocker"}]},
+        {"name": "Label", "components": [{"type": "Text", "text": "hi"}]}]})"));
+    auto list = UIDrawList::Collect(engine.GetScene());
+    ASSERT_EQ(list.size(), 2u); // the blocker draws nothing
+    EXPECT_EQ(list[0].kind, UIDrawItem::Kind::Image);
+    EXPECT_EQ(list[0].rect, (Rect{0, 0, 100, 50})); // top-left of the screen
+    EXPECT_FLOAT_EQ(list[0].color.a, 0.4f);
+    EXPECT_EQ(list[0].image->sprite, "Sprite/x");
+    EXPECT_EQ(list[1].kind, UIDrawItem::Kind::Text);
+    EXPECT_EQ(list[1].text->text(), "hi");
+}
+
+} // namespace
+} // namespace nomlet
