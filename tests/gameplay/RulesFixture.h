@@ -94,7 +94,7 @@ protected:
                                        MakeChest(102, 1, 2, {{102, 50}, {103, 50}}),
                                        MakeChest(201, 2, 1, {{201, 0}, {202, 5}})})
                         .ok());
-        EXPECT_TRUE(t->TbFood.Assign({MakeFood(1, 20), MakeFood(2, 150), MakeFood(3, 3000, 1), MakeFood(999, 5, 0, 1)}).ok());
+        EXPECT_TRUE(t->TbFood.Assign({MakeFood(1, 20), MakeFood(2, 150), MakeFood(3, 3000, 1), MakeFood(10, 50000), MakeFood(999, 5, 0, 1)}).ok());
         Module shop;
         shop.Id = 1;
         shop.Condition = 3;
