@@ -22,6 +22,8 @@ const EVP_CIPHER* Aes256Cbc() {
 }
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+// OpenSSL takes lengths as int; save documents are far smaller than this.
+constexpr size_t kMaxLength = size_t{1} << 30;
 
 } // namespace
 
@@ -46,6 +48,7 @@ SaveCipher::~SaveCipher() {
 }
 
 Result<std::string> SaveCipher::Encrypt(std::string_view plainText) const {
+    if (plainText.size() > kMaxLength) return MakeError("save cipher: text of " + std::to_string(plainText.size()) + " bytes is too long");
     const EVP_CIPHER* algorithm = Aes256Cbc();
     CtxPtr ctx(EVP_CIPHER_CTX_new());
     if (!algorithm || !ctx) return MakeError("save cipher: OpenSSL has no AES-256-CBC");
@@ -67,6 +70,7 @@ Result<std::string> SaveCipher::Encrypt(std::string_view plainText) const {
 }
 
 Result<std::string> SaveCipher::Decrypt(std::string_view cipherText) const {
+    if (cipherText.size() > kMaxLength) return MakeError("save cipher: " + std::to_string(cipherText.size()) + " bytes is too long");
     if (cipherText.empty() || cipherText.size() % kBlockSize != 0) {
         return MakeError("save cipher: " + std::to_string(cipherText.size()) +
                          " bytes is not a whole number of AES blocks");

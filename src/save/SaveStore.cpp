@@ -10,6 +10,9 @@ namespace nomlet {
 namespace fs = std::filesystem;
 
 namespace {
+// Documents are a few kilobytes; anything near this size is not one of ours.
+constexpr uintmax_t kMaxFileSize = 16u << 20;
+
 bool IsTemporaryName(const std::string& name) {
     // WriteFileAtomically names its temporary ".<file>.tmp-XXXXXX".
     return name.size() > 1 && name[0] == '.' && name.find(".tmp-") != std::string::npos;
@@ -44,6 +47,11 @@ bool SaveStore::Exists(std::string_view key) const {
 
 Result<std::string> SaveStore::ReadText(std::string_view key) const {
     const fs::path path = PathOf(key);
+    std::error_code ec;
+    if (const uintmax_t size = fs::file_size(path, ec); !ec && size > kMaxFileSize) {
+        return MakeError(path.string() + ": " + std::to_string(size) + " bytes is too large for a save document",
+                         kDamaged);
+    }
     auto bytes = ReadWholeFile(path);
     if (!bytes) {
         if (bytes.error().code == kFileMissing) return std::string();

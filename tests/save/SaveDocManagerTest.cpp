@@ -38,6 +38,9 @@ TEST_F(SaveDocManagerTest, FirstStartWritesEightFilesAndARestartReadsThemBack) {
         SaveRun run(DocDir());
         SaveDocManager& m = run.manager();
         ASSERT_EQ(m.AllDocs.size(), 8u);
+        const ISaveDoc* accessors[] = {&VersionDoc::Doc(), &PlayerDoc::Doc(),  &GameDoc::Doc(),    &AttributeDoc::Doc(),
+                                       &SignInDoc::Doc(),  &ChestDoc::Doc(),   &OfflineDoc::Doc(), &AchievementDoc::Doc()};
+        for (size_t k = 0; k < 8; ++k) EXPECT_EQ(m.Find(SaveDocManager::kDocKeys[k]), accessors[k]);
         for (auto& [key, doc] : m.AllDocs) {
             EXPECT_TRUE(doc->IsNeedSave()) << key;
             EXPECT_EQ(doc->player_uid(), "") << key;
