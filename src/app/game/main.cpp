@@ -1,12 +1,126 @@
+// nomlet: the game. Without a window front end yet, it plays headless: a script of commands
+// (docs/HEADLESS.md) from --script or stdin, or the balance bot (--bot).
+
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <optional>
+#include <string>
+
+#include "online/BalanceBot.h"
+#include "online/GameBootstrap.h"
+#include "online/HeadlessGame.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A file of the source or build tree when the game runs from its build, else beside the executable.
+fs::path Locate(const fs::path& inTree, const fs::path& besideExe) {
+    std::error_code ec;
+    if (fs::exists(inTree, ec)) return inTree;
+    return besideExe;
+}
+
+fs::path ExecutableDir(const char* argv0) {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) self = fs::absolute(argv0, ec);
+    return self.parent_path();
+}
+
+int Fail(const std::string& message) {
+    std::cerr << "nomlet: " << message << "\n";
+    return 1;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Nomlet, an idle game about eating"};
     bool headless = false;
-    app.add_flag("--headless", headless, "Run without a window or sound device, driven by a script");
+    std::string script;
+    uint64_t seed = 1;
+    std::string dataDir;
+    std::string settingsFile;
+    std::string now;
+    bool log = false;
+    std::string botProfile;
+    double hours = 3;
+    std::string csvFile;
+    app.add_flag("--headless", headless, "Run without a window or sound device, driven by a script or the bot");
+    app.add_option("--script", script, "Read the commands from FILE instead of stdin")->check(CLI::ExistingFile);
+    app.add_option("--seed", seed, "Seed of every random draw (the same seed repeats a run exactly)");
+    app.add_option("--data-dir", dataDir, "The folder of saves and preferences");
+    app.add_option("--settings", settingsFile, "The build settings file")->check(CLI::ExistingFile);
+    app.add_option("--now", now, "Start the game clock at this UTC time (Unix milliseconds or YYYY-MM-DDTHH:MM:SSZ)");
+    app.add_flag("--log", log, "Write the game's log to stderr");
+    app.add_option("--bot", botProfile, "Let the balance bot play: " + nomlet::BalanceBot::ProfileNames());
+    app.add_option("--hours", hours, "How long the bot plays, in hours of game clock (breaks included)")->check(CLI::Range(0.0, 24.0 * 366));
+    app.add_option("--csv", csvFile, "Also write the bot's progression as CSV to FILE");
     CLI11_PARSE(app, argc, argv);
-    std::cout << "nomlet: the game loop is not wired yet\n";
+
+    if (!headless) {
+        if (isatty(STDIN_FILENO)) {
+            std::cout << "nomlet: the window front end is not built yet.\n"
+                         "Play headless instead, typing commands (\"help\" lists them):\n"
+                         "  ./run.sh --headless\n"
+                         "or let the balance bot play:\n"
+                         "  ./run.sh --headless --bot active --hours 3\n";
+            return 0;
+        }
+        // Input from a pipe or a file: play it headless.
+        headless = true;
+    }
+
+    const fs::path exeDir = ExecutableDir(argv[0]);
+    nomlet::GameOptions options;
+    options.settingsFile = !settingsFile.empty() ? fs::path(settingsFile)
+                                                 : Locate(fs::path(NOMLET_SOURCE_DIR) / "settings/nomlet.json",
+                                                          exeDir / "settings/nomlet.json");
+    options.streamingAssets = Locate(fs::path(NOMLET_BUILD_DIR) / "AssetBundles", exeDir / "AssetBundles").parent_path();
+    options.resourcesDir = Locate(fs::path(NOMLET_SOURCE_DIR) / "data/Resources", exeDir / "Resources");
+    if (!dataDir.empty()) options.dataDir = fs::path(dataDir);
+    options.seed = seed;
+    options.log = log;
+    options.appVersion = NOMLET_VERSION;
+    if (!now.empty()) {
+        auto ms = nomlet::ParseStartTime(now);
+        if (!ms) return Fail("--now: " + ms.message());
+        options.startUtcMs = *ms;
+    }
+
+    if (!botProfile.empty()) {
+        auto profile = nomlet::BalanceBot::FindProfile(botProfile);
+        if (!profile) return Fail("--bot: " + profile.message());
+        nomlet::BalanceBot bot(std::move(options), *profile);
+        auto report = bot.Run(hours * 3600.0);
+        if (!report) return Fail(report.message());
+        std::cout << report->Table();
+        if (!csvFile.empty()) {
+            if (nomlet::Status written = report->WriteCsv(csvFile); !written) return Fail(written.message());
+        }
+        return 0;
+    }
+
+    nomlet::HeadlessGame game(std::move(options), std::cout, std::cerr);
+    if (nomlet::Status started = game.Start(); !started) return Fail(started.message());
+    nomlet::Status ran;
+    if (!script.empty()) {
+        std::ifstream in(script);
+        if (!in) return Fail("cannot read " + script);
+        ran = game.RunScript(in);
+    } else if (isatty(STDIN_FILENO)) {
+        ran = game.RunInteractive(std::cin);
+    } else {
+        ran = game.RunScript(std::cin);
+    }
+    if (!ran) return Fail((script.empty() ? std::string("stdin") : script) + ": " + ran.message());
+    if (nomlet::Status quit = game.Quit(); !quit) return Fail(quit.message());
     return 0;
 }

@@ -1,0 +1,197 @@
+#include "online/GameBootstrap.h"
+
+#include <cstdio>
+
+#include "config/ConfigManager.h"
+#include "engine/AnimatorAssets.h"
+#include "engine/DeviceClock.h"
+#include "engine/Engine.h"
+#include "engine/Format.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "engine/TaskScope.h"
+#include "framework/DateTime.h"
+#include "framework/GlobalEvent.h"
+#include "gameplay/ClickerMain.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/Sfx.h"
+#include "gameplay/Tools.h"
+#include "save/JsonWriterSettings.h"
+#include "save/SaveClock.h"
+#include "save/SaveDocManager.h"
+#include "services/AssetManager.h"
+#include "services/CfgDataLoader.h"
+
+namespace nomlet {
+
+namespace {
+constexpr const char* kFirstGameKey = "IsFirstGame_";
+constexpr const char* kVersionKey = "NowGameVersion_";
+constexpr const char* kVersionTimeKey = "NowGameVersionTime_";
+// The character's animation data ("Animation/Actor") out of the asset bundles, read on the spot:
+// the prefab that names it is being instantiated and cannot wait.
+Result<std::string> AnimationFromBundles(const std::string& path) {
+    std::optional<std::string> bundleName = AssetManager::GetAssetBundleName(path);
+    if (!bundleName) return MakeError("no bundle holds " + path);
+    BundlePtr bundle = AssetManager::LoadedBundle(*bundleName);
+    if (!bundle) {
+        Result<BundlePtr> read = AssetManager::ReadBundleNow(*bundleName);
+        if (!read) return read.error();
+        bundle = std::move(read).value();
+    }
+    const size_t slash = path.rfind('/');
+    AssetPtr asset = bundle->Find(slash == std::string::npos ? path : path.substr(slash + 1));
+    if (!asset) return MakeError("the bundle " + *bundleName + " has no " + path);
+    return std::string(asset->Bytes());
+}
+
+} // namespace
+
+Result<int64_t> ParseStartTime(std::string_view text) {
+    const std::string t(text);
+    if (!t.empty() && t.find_first_not_of("0123456789") == std::string::npos && t.size() <= 15) return std::stoll(t);
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    char tail = 0;
+    if (std::sscanf(t.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &year, &month, &day, &hour, &minute, &second, &tail) == 7 &&
+        tail == 'Z' && t.size() == 20 && year >= 1970 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
+        day <= DateTime::DaysInMonth(year, month) && hour < 24 && minute < 60 && second < 60) {
+        const DateTime utc(year, month, day, hour, minute, second, 0, DateTimeKind::Utc);
+        return (utc.Ticks() - DateTime::kUnixEpochTicks) / TimeSpan::kTicksPerMillisecond;
+    }
+    return MakeError("\"" + t + "\" is neither Unix milliseconds nor YYYY-MM-DDTHH:MM:SSZ");
+}
+
+GameBootstrap::GameBootstrap(GameOptions options)
+    : options_(std::move(options)), paths_(DataPaths::Resolve(options_.dataDir)) {}
+
+GameBootstrap::~GameBootstrap() {
+    if (Status done = Shutdown(); !done) Log::Error("shutdown: {0}", done.message());
+}
+
+ClickerMain& GameBootstrap::Controller() { return ClickerMain::Instance(); }
+
+void GameBootstrap::ApplyProcessSettings() {
+    bool logOn = true;
+    if (auto setting = settings_.GetBool("log.enabled")) logOn = *setting;
+    if (options_.log) logOn = *options_.log;
+    Log::SetEnabled(logOn);
+    // Documents and requests leave out nulls and defaults, compactly.
+    JsonWriterSettings writer;
+    writer.ignoreNull = true;
+    writer.ignoreDefault = true;
+    writer.indent = -1;
+    JsonWriterSettings::SetCurrent(writer);
+}
+
+void GameBootstrap::ValidateFirstGame() {
+    Preferences& prefs = engine_->Prefs();
+    isFirstGame_ = prefs.GetInt(kFirstGameKey, 0) == 0;
+    prefs.SetInt(kFirstGameKey, 1);
+}
+
+void GameBootstrap::ValidateGameVersion() {
+    Preferences& prefs = engine_->Prefs();
+    if (prefs.HasKey(kVersionKey) && prefs.GetString(kVersionKey) == options_.appVersion) return;
+    const DateTime utc = DateTime::FromUnixTimeMilliseconds(engine_->Device().UtcNowMs());
+    prefs.SetString(kVersionKey, options_.appVersion);
+    prefs.SetString(kVersionTimeKey, Format("y:{0}_m:{1}_d:{2}", utc.Year(), utc.Month(), utc.Day()));
+}
+
+Status GameBootstrap::Start(IGameScreens* screens, IAudio* audio) {
+    if (started_) return MakeError("start: the game is already running");
+    started_ = true;
+
+    auto loaded = Settings::Load(options_.settingsFile);
+    if (!loaded) return MakeError("start: settings: " + loaded.message());
+    settings_ = std::move(loaded).value();
+    ApplyProcessSettings();
+
+    if (Status dirs = paths_.Ensure(); !dirs) return MakeError("start: data folder: " + dirs.message());
+
+    EngineOptions engineOptions;
+    const int64_t startMs = options_.startUtcMs ? *options_.startUtcMs : SystemDeviceClock().UtcNowMs();
+    engineOptions.deviceClock = std::make_unique<ManualDeviceClock>(startMs, 0);
+    engineOptions.seed = options_.seed;
+    Preferences prefs(paths_.PreferencesFile());
+    if (Status read = prefs.Load(); !read) return MakeError("start: preferences: " + read.message());
+    engineOptions.preferences = std::move(prefs);
+    engine_ = std::make_unique<Engine>(std::move(engineOptions));
+
+    Log::Info("graphics: {0}", "null");
+    ValidateFirstGame();
+    ValidateGameVersion();
+
+    AssetManager::SetStreamingAssetsRoot(options_.streamingAssets);
+    AssetManager::SetResourcesRoot(options_.resourcesDir);
+    AssetManager::SetPersistentDataRoot(paths_.Root());
+    AnimatorAssets::SetSource(AnimationFromBundles);
+
+    auto saveConfig = SaveDocManagerConfig::FromSettings(settings_, paths_);
+    if (!saveConfig) return MakeError("start: save settings: " + saveConfig.message());
+    SaveDocManager& saves = SaveDocManager::Instance();
+    if (Status init = saves.Initialize(std::move(saveConfig).value()); !init) return MakeError("start: " + init.message());
+    saves_ = &saves;
+
+    ConfigManager::SetLoader(CfgDataTableLoader());
+    if (Status tables = ConfigManager::LoadAll(); !tables) return MakeError("start: tables: " + tables.message());
+
+    // Entering the game: every document loaded and marked for saving, then the game clock and
+    // the controller.
+    saves.LoadAll();
+    saves.SaveAll();
+    GameManager& clock = GameManager::Instance();
+    clock.ApplySettings(settings_);
+    clock.Init();
+
+    ClickerMain& controller = ClickerMain::Instance();
+    controller.SetScreens(screens);
+    controller.SetAudio(audio);
+    auto result = std::make_shared<std::optional<Status>>();
+    controller.StartTask(LambdaTask([&controller, result]() -> Task<void> { *result = co_await controller.Init(); }));
+    for (int frame = 0; frame < kMaxStartFrames && !result->has_value(); ++frame) StepFrame();
+    if (!result->has_value()) return MakeError("start: the game scene did not load within " + std::to_string(kMaxStartFrames) + " frames");
+    if (!**result) return MakeError("start: " + (*result)->message());
+    return Status::Ok();
+}
+
+void GameBootstrap::StepFrame() {
+    engine_->Workers().WaitIdle();
+    if (options_.deterministicSaves && saves_) saves_->WaitForWrites();
+    engine_->Step(kFrameSeconds);
+}
+
+Status GameBootstrap::Shutdown() {
+    if (shutDown_ || !engine_) {
+        shutDown_ = true;
+        return Status::Ok();
+    }
+    shutDown_ = true;
+    Status result;
+    if (SaveDocManager::Instance().Initialized()) {
+        SaveDocManager& saves = SaveDocManager::Instance();
+        // A pass never starts while writes of the previous one are pending.
+        saves.WaitForWrites();
+        saves.SavePass();
+        saves.WaitForWrites();
+    }
+    if (engine_->Prefs().Dirty()) {
+        if (Status prefs = engine_->Prefs().Save(); !prefs) result = MakeError("preferences: " + prefs.message());
+    }
+    saves_ = nullptr;
+    engine_.reset();
+    ClearProcessState();
+    return result;
+}
+
+void GameBootstrap::ClearProcessState() {
+    GlobalEvent::Destroy();
+    ConfigManager::Reset();
+    AssetManager::Reset();
+    Tools::SetCommonConfig(nullptr);
+    Tools::SetTipsHandler({});
+    SaveClock::ResetSource();
+    AnimatorAssets::SetSource({});
+    Sfx::SetPlayer(nullptr);
+}
+
+} // namespace nomlet

@@ -1,0 +1,95 @@
+#pragma once
+// Starts the game without the login flow: the process-wide settings made once at start-up, the
+// engine (manual device clock, seedable random, null renderer), the assets, the save documents,
+// the configuration tables, the game clock and the clicker controller, in the order the game's
+// start-up makes them; then runs frames until the controller is ready. The headless game and the
+// balance bot use it; the login flow will enter the game through the same steps.
+//
+// Ownership: the bootstrap owns the engine, and so every scene singleton (save manager, game
+// clock, controller). Shutdown (or the destructor) makes a last save pass, waits for the writes and
+// clears the process-wide state (global bus, tables, assets, sound player), so that another
+// bootstrap can run in the same process. One bootstrap at a time. Main thread only.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/DataPaths.h"
+#include "engine/Result.h"
+#include "engine/Settings.h"
+
+namespace nomlet {
+
+class Engine;
+class IAudio;
+class IGameScreens;
+class ClickerMain;
+class SaveDocManager;
+
+struct GameOptions {
+    std::filesystem::path settingsFile;           // the build settings (settings/nomlet.json)
+    std::optional<std::filesystem::path> dataDir; // the persistent data folder; default from the environment
+    std::filesystem::path streamingAssets;        // the folder that holds "AssetBundles/"
+    std::filesystem::path resourcesDir;           // the built-in resources (data/Resources)
+    uint64_t seed = 1;                            // every random draw of the run follows from it
+    std::optional<int64_t> startUtcMs;            // the device clock's start; default: the system clock
+    std::optional<bool> log;                      // overrides the setting "log.enabled"
+    std::string appVersion = "0.1.0";
+    // Each frame waits for the save files written by the previous one, so that which frames
+    // write (and the save generation) does not depend on the disk's speed. A run that only needs
+    // the game's state to repeat (the bot) turns it off and lets the writes run behind.
+    bool deterministicSaves = true;
+};
+
+// A start time for the device clock: Unix milliseconds, or "YYYY-MM-DDTHH:MM:SSZ" (UTC).
+Result<int64_t> ParseStartTime(std::string_view text);
+
+class GameBootstrap {
+public:
+    static constexpr double kFrameSeconds = 1.0 / 30; // the game runs at 30 frames a second
+    static constexpr int kMaxStartFrames = 600;       // a start that takes longer has failed
+
+    explicit GameBootstrap(GameOptions options);
+    ~GameBootstrap();
+    GameBootstrap(const GameBootstrap&) = delete;
+    GameBootstrap& operator=(const GameBootstrap&) = delete;
+
+    // Everything up to a ready controller. The screens and the music player (either may be null)
+    // must outlive the bootstrap. On failure nothing of the game runs and the error says which
+    // step failed and why.
+    Status Start(IGameScreens* screens, IAudio* audio);
+
+    // One frame of kFrameSeconds. Work handed to the engine's workers in earlier frames (asset
+    // reads) is finished first, so a run takes the same frames whatever the machine's speed.
+    void StepFrame();
+    // Leaves the game: a last save pass, then every write finished. Safe to call twice.
+    Status Shutdown();
+
+    Engine& engine() { return *engine_; }
+    ClickerMain& Controller();
+    const Settings& settings() const { return settings_; }
+    const DataPaths& paths() const { return paths_; }
+    const GameOptions& options() const { return options_; }
+    bool IsFirstGame() const { return isFirstGame_; }
+    bool Running() const { return started_ && !shutDown_; }
+
+private:
+    void ApplyProcessSettings();
+    void ValidateFirstGame();
+    void ValidateGameVersion();
+    void ClearProcessState();
+
+    GameOptions options_;
+    Settings settings_;
+    DataPaths paths_;
+    std::unique_ptr<Engine> engine_;
+    SaveDocManager* saves_ = nullptr; // lives on a scene object of the engine; null before Start
+    bool isFirstGame_ = false;
+    bool started_ = false;
+    bool shutDown_ = false;
+};
+
+} // namespace nomlet

@@ -1,0 +1,74 @@
+#pragma once
+// The headless game: the whole game without a window or sound device, driven by a script of
+// commands (docs/HEADLESS.md), one a line, from a file or stdin. Every line of a script is
+// checked before the first one runs, so a bad line is an error with its number and nothing
+// happens. Game time advances only by `wait` (and `away`), frame by frame at 30 frames a second
+// on the manual clock, as fast as the machine can.
+//
+// What the game refuses (a purchase without gold, a challenge during its cooldown) is not an
+// error of the script: it is reported as a note on the error stream and the script goes on.
+//
+// Owns the bootstrap (and so the engine and the game) and the stand-in screens. The command set
+// lives here, in RegisterCommands, and nowhere else. Main thread only.
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Result.h"
+#include "online/GameBootstrap.h"
+#include "online/HeadlessScreens.h"
+#include "online/ScriptInterpreter.h"
+
+namespace nomlet {
+
+class HeadlessGame {
+public:
+    HeadlessGame(GameOptions options, std::ostream& out, std::ostream& err);
+    ~HeadlessGame();
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+    // Starts the game (documents, tables, clock, controller) up to the first playable frame.
+    Status Start();
+
+    // A whole script, checked first; stops at `quit`. The game is left running (Quit ends it).
+    Status RunScript(std::istream& in);
+    // One line at a time, as a person types; a bad line is reported and skipped.
+    Status RunInteractive(std::istream& in);
+    // Ends the game with a last save pass; later commands are refused.
+    Status Quit();
+    bool Quitted() const { return quit_; }
+
+    // ---- What the commands do (also used by the balance bot) ----
+    void Wait(double seconds);
+    // Leaves the game for `seconds` and comes back: the clock moves on without frames, then the
+    // offline earnings are offered as at a start of the game.
+    void Away(double seconds);
+    // One JSON object describing the game (the `state` line).
+    nlohmann::json State() const;
+    // Game seconds since the start.
+    double Time() const;
+
+    GameBootstrap& Bootstrap() { return bootstrap_; }
+    HeadlessScreens& Screens() { return screens_; }
+    ScriptInterpreter& Interpreter() { return interpreter_; }
+    std::ostream& Out() { return out_; }
+
+private:
+    void RegisterCommands();
+    // A refusal of the game is reported and is not an error of the script: always Ok.
+    Status Note(const Status& status);
+
+    HeadlessScreens screens_;
+    GameBootstrap bootstrap_;
+    ScriptInterpreter interpreter_;
+    std::ostream& out_;
+    std::ostream& err_;
+    double frameCarry_ = 0; // fraction of a frame left over from the last wait
+    bool quit_ = false;
+};
+
+} // namespace nomlet
