@@ -5,9 +5,11 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/AnimatorAssets.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/PrefabProperties.h"
 
 namespace nomlet {
 
@@ -49,6 +51,7 @@ Animator::Animator(std::shared_ptr<const AnimatorController> controller) { SetCo
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     assert(!advancing_ && "an animator's controller cannot change inside one of its event handlers");
     controller_ = std::move(controller);
+    controllerPath_.clear();
     values_.clear();
     layers_.clear();
     if (!controller_) return;
@@ -284,6 +287,24 @@ void Animator::Advance(double seconds) {
     advancing_ = true;
     for (size_t i = 0; i < layers_.size(); ++i) AdvanceLayer(i, seconds);
     advancing_ = false;
+}
+
+Status Animator::Load(PropertyReader& in) {
+    std::string path;
+    in.Read("controller", path);
+    if (path.empty()) return Status::Ok();
+    auto controller = AnimatorAssets::Controller(path);
+    if (!controller) {
+        in.Fail("controller", controller.message());
+        return controller.status();
+    }
+    SetController(*controller);
+    controllerPath_ = path;
+    return Status::Ok();
+}
+
+void Animator::Save(PropertyWriter& out) const {
+    if (!controllerPath_.empty()) out.Write("controller", controllerPath_);
 }
 
 void Animator::LateUpdate() { Advance(Engine::Current().Frame().DeltaTime()); }

@@ -29,6 +29,9 @@
 
 namespace nomlet {
 
+class PropertyReader;
+class PropertyWriter;
+
 // A component that hears the animation events of the Animator on its object.
 class IAnimationEventReceiver {
 public:
@@ -84,6 +87,12 @@ public:
     // no length that exit into each other); the rest of that frame is dropped with a warning.
     static constexpr int kMaxStepsPerFrame = 100000;
 
+    // Prefab properties: "controller", the asset path of the state machine ("Animation/Actor"),
+    // read through AnimatorAssets.
+    Status Load(PropertyReader& in);
+    void Save(PropertyWriter& out) const;
+    const std::string& ControllerPath() const { return controllerPath_; }
+
 protected:
     void Awake() override { attached_ = true; }
     void LateUpdate() override;
@@ -105,6 +114,7 @@ private:
     std::string OwnerName() const;
 
     std::shared_ptr<const AnimatorController> controller_;
+    std::string controllerPath_; // where controller_ came from, when it came from an asset
     std::vector<double> values_; // one per parameter; bools and triggers are 0 or 1
     std::vector<LayerRun> layers_;
     EventListener listener_;

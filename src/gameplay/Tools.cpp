@@ -18,6 +18,9 @@
 #include "save/GameDoc.h"
 #include "save/PlayerDoc.h"
 #include "save/SaveDocManager.h"
+#include "services/Localization.h"
+#include "services/PrefabAsyncLoader.h"
+#include "services/SpriteAsyncLoader.h"
 
 namespace nomlet {
 
@@ -374,6 +377,12 @@ std::string Tools::GetFoodIcon(int id) {
 std::string Tools::GetEquipIconPath(int id) { return "Sprite/EquipIcon/" + EquipRow(id).Icon; }
 std::string Tools::GetEquipSpritePath(int id) { return "Sprite/EquipSprite/" + EquipRow(id).Icon; }
 std::string Tools::GetEquipPrefabPath(int id) { return "Prefab/Equip/" + EquipRow(id).Icon; }
+
+void Tools::SetEquipIcon(SpriteAsyncLoader& loader, int id) { loader.Set(GetEquipIconPath(id)); }
+void Tools::SetEquipSprite(SpriteAsyncLoader& loader, int id) { loader.Set(GetEquipSpritePath(id)); }
+void Tools::SetEquipPrefab(PrefabAsyncLoader& loader, int id) { loader.Set(GetEquipPrefabPath(id)); }
+
+std::string Tools::GetLocalString(std::string_view key) { return Localization::GetLocalString(key); }
 
 std::string Tools::GetPlayerNickName() {
     const auto& name = PlayerDoc::Doc().UserName();

@@ -23,6 +23,9 @@
 
 namespace nomlet {
 
+class PrefabAsyncLoader;
+class SpriteAsyncLoader;
+
 class Tools {
 public:
     Tools() = delete;
@@ -97,6 +100,10 @@ public:
     static std::string GetEquipIconPath(int id);
     static std::string GetEquipSpritePath(int id);
     static std::string GetEquipPrefabPath(int id);
+    // Start loading those into a display loader; the call does not wait.
+    static void SetEquipIcon(SpriteAsyncLoader& loader, int id);
+    static void SetEquipSprite(SpriteAsyncLoader& loader, int id);
+    static void SetEquipPrefab(PrefabAsyncLoader& loader, int id);
     // The nickname, or the account's user id when the player has none.
     static std::string GetPlayerNickName();
     // The head icon, 1 when none was chosen.
@@ -111,6 +118,11 @@ public:
 
     static int RandomRange(int min, int max);
     static bool RandomRate(float rate);
+
+    // ---- Texts ----
+
+    // The localized text of `key` (the localization service's).
+    static std::string GetLocalString(std::string_view key);
 
     // ---- Tips ----
 

@@ -6,6 +6,9 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/TweenRunner.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/SpriteRenderer.h"
 
 namespace nomlet {
 namespace {
@@ -120,6 +123,23 @@ TEST_F(TweenRunnerTest, FadeChangesOnlyAlpha) {
     EXPECT_NEAR(tint->color.a, 0.75, 1e-4);
     engine.Step(1.0);
     EXPECT_EQ(tint->color, (Color{0.2f, 0.4f, 0.6f, 0.0f}));
+}
+
+TEST_F(TweenRunnerTest, FadeReachesWidgetsGroupsAndSceneSprites) {
+    GameObject* widget = GameObject::Create("Widget");
+    auto* image = widget->AddComponent<Image>();
+    GameObject* window = GameObject::Create("Window");
+    auto* group = window->AddComponent<CanvasGroup>();
+    window->AddComponent<Image>(); // the group, not the picture, carries the window's fade
+    auto* sprite = object->AddComponent<SpriteRenderer>();
+    TweenRunner::Fade(widget, 0.5f, 0.5f);
+    TweenRunner::Fade(window, 0.0f, 0.5f);
+    TweenRunner::Fade(object, 0.25f, 0.5f);
+    engine.Step(1.0);
+    EXPECT_EQ(image->color.a, 0.5f);
+    EXPECT_EQ(group->alpha, 0.0f);
+    EXPECT_EQ(window->GetComponent<Image>()->color.a, 1.0f);
+    EXPECT_EQ(sprite->color.a, 0.25f);
 }
 
 TEST_F(TweenRunnerTest, FadeWithoutAColourIsReported) {

@@ -1,0 +1,58 @@
+#pragma once
+// The skeletal model of an animated character, as far as this engine draws one: a skeleton's
+// slots, each showing the picture (attachment) its current skin gives it, or the set-up picture
+// of the "default" skin. The Animator on the same object plays the motion; this component holds
+// the look. A renderer draws the slots' attachments in slot order at their positions.
+//
+// Like the skeletal runtimes it stands in for, changing the skin does not change what the slots
+// show until SetSlotsToSetupPose; composed skins are owned here, so they may be built on the fly.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/AnimatorSkeletonData.h"
+#include "engine/AnimatorSkin.h"
+#include "engine/ui/SortingRenderer.h"
+
+namespace nomlet {
+
+class PropertyReader;
+class PropertyWriter;
+
+class AnimatorSkeleton : public SortingRenderer {
+public:
+    void SetData(std::shared_ptr<const AnimatorSkeletonData> data);
+    const std::shared_ptr<const AnimatorSkeletonData>& Data() const { return data_; }
+
+    // A skin of the skeleton data by name, or nullptr (also without data).
+    const AnimatorSkin* FindSkin(std::string_view name) const;
+    void SetSkin(AnimatorSkin skin);
+    // The current skin; nullptr before any SetSkin.
+    const AnimatorSkin* Skin() const { return skin_ ? &*skin_ : nullptr; }
+    // Every slot shows its current skin's attachment, or the default skin's, or nothing.
+    void SetSlotsToSetupPose();
+
+    // The picture slot `slot` shows now; empty for none or an unknown slot.
+    std::string_view SlotAttachment(std::string_view slot) const;
+    // The pictures of all slots, in slot order.
+    const std::vector<std::string>& SlotAttachments() const { return shown_; }
+    // How many times the slots were reset to the set-up pose (renderers and tests).
+    int SetupPoseCount() const { return setupPoseCount_; }
+
+    // Prefab properties: "skeleton", the asset path of the skeleton data, and optionally "skin",
+    // the name of a skin of it to start with.
+    Status Load(PropertyReader& in);
+    void Save(PropertyWriter& out) const;
+
+private:
+    std::shared_ptr<const AnimatorSkeletonData> data_;
+    std::string dataPath_;
+    std::optional<AnimatorSkin> skin_;
+    std::vector<std::string> shown_; // one per slot of data_
+    int setupPoseCount_ = 0;
+};
+
+} // namespace nomlet

@@ -1,0 +1,25 @@
+#include "gameplay/ActorComponents.h"
+
+#include "engine/Animator.h"
+#include "engine/AnimatorSkeleton.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/PrefabProperties.h"
+#include "framework/SpriteList.h"
+#include "gameplay/AnimationEventProxy.h"
+#include "gameplay/FlyItemBehaviour.h"
+#include "gameplay/FoodBehaviour.h"
+#include "gameplay/RedPointBehaviour.h"
+
+namespace nomlet {
+
+void RegisterActorComponents() {
+    ComponentRegistry::Register<Animator>("Animator");
+    ComponentRegistry::Register<AnimatorSkeleton>("AnimatorSkeleton");
+    ComponentRegistry::Register<AnimationEventProxy>("AnimationEventProxy");
+    ComponentRegistry::Register<FoodBehaviour>("FoodBehaviour");
+    ComponentRegistry::Register<SpriteList>("SpriteList");
+    ComponentRegistry::Register<FlyItemBehaviour>("FlyItemBehaviour");
+    ComponentRegistry::Register<RedPointBehaviour>("RedPointBehaviour");
+}
+
+} // namespace nomlet

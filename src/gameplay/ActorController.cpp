@@ -1,0 +1,117 @@
+#include "gameplay/ActorController.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/Format.h"
+#include "engine/Log.h"
+
+namespace nomlet {
+
+ActorController::~ActorController() {
+    StopChewing();
+    if (AnimationEventProxy* proxy = animEvent.Get()) proxy->Listener = nullptr;
+}
+
+Status ActorController::Init(GameObject* actorObj, AnimEventListener animEventListener) {
+    if (!actorObj) return MakeError("actor: no character object");
+    auto* anim = actorObj->GetComponent<Animator>();
+    auto* skeleton = actorObj->GetComponent<AnimatorSkeleton>();
+    auto* proxy = actorObj->GetComponent<AnimationEventProxy>();
+    const char* missing = !anim ? "Animator" : !skeleton ? "AnimatorSkeleton" : !proxy ? "AnimationEventProxy" : nullptr;
+    if (missing) return MakeError("actor " + actorObj->Path() + ": no " + missing);
+    if (AnimationEventProxy* previous = animEvent.Get(); previous && previous != proxy) previous->Listener = nullptr;
+    StopChewing();
+    actorAnim = anim;
+    skeletonRenderer = skeleton;
+    animEvent = proxy;
+    proxy->Listener = std::move(animEventListener);
+    return Status::Ok();
+}
+
+void ActorController::CoverMouth() {
+    if (Animator* anim = actorAnim.Get()) anim->SetTrigger("cover");
+    Sfx::Play("Vomit");
+}
+
+Status ActorController::RefreshSkin(int headLevel, int bodyLevel) {
+    AnimatorSkeleton* skeleton = skeletonRenderer.Get();
+    if (!skeleton) return MakeError("actor: RefreshSkin before Init");
+    const std::string headName = Format("lv{0}_tou", headLevel);
+    const std::string bodyName = Format("lv{0}_shenti", bodyLevel);
+    const AnimatorSkin* head = skeleton->FindSkin(headName);
+    const AnimatorSkin* body = skeleton->FindSkin(bodyName);
+    if (!head || !body) {
+        Status missing = MakeError("actor: the skeleton has no skin " + (head ? bodyName : headName));
+        Log::Error("{0}", missing.message());
+        return missing;
+    }
+    AnimatorSkin composed{std::string(kComposedSkin)};
+    composed.AddSkin(*head);
+    composed.AddSkin(*body);
+    characterSkin = composed;
+    skeleton->SetSkin(std::move(composed));
+    skeleton->SetSlotsToSetupPose();
+    return Status::Ok();
+}
+
+void ActorController::Hand(int food) {
+    if (Animator* anim = actorAnim.Get()) anim->SetInt("hand", food);
+}
+
+void ActorController::Eat() {
+    if (Animator* anim = actorAnim.Get()) anim->SetTrigger("eat");
+}
+
+void ActorController::TakeFood(bool isVertical) {
+    if (Animator* anim = actorAnim.Get()) anim->SetTrigger(isVertical ? "takeV" : "takeH");
+    Sfx::Play("TakeFood");
+}
+
+void ActorController::Blink() {
+    if (Animator* anim = actorAnim.Get()) anim->SetTrigger("blink");
+}
+
+void ActorController::ChewFood(float percent) {
+    Animator* anim = actorAnim.Get();
+    if (!anim) {
+        StopChewing();
+        return;
+    }
+    anim->SetFloat("food", percent);
+    if (anim->IsInState(kMouthLayer, kChewingState)) {
+        if (mouthChewing == kNoSound) mouthChewing = Sfx::Play("ChewFood");
+    } else {
+        StopChewing();
+    }
+}
+
+void ActorController::BeatChest() {
+    Animator* anim = actorAnim.Get();
+    if (!anim) return;
+    if (!anim->IsInState(kBodyLayer, kIdleState) && !anim->IsInState(kBodyLayer, kIdleHoldingState)) return;
+    anim->SetTrigger("beat");
+    Sfx::Play("BeatChest");
+}
+
+void ActorController::EyeState(float percent) {
+    Animator* anim = actorAnim.Get();
+    if (!anim) return;
+    // A stomach without capacity gives no number; the eyes then read it as empty rather than
+    // converting it, which would be undefined.
+    int eye = 0;
+    if (std::isfinite(percent)) {
+        const float clamped = std::fmax(std::fmin(percent, static_cast<float>(std::numeric_limits<int>::max() / 2)),
+                                        static_cast<float>(std::numeric_limits<int>::min() / 2));
+        eye = static_cast<int>(clamped);
+    }
+    anim->SetInt("eye", eye);
+}
+
+void ActorController::StopChewing() {
+    if (mouthChewing == kNoSound) return;
+    Sfx::Stop(mouthChewing);
+    mouthChewing = kNoSound;
+}
+
+} // namespace nomlet
