@@ -54,7 +54,9 @@ Task<void> BaseUI<void>::OpenAsyncImpl(Handle<BaseUI<>> self) {
 
     if (!window->root_) {
         const std::string name = UIManager::NameOf(*window);
-        Status loaded = co_await LoadUIAsync(self, Handle<GameObject>(manager.GetRoot(window->SortingGroup())));
+        // Named first: GCC 12 destroys owning temporaries of a co_await expression twice.
+        Task<Status> loading = LoadUIAsync(self, Handle<GameObject>(manager.GetRoot(window->SortingGroup())));
+        Status loaded = co_await std::move(loading);
         window = self.Get();
         if (!window) co_return; // destroyed while its layout loaded
         if (!loaded) {
@@ -79,7 +81,8 @@ Task<Status> BaseUI<void>::LoadUIAsync(Handle<BaseUI<>> self, Handle<GameObject>
     if (!window) co_return MakeError("the window no longer exists");
     const std::string path = window->LayoutPath();
     std::shared_ptr<ILayoutSource> source = UIManager::Instance().LayoutSource();
-    Result<PrefabPtr> layout = co_await source->LoadAsync(path);
+    Task<Result<PrefabPtr>> loading = source->LoadAsync(path);
+    Result<PrefabPtr> layout = co_await std::move(loading);
     window = self.Get();
     if (!window) co_return MakeError("the window was destroyed while '" + path + "' loaded");
     if (!layout) co_return layout.status();

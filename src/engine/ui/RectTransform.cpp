@@ -41,8 +41,12 @@ UIFrame UIFrame::Of(const GameObject& node) {
 }
 
 UIFrame UIFrame::ChildOf(const UIFrame& parent, const GameObject& node) {
+    return ChildOf(parent, node, node.GetComponent<RectTransform>());
+}
+
+UIFrame UIFrame::ChildOf(const UIFrame& parent, const GameObject& node, const RectTransform* rt) {
     Vector2 anchorMin{0, 0}, anchorMax{1, 1}, pivot{0.5f, 0.5f}, sizeDelta{0, 0};
-    if (const auto* rt = node.GetComponent<RectTransform>()) {
+    if (rt) {
         anchorMin = rt->anchorMin;
         anchorMax = rt->anchorMax;
         pivot = rt->pivot;

@@ -32,6 +32,8 @@ struct UIFrame {
     static UIFrame Of(const GameObject& node);
     // The frame of `node` inside its parent's frame (a walk down the tree composes these).
     static UIFrame ChildOf(const UIFrame& parent, const GameObject& node);
+    // The same with the node's RectTransform (or nullptr) already found.
+    static UIFrame ChildOf(const UIFrame& parent, const GameObject& node, const class RectTransform* rect);
     // The reference screen: the frame of a root canvas.
     static UIFrame Screen();
 };

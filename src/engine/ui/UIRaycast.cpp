@@ -30,13 +30,19 @@ std::vector<RaycastHit> UIRaycast::All(const Scene& scene, Vector2 point) {
 }
 
 RaycastHit UIRaycast::Top(const Scene& scene, Vector2 point) {
-    const UIWalk walk = UIWalk::Take(scene);
-    for (auto it = walk.graphics.rbegin(); it != walk.graphics.rend(); ++it) {
-        if (!Hits(*it, point)) continue;
-        auto* graphic = const_cast<Graphic*>(it->graphic);
-        return {graphic, &graphic->gameObject()};
-    }
-    return {};
+    // One pass keeping the best hit so far: later in the hierarchy wins among equal canvas keys,
+    // a greater key wins otherwise.
+    const Graphic* best = nullptr;
+    std::vector<int> bestKey;
+    UIWalk::ForEach(scene, [&](const UIWalkGraphic& g, const std::vector<int>& key) {
+        if (!Hits(g, point)) return;
+        if (best && key < bestKey) return;
+        best = g.graphic;
+        bestKey = key;
+    });
+    if (!best) return {};
+    auto* graphic = const_cast<Graphic*>(best);
+    return {graphic, &graphic->gameObject()};
 }
 
 } // namespace nomlet

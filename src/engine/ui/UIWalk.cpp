@@ -22,10 +22,14 @@ struct Context {
     bool blocks = true;
 };
 
-void Visit(const GameObject& node, Context ctx, bool isRoot, UIWalk& walk, size_t& order) {
+using Visitor = std::function<void(const UIWalkGraphic&, const std::vector<int>&)>;
+
+void Visit(const GameObject& node, Context ctx, bool isRoot, UIWalk& walk, size_t& order, const Visitor* visit) {
     if (!node.activeSelf() || node.IsDestroyed()) return;
     const Canvas* canvas = nullptr;
     const CanvasGroup* group = nullptr;
+    const RectTransform* rect = nullptr;
+    bool hasGraphic = false;
     bool raycaster = false, mask = false;
     for (const auto& component : node.Components()) {
         const Component* c = component.get();
@@ -35,12 +39,14 @@ void Visit(const GameObject& node, Context ctx, bool isRoot, UIWalk& walk, size_
         else if (type == typeid(CanvasGroup)) group = static_cast<const CanvasGroup*>(c);
         else if (type == typeid(GraphicRaycaster)) raycaster = true;
         else if (type == typeid(RectMask)) mask = true;
+        else if (type == typeid(RectTransform)) rect = static_cast<const RectTransform*>(c);
+        else hasGraphic = true; // any other kind may be a graphic: looked at below
     }
 
     if (canvas && !ctx.inCanvas) {
         ctx.frame = UIFrame::Screen();
     } else if (!isRoot) {
-        ctx.frame = UIFrame::ChildOf(ctx.frame, node);
+        ctx.frame = UIFrame::ChildOf(ctx.frame, node, rect);
     }
     if (canvas) {
         UIWalkCanvas entry{canvas, {}};
@@ -54,7 +60,7 @@ void Visit(const GameObject& node, Context ctx, bool isRoot, UIWalk& walk, size_
     }
     if (!ctx.inCanvas) {
         // Outside any canvas nothing is drawn by the UI; look for canvases further down.
-        for (size_t i = 0; i < node.ChildCount(); ++i) Visit(*node.Child(i), ctx, false, walk, order);
+        for (size_t i = 0; i < node.ChildCount(); ++i) Visit(*node.Child(i), ctx, false, walk, order, visit);
         return;
     }
     if (raycaster) ctx.raycaster = true;
@@ -72,13 +78,16 @@ void Visit(const GameObject& node, Context ctx, bool isRoot, UIWalk& walk, size_
         }
     }
     for (const auto& component : node.Components()) {
+        if (!hasGraphic) break;
         const Component* c = component.get();
         if (!c->enabled()) continue;
         if (const auto* graphic = dynamic_cast<const Graphic*>(c)) {
-            walk.graphics.push_back({graphic, ctx.canvas, order++, ctx.frame, ctx.alpha, ctx.clip, ctx.raycaster && ctx.blocks});
+            UIWalkGraphic entry{graphic, ctx.canvas, order++, ctx.frame, ctx.alpha, ctx.clip, ctx.raycaster && ctx.blocks};
+            if (visit) (*visit)(entry, walk.canvases[ctx.canvas].key);
+            else walk.graphics.push_back(entry);
         }
     }
-    for (size_t i = 0; i < node.ChildCount(); ++i) Visit(*node.Child(i), ctx, false, walk, order);
+    for (size_t i = 0; i < node.ChildCount(); ++i) Visit(*node.Child(i), ctx, false, walk, order, visit);
 }
 
 } // namespace
@@ -89,12 +98,22 @@ UIWalk UIWalk::Take(const Scene& scene) {
     for (size_t i = 0; i < scene.RootCount(); ++i) {
         Context ctx;
         ctx.frame = UIFrame::Screen();
-        Visit(*scene.Root(i), ctx, true, walk, order);
+        Visit(*scene.Root(i), ctx, true, walk, order, nullptr);
     }
     std::stable_sort(walk.graphics.begin(), walk.graphics.end(), [&walk](const UIWalkGraphic& a, const UIWalkGraphic& b) {
         return walk.canvases[a.canvas].key < walk.canvases[b.canvas].key;
     });
     return walk;
+}
+
+void UIWalk::ForEach(const Scene& scene, const Visitor& visit) {
+    UIWalk walk; // holds the canvases only
+    size_t order = 0;
+    for (size_t i = 0; i < scene.RootCount(); ++i) {
+        Context ctx;
+        ctx.frame = UIFrame::Screen();
+        Visit(*scene.Root(i), ctx, true, walk, order, &visit);
+    }
 }
 
 bool UIWalk::Above(const UIWalkGraphic& a, const UIWalkGraphic& b) const {

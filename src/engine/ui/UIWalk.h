@@ -7,6 +7,7 @@
 //
 // The result points into the scene: use it within the frame it was taken in.
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -38,6 +39,9 @@ struct UIWalk {
     std::vector<UIWalkGraphic> graphics; // in drawing order, bottom first
 
     static UIWalk Take(const Scene& scene);
+    // Visits every visible graphic in hierarchy order (not drawing order) without keeping them;
+    // `key` is the graphic's canvas sorting key.
+    static void ForEach(const Scene& scene, const std::function<void(const UIWalkGraphic&, const std::vector<int>& key)>& visit);
     // True when `a` is drawn above `b`.
     bool Above(const UIWalkGraphic& a, const UIWalkGraphic& b) const;
 };

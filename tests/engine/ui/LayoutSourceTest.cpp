@@ -18,7 +18,10 @@ TEST(LayoutSourceTest, ReadsParsesAndCachesLayouts) {
     DirectoryLayoutSource source(dir.path());
 
     std::optional<Result<PrefabPtr>> loaded;
-    engine.Tasks().Spawn(LambdaTask([&]() -> Task<void> { loaded.emplace(co_await source.LoadAsync("Prefab/UI/Shop/ShopUI")); }));
+    engine.Tasks().Spawn(LambdaTask([&]() -> Task<void> {
+        Task<Result<PrefabPtr>> loading = source.LoadAsync("Prefab/UI/Shop/ShopUI");
+        loaded.emplace(co_await std::move(loading));
+    }));
     engine.Step(0);
     ASSERT_TRUE(loaded && *loaded) << (loaded ? loaded->message() : "not finished");
     EXPECT_EQ((**loaded)->Name(), "ShopUI");
