@@ -1,11 +1,16 @@
 #include "engine/sdl/SdlRenderer.h"
 
+#include <algorithm>
+
 #include <SDL_image.h>
 
 #include <cmath>
 #include <vector>
 
+#include "engine/AnimatorSkeleton.h"
 #include "engine/Log.h"
+#include "engine/ui/SpriteCatalog.h"
+#include "engine/ui/SpriteRenderer.h"
 
 namespace nomlet {
 
@@ -63,6 +68,7 @@ void SdlRenderer::Render(const Scene& scene) {
     SDL_SetRenderDrawColor(renderer_, 18, 18, 24, 255);
     SDL_RenderClear(renderer_);
     const UIScreen::Fit fit = CurrentFit();
+    DrawWorld(scene, fit);
     for (const UIDrawItem& item : UIDrawList::Collect(scene)) {
         if (item.clip) {
             Rect c = fit.ToWindow(*item.clip);
@@ -186,6 +192,85 @@ void SdlRenderer::DrawText(const UIDrawItem& item, const UIScreen::Fit& fit) {
             SDL_RenderCopyF(renderer_, texture, nullptr, &dest);
             SDL_DestroyTexture(texture);
         }
+    }
+}
+
+} // namespace nomlet
+
+namespace nomlet {
+
+Vector2 SdlRenderer::NativeSize(const std::string& name) {
+    if (auto it = nativeSizes_.find(name); it != nativeSizes_.end()) return it->second;
+    Vector2 size{100, 100};
+    if (auto known = SpriteCatalog::NativeSize(name)) {
+        size = *known;
+    } else if (sprites_) {
+        if (auto bytes = sprites_(name)) {
+            SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+            if (SDL_Surface* surface = IMG_Load_RW(rw, 0)) {
+                size = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
+                SDL_FreeSurface(surface);
+            }
+            SDL_RWclose(rw);
+        }
+    }
+    nativeSizes_[name] = size;
+    return size;
+}
+
+void SdlRenderer::DrawWorld(const Scene& scene, const UIScreen::Fit& fit) {
+    struct Piece {
+        int order;
+        size_t sequence;
+        std::string sprite;
+        Vector2 position; // world units, y up
+        Vector2 scale;
+        Color color;
+    };
+    std::vector<Piece> pieces;
+    // Walks the scene accumulating positions and scales; inactive branches draw nothing.
+    auto walk = [&](auto&& self, const GameObject& node, Vector2 origin, Vector2 scale) -> void {
+        if (!node.activeSelf()) return;
+        const Transform& t = node.transform();
+        const Vector2 position{origin.x + t.localPosition.x * scale.x, origin.y + t.localPosition.y * scale.y};
+        const Vector2 own{scale.x * t.localScale.x, scale.y * t.localScale.y};
+        for (const auto& component : node.Components()) {
+            if (!component->enabled()) continue;
+            if (auto* sprite = dynamic_cast<const SpriteRenderer*>(component.get())) {
+                if (!sprite->sprite.empty()) pieces.push_back({sprite->sortingOrder, pieces.size(), sprite->sprite, position, own, sprite->color});
+            } else if (auto* skeleton = dynamic_cast<const AnimatorSkeleton*>(component.get())) {
+                const auto& shown = skeleton->SlotAttachments();
+                if (!skeleton->Data()) continue;
+                const auto& slots = skeleton->Data()->Slots();
+                for (size_t i = 0; i < shown.size() && i < slots.size(); ++i) {
+                    if (shown[i].empty()) continue;
+                    const Vector2 at{position.x + slots[i].position.x * own.x, position.y + slots[i].position.y * own.y};
+                    pieces.push_back({skeleton->sortingOrder, pieces.size(), shown[i], at, own, Color{}});
+                }
+            }
+        }
+        for (size_t i = 0; i < node.ChildCount(); ++i) self(self, *node.Child(i), position, own);
+    };
+    for (size_t i = 0; i < scene.RootCount(); ++i) walk(walk, *scene.Root(i), {0, 0}, {1, 1});
+    std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
+        return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+    });
+    for (const Piece& piece : pieces) {
+        const Vector2 native = NativeSize(piece.sprite);
+        const float w = native.x / 100.0f * kPixelsPerUnit * std::abs(piece.scale.x);
+        const float h = native.y / 100.0f * kPixelsPerUnit * std::abs(piece.scale.y);
+        const float cx = UIScreen::kReferenceWidth / 2 + piece.position.x * kPixelsPerUnit;
+        const float cy = UIScreen::kReferenceHeight / 2 - piece.position.y * kPixelsPerUnit;
+        Rect window = fit.ToWindow(Rect{cx - w / 2, cy - h / 2, w, h});
+        SDL_Texture* texture = Sprite(piece.sprite, static_cast<int>(window.width), static_cast<int>(window.height));
+        if (!texture) continue;
+        const SDL_Color c = ToSdl(piece.color);
+        SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(texture, c.a);
+        SDL_FRect dest = ToSdl(window);
+        const SDL_RendererFlip flip = static_cast<SDL_RendererFlip>((piece.scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) |
+                                                                    (piece.scale.y < 0 ? SDL_FLIP_VERTICAL : 0));
+        SDL_RenderCopyExF(renderer_, texture, nullptr, &dest, 0, nullptr, flip);
     }
 }
 

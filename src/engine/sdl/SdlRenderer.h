@@ -1,6 +1,9 @@
 #pragma once
-// Draws the UI of each frame into an SDL window: every item of UIDrawList, bottom first, with the
-// reference screen fitted into the window. Pictures come from a sprite source (asset bytes by
+// Draws each frame into an SDL window: first the game scene's sprites (scene sprites and the
+// character's skeleton slots, by sorting order), then every item of UIDrawList, bottom first, with
+// the reference screen fitted into the window. The scene is seen through a fixed orthographic view
+// centred on the origin at kPixelsPerUnit reference pixels per unit; a picture of N pixels is N/100
+// units wide, as artists size them. Pictures come from a sprite source (asset bytes by
 // name: SVG rasterised at the size it is drawn, or any format SDL_image reads); a picture that
 // cannot be had is drawn as its colour so a missing asset shows instead of vanishing.
 
@@ -23,6 +26,8 @@ class SdlRenderer final : public IRenderer {
 public:
     using SpriteSource = std::function<std::optional<std::string>(std::string_view sprite)>;
 
+    static constexpr float kPixelsPerUnit = 135; // eight units across the portrait screen
+
     SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, SdlFonts& fonts, SpriteSource sprites);
     ~SdlRenderer() override;
 
@@ -38,12 +43,16 @@ private:
     void DrawImage(const UIDrawItem& item, const UIScreen::Fit& fit);
     void DrawText(const UIDrawItem& item, const UIScreen::Fit& fit);
     void DrawRadial(const SDL_FRect& dest, SDL_Texture* texture, Color color, const Image& image);
+    void DrawWorld(const Scene& scene, const UIScreen::Fit& fit);
+    // The picture's own size in pixels (an SVG's declared size), cached; 100x100 when unknown.
+    Vector2 NativeSize(const std::string& name);
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     SdlFonts& fonts_;
     SpriteSource sprites_;
     std::map<std::string, CachedTexture> textures_; // key: name + drawn size (SVG is sized at load)
+    std::map<std::string, Vector2> nativeSizes_;
 };
 
 } // namespace nomlet
