@@ -92,4 +92,19 @@ void BM_SavePassAllDirty(benchmark::State& state) {
 // Iteration time is the main thread's share; workers_us is the wait for the writes after it.
 BENCHMARK(BM_SavePassAllDirty)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// The serialisation share of the main thread's work: the eight texts alone, no hand-off.
+void BM_SerializeAllDocuments(benchmark::State& state) {
+    nomlet::Engine engine;
+    auto& m = nomlet::SaveDocManager::Instance();
+    FillDocuments(m);
+    nomlet::ISaveDoc* docs[] = {&m.Version, &m.Player, &m.Game, &m.Attribute, &m.SignIn, &m.Chest, &m.Offline, &m.Achievement};
+    for (auto _ : state) {
+        for (nomlet::ISaveDoc* doc : docs) {
+            std::string text = doc->Serialize();
+            benchmark::DoNotOptimize(text);
+        }
+    }
+}
+BENCHMARK(BM_SerializeAllDocuments)->Unit(benchmark::kMicrosecond);
+
 } // namespace

@@ -1,5 +1,7 @@
 #include "save/SaveDocManager.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include "engine/DataPaths.h"
@@ -154,16 +156,20 @@ void SaveDocManager::SavePass() {
     if (otherDirty) Version.Update();
 
     const bool wasSynchronizing = synchronizing;
+    std::vector<PendingWrite> writes;
     for (auto& [key, doc] : AllDocs) {
         if (!doc->IsNeedSave()) continue;
         std::string text = doc->Serialize();
         Log::Info("write: {0} {1} {2}", key, text, text.size());
+        if (!wasSynchronizing) toSync[key] = text;
+        writes.push_back({key, std::move(text)});
+    }
+    if (!writes.empty()) {
         {
             std::lock_guard lock(lockObject);
-            ++saving;
+            saving += static_cast<int>(writes.size());
         }
-        if (!wasSynchronizing) toSync[key] = text;
-        WriteAsync(key, std::move(text));
+        WriteAsync(std::move(writes));
     }
 
     if (player_uid.empty()) return;
@@ -174,18 +180,31 @@ void SaveDocManager::SavePass() {
     }
 }
 
-void SaveDocManager::WriteAsync(std::string key, std::string text) {
-    writers_->Submit([this, key = std::move(key), text = std::move(text)] {
-        if (beforeWrite_) beforeWrite_(key);
-        Status written = store_->WriteText(key, text);
-        if (!written.ok()) Log::Error("save: writing {0} failed: {1}", key, written.message());
-        {
-            std::lock_guard lock(lockObject);
-            if (!written.ok()) failedWrites_.push_back(key);
-            --saving;
-        }
-        writesDone_.notify_all();
-    });
+void SaveDocManager::WriteAsync(std::vector<PendingWrite> writes) {
+    struct Batch {
+        std::vector<PendingWrite> writes;
+        std::atomic<size_t> next{0};
+    };
+    auto batch = std::make_shared<Batch>();
+    batch->writes = std::move(writes);
+    const size_t jobs = std::min(batch->writes.size(), writers_->ThreadCount());
+    for (size_t i = 0; i < jobs; ++i) {
+        writers_->Submit([this, batch] {
+            for (size_t n; (n = batch->next.fetch_add(1)) < batch->writes.size();) WriteOne(batch->writes[n]);
+        });
+    }
+}
+
+void SaveDocManager::WriteOne(const PendingWrite& write) {
+    if (beforeWrite_) beforeWrite_(write.key);
+    Status written = store_->WriteText(write.key, write.text);
+    if (!written.ok()) Log::Error("save: writing {0} failed: {1}", write.key, written.message());
+    {
+        std::lock_guard lock(lockObject);
+        if (!written.ok()) failedWrites_.push_back(write.key);
+        --saving;
+    }
+    writesDone_.notify_all();
 }
 
 int SaveDocManager::PendingWrites() const {

@@ -134,7 +134,14 @@ protected:
     void _OnDestroy() override;
 
 private:
-    void WriteAsync(std::string key, std::string text);
+    struct PendingWrite {
+        std::string key;
+        std::string text;
+    };
+    // Hands one pass's texts to the workers: at most one job per worker thread, each taking the
+    // next text until none is left, so a pass wakes each thread once however many it writes.
+    void WriteAsync(std::vector<PendingWrite> writes);
+    void WriteOne(const PendingWrite& write);
     // Marks dirty again every document whose last write failed.
     void RequeueFailedWrites();
 
