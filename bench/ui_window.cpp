@@ -70,12 +70,16 @@ public:
 // Serves the one layout from memory, parsed once.
 class MemorySource final : public ILayoutSource {
 public:
-    MemorySource() : layout_(std::make_shared<const Prefab>(*Prefab::Parse(ShopLayout(), "Prefab/UI/BenchShopView"))) {}
+    MemorySource()
+        : layout_(std::make_shared<const Prefab>(*Prefab::Parse(ShopLayout(), "Prefab/UI/BenchShopView"))),
+          root_(std::make_shared<const Prefab>(*Prefab::Parse(R"({"name": "UIRoot", "children": [{"name": "Template",
+            "components": [{"type": "RectTransform", "stretch": true}, {"type": "Canvas"}, {"type": "GraphicRaycaster"}]}]})", "UIRoot"))) {}
     Task<Result<PrefabPtr>> LoadAsync(std::string) override { co_return layout_; }
-    Result<PrefabPtr> LoadBuiltin(std::string) override { return MakeError("no built-in resources here"); }
+    Result<PrefabPtr> LoadBuiltin(std::string) override { return root_; }
 
 private:
     PrefabPtr layout_;
+    PrefabPtr root_;
 };
 
 struct World {

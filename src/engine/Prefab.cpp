@@ -213,7 +213,8 @@ Result<GameObject*> Prefab::Instantiate(GameObject* parent) const {
     std::vector<Pending> pending;
     Build(root_, *root, root_.name, pending);
     for (const auto& p : pending) {
-        PropertyReader reader(p.data->properties, *root, *p.node, NodeWhere(source_, p.path) + ": " + p.type->name);
+        PropertyReader reader(p.data->properties, *root, *p.node,
+                              [this, &p] { return NodeWhere(source_, p.path) + ": " + p.type->name; });
         Status loaded = p.type->load ? p.type->load(*p.component, reader) : Status::Ok();
         if (loaded) loaded = reader.Finish();
         if (!loaded) {

@@ -1,5 +1,6 @@
 #include "engine/PrefabProperties.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -104,6 +105,15 @@ std::optional<Color> ParseColor(std::string_view text) {
 PropertyReader::PropertyReader(const nlohmann::json& properties, GameObject& root, GameObject& node, std::string where)
     : properties_(properties), root_(root), node_(node), where_(std::move(where)) {}
 
+PropertyReader::PropertyReader(const nlohmann::json& properties, GameObject& root, GameObject& node,
+                               std::function<std::string()> describe)
+    : properties_(properties), root_(root), node_(node), describe_(std::move(describe)) {}
+
+const std::string& PropertyReader::Where() const {
+    if (!where_) where_ = describe_ ? describe_() : std::string();
+    return *where_;
+}
+
 bool PropertyReader::Has(std::string_view key) const {
     return properties_.is_object() && properties_.contains(key);
 }
@@ -112,13 +122,13 @@ const nlohmann::json* PropertyReader::Take(std::string_view key) {
     if (!properties_.is_object()) return nullptr;
     auto it = properties_.find(key);
     if (it == properties_.end()) return nullptr;
-    taken_.emplace(key);
+    taken_.push_back(&it.key());
     return &*it;
 }
 
 void PropertyReader::Fail(std::string_view key, std::string_view why) {
     if (error_) return;
-    error_ = MakeError(JoinKey(where_, key) + ": " + std::string(why));
+    error_ = MakeError(JoinKey(Where(), key) + ": " + std::string(why));
 }
 
 void PropertyReader::Read(std::string_view key, bool& out) {
@@ -263,16 +273,19 @@ void PropertyReader::ReadNodes(std::string_view key, std::vector<Handle<GameObje
 }
 
 PropertyReader PropertyReader::Nested(const nlohmann::json& object, std::string context) const {
-    return PropertyReader(object, root_, node_, where_ + ": " + context);
+    return PropertyReader(object, root_, node_, Where() + ": " + context);
 }
 
 Status PropertyReader::Finish() {
     if (error_) return *error_;
-    if (!properties_.is_null() && !properties_.is_object()) return MakeError(where_ + ": expected an object of properties");
+    if (!properties_.is_null() && !properties_.is_object()) return MakeError(Where() + ": expected an object of properties");
     if (properties_.is_object()) {
-        for (const auto& [key, value] : properties_.items()) {
+        for (auto it = properties_.begin(); it != properties_.end(); ++it) {
+            const std::string& key = it.key();
             if (key == "type") continue;
-            if (!taken_.contains(key)) return MakeError(where_ + ": unknown property '" + key + "'");
+            if (std::find(taken_.begin(), taken_.end(), &key) == taken_.end()) {
+                return MakeError(Where() + ": unknown property '" + key + "'");
+            }
         }
     }
     return Status::Ok();

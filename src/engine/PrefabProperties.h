@@ -11,9 +11,9 @@
 // Value forms: numbers, booleans and strings as JSON; a 2D or 3D vector as [x, y] / [x, y, z]; a
 // colour as [r, g, b, a] (0 to 1, alpha optional) or "#RRGGBB" / "#RRGGBBAA".
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,6 +36,9 @@ public:
     // `root` resolves references; `node` is the object the component sits on; `where` prefixes
     // every message ("Prefab/UI/MainUI: node 'MainUI/EatBtn': Button").
     PropertyReader(const nlohmann::json& properties, GameObject& root, GameObject& node, std::string where);
+    // The same with the prefix made on demand (instantiation reads thousands of properties and
+    // reports a fault in few of them).
+    PropertyReader(const nlohmann::json& properties, GameObject& root, GameObject& node, std::function<std::string()> describe);
 
     bool Has(std::string_view key) const;
     GameObject& Node() const { return node_; }
@@ -120,11 +123,14 @@ private:
         return Handle<T>(component);
     }
 
+    const std::string& Where() const;
+
     const nlohmann::json& properties_;
     GameObject& root_;
     GameObject& node_;
-    std::string where_;
-    std::set<std::string, std::less<>> taken_;
+    std::function<std::string()> describe_; // builds the message prefix, only when one is needed
+    mutable std::optional<std::string> where_;
+    std::vector<const std::string*> taken_; // keys of properties_ that were read
     std::optional<Error> error_;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/ui/UIWalk.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <typeinfo>
 
 #include "engine/ui/Canvas.h"
@@ -24,23 +25,54 @@ struct Context {
 
 using Visitor = std::function<void(const UIWalkGraphic&, const std::vector<int>&)>;
 
+enum class Kind : uint8_t { Canvas, Group, Raycaster, Mask, Rect, Graphic, Other };
+
+// What a component is for the walk, by its dynamic type. Scenes hold few component types, so a
+// short list searched by type identity beats comparing type names or casting on every visit.
+Kind KindOf(const Component& c) {
+    struct Entry {
+        const std::type_info* type;
+        Kind kind;
+    };
+    static std::vector<Entry> known;
+    const std::type_info* type = &typeid(c);
+    for (const Entry& e : known) {
+        if (e.type == type) return e.kind;
+    }
+    Kind kind = Kind::Other;
+    if (*type == typeid(Canvas)) kind = Kind::Canvas;
+    else if (*type == typeid(CanvasGroup)) kind = Kind::Group;
+    else if (*type == typeid(GraphicRaycaster)) kind = Kind::Raycaster;
+    else if (*type == typeid(RectMask)) kind = Kind::Mask;
+    else if (*type == typeid(RectTransform)) kind = Kind::Rect;
+    else if (dynamic_cast<const Graphic*>(&c)) kind = Kind::Graphic;
+    known.push_back({type, kind});
+    return kind;
+}
+
 void Visit(const GameObject& node, Context ctx, bool isRoot, UIWalk& walk, size_t& order, const Visitor* visit) {
     if (!node.activeSelf() || node.IsDestroyed()) return;
     const Canvas* canvas = nullptr;
     const CanvasGroup* group = nullptr;
     const RectTransform* rect = nullptr;
-    bool hasGraphic = false;
     bool raycaster = false, mask = false;
+    constexpr size_t kMaxGraphics = 8; // per node; more are not drawn
+    const Graphic* graphics[kMaxGraphics];
+    size_t graphicCount = 0;
     for (const auto& component : node.Components()) {
         const Component* c = component.get();
         if (!c->enabled()) continue;
-        const std::type_info& type = typeid(*c);
-        if (type == typeid(Canvas)) canvas = static_cast<const Canvas*>(c);
-        else if (type == typeid(CanvasGroup)) group = static_cast<const CanvasGroup*>(c);
-        else if (type == typeid(GraphicRaycaster)) raycaster = true;
-        else if (type == typeid(RectMask)) mask = true;
-        else if (type == typeid(RectTransform)) rect = static_cast<const RectTransform*>(c);
-        else hasGraphic = true; // any other kind may be a graphic: looked at below
+        switch (KindOf(*c)) {
+            case Kind::Canvas: canvas = static_cast<const Canvas*>(c); break;
+            case Kind::Group: group = static_cast<const CanvasGroup*>(c); break;
+            case Kind::Raycaster: raycaster = true; break;
+            case Kind::Mask: mask = true; break;
+            case Kind::Rect: rect = static_cast<const RectTransform*>(c); break;
+            case Kind::Graphic:
+                if (graphicCount < kMaxGraphics) graphics[graphicCount++] = static_cast<const Graphic*>(c);
+                break;
+            case Kind::Other: break;
+        }
     }
 
     if (canvas && !ctx.inCanvas) {
@@ -77,15 +109,10 @@ void Visit(const GameObject& node, Context ctx, bool isRoot, UIWalk& walk, size_
             ctx.clip = own;
         }
     }
-    for (const auto& component : node.Components()) {
-        if (!hasGraphic) break;
-        const Component* c = component.get();
-        if (!c->enabled()) continue;
-        if (const auto* graphic = dynamic_cast<const Graphic*>(c)) {
-            UIWalkGraphic entry{graphic, ctx.canvas, order++, ctx.frame, ctx.alpha, ctx.clip, ctx.raycaster && ctx.blocks};
-            if (visit) (*visit)(entry, walk.canvases[ctx.canvas].key);
-            else walk.graphics.push_back(entry);
-        }
+    for (size_t i = 0; i < graphicCount; ++i) {
+        UIWalkGraphic entry{graphics[i], ctx.canvas, order++, ctx.frame, ctx.alpha, ctx.clip, ctx.raycaster && ctx.blocks};
+        if (visit) (*visit)(entry, walk.canvases[ctx.canvas].key);
+        else walk.graphics.push_back(entry);
     }
     for (size_t i = 0; i < node.ChildCount(); ++i) Visit(*node.Child(i), ctx, false, walk, order, visit);
 }
