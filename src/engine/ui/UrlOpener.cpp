@@ -57,7 +57,12 @@ bool UrlOpener::IsWebAddress(std::string_view url) {
 }
 
 Status UrlOpener::Open(std::string_view url) {
-    if (!IsWebAddress(url)) return MakeError("refusing to open '" + std::string(url) + "': not an http or https address");
+    if (!IsWebAddress(url)) {
+        // The address may come from outside: control characters do not reach the log as they are.
+        std::string shown;
+        for (unsigned char c : url.substr(0, 200)) shown += (c < 0x20 || c == 0x7F) ? '?' : static_cast<char>(c);
+        return MakeError("refusing to open '" + shown + "': not an http or https address");
+    }
     const std::string address(url);
     if (Current()) return Current()(address);
     return DesktopOpen(address);

@@ -34,6 +34,7 @@ TEST(UrlOpenerTest, OnlyWebAddressesReachTheOpener) {
         EXPECT_EQ(status.ok(), c.allowed) << c.url;
     }
     EXPECT_EQ(opened, (std::vector<std::string>{"https://example.test/privacy", "HTTP://example.test"}));
+    EXPECT_EQ(UrlOpener::Open("x\ny").message(), "refusing to open 'x?y': not an http or https address");
     UrlOpener::SetOpener(nullptr);
 }
 
