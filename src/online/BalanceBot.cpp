@@ -148,6 +148,7 @@ public:
         if (Now() < seconds) game_.Away(seconds - Now());
         if (waiting_) EndWait();
         Sample();
+        report_.endDay = Day();
     }
 
 private:
@@ -235,6 +236,11 @@ private:
         if (screens.TouchesBlocked()) return;
 
         if (!SignInDoc::Doc().IsSignInToday()) (void)screens.SignIn();
+        for (int idx = 0; idx < 6; ++idx) {
+            while (screens.CanClaimAchievement(idx)) {
+                if (!screens.ClaimAchievement(idx)) break;
+            }
+        }
         if (profile_.watchesAdverts) WatchAdverts();
         if (profile_.shops) Shop();
         if (profile_.buysChests) BuyChests();
@@ -345,7 +351,7 @@ private:
         const bool autoEat = ClickerMain::Instance().autoEat;
         const double rate = Throughput(CurrentPipeline(autoEat), profile_.tapsPerSecond, autoEat);
         const double seconds = Global().foodChallengeTime + count - 1;
-        return row->Gold * count <= 0.8 * rate * seconds;
+        return row->Gold * count <= 0.6 * rate * seconds;
     }
 
     void BuyUpgrades() {
@@ -422,7 +428,7 @@ private:
         s.adCoupons = game.AdCoupon();
         const double earned = game.Gold() - gold0_ + spent_;
         const double played = playTime_ - lastSamplePlay_;
-        s.goldPerMinute = played > 0 ? (earned - lastEarned_) / (played / 60) : 0;
+        s.goldPerMinute = played > 0 ? (earned - lastEarned_) / (played / 60) : std::nan("");
         if (!report_.samples.empty() && report_.samples.back().time == s.time) report_.samples.pop_back();
         if (played > 0 || report_.samples.empty()) {
             lastEarned_ = earned;
@@ -560,7 +566,8 @@ Result<BotReport> BalanceBot::Run(double seconds, const std::optional<fs::path>&
 std::vector<BotReport::Deviation> BotReport::CurveDeviations() const {
     std::vector<Deviation> out;
     const double playedMinutes = samples.empty() ? 0 : samples.back().playTime / 60;
-    const int lastDay = static_cast<int>(seconds / 86400) + 1;
+    // The calendar day the run ended on; an age is overdue only once its whole day range is over.
+    const int lastDay = endDay;
     for (const CurvePoint& point : curve) {
         Deviation d;
         d.age = point.age;
@@ -570,7 +577,7 @@ std::vector<BotReport::Deviation> BotReport::CurveDeviations() const {
             if (it != ages.end()) {
                 d.ratio = (it->second.playTime / 60) / *point.playMinutes;
                 d.actual = Fixed(it->second.playTime / 60, 1) + " min of play";
-            } else if (playedMinutes >= *point.playMinutes) {
+            } else if (playedMinutes > *point.playMinutes) {
                 d.reached = false;
                 d.ratio = playedMinutes / *point.playMinutes;
                 d.actual = "not in " + Fixed(playedMinutes, 0) + " min of play";
@@ -582,7 +589,7 @@ std::vector<BotReport::Deviation> BotReport::CurveDeviations() const {
             if (it != ages.end()) {
                 d.ratio = it->second.day / middle;
                 d.actual = "day " + std::to_string(it->second.day);
-            } else if (lastDay >= point.dayFrom) {
+            } else if (lastDay > point.dayTo) {
                 d.reached = false;
                 d.ratio = lastDay / middle;
                 d.actual = "not by day " + std::to_string(lastDay);
@@ -632,7 +639,7 @@ std::string BotReport::Table() const {
     for (const BotSample& s : samples) {
         out << "  " << Pad(Clock(s.time), 14) << Pad(Clock(s.playTime), 10) << Pad(std::to_string(s.age), 5)
             << Pad(std::to_string(s.unlockFood), 6) << Pad(std::to_string(s.attributeLevels), 8)
-            << Pad(Tools::AmountToString(s.goldPerMinute), 11) << Pad(Tools::AmountToString(s.gold), 10)
+            << Pad(std::isnan(s.goldPerMinute) ? "-" : Tools::AmountToString(s.goldPerMinute), 11) << Pad(Tools::AmountToString(s.gold), 10)
             << Pad(std::to_string(s.diamonds), 10) << s.adCoupons << "\n";
     }
 
@@ -651,7 +658,7 @@ std::string BotReport::Csv() const {
     out.precision(17);
     for (const BotSample& s : samples) {
         out << Fixed(s.time, 1) << "," << Fixed(s.playTime, 1) << "," << s.age << "," << s.unlockFood << ","
-            << s.attributeLevels << "," << Fixed(s.gold, 2) << "," << Fixed(s.goldPerMinute, 2) << "," << s.diamonds << ","
+            << s.attributeLevels << "," << Fixed(s.gold, 2) << "," << (std::isnan(s.goldPerMinute) ? "" : Fixed(s.goldPerMinute, 2)) << "," << s.diamonds << ","
             << s.adCoupons << "\n";
     }
     return out.str();

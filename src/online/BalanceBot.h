@@ -56,7 +56,7 @@ struct BotSample {
     int unlockFood = 0;
     int attributeLevels = 0; // sum of the seven bought attributes
     double gold = 0;
-    double goldPerMinute = 0; // earned per minute of play since the previous sample
+    double goldPerMinute = 0; // earned per minute of play since the previous sample; NaN without play
     int diamonds = 0;
     int adCoupons = 0;
 };
@@ -72,6 +72,7 @@ public:
     std::string profile;
     double seconds = 0;
     uint64_t seed = 0;
+    int endDay = 1; // the calendar day the run ended on
     std::vector<BotSample> samples;
     std::map<int, BotMilestone> ages;  // age -> when reached (age 1 at the start)
     std::map<int, BotMilestone> foods; // unlocked food level -> when reached

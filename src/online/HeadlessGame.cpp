@@ -370,6 +370,14 @@ void HeadlessGame::RegisterCommands() {
         return Action([this] { return Note(screens_.SignIn()); });
     });
 
+    s.Register("achieve", "achieve N", "claims the diamonds of achievement N (1 to 6)", [this](const Args& args) -> Result<Action> {
+        if (Status n = Expect(args, 1, 1); !n) return n.error();
+        auto row = ParseInteger(args[0], "N");
+        if (!row) return row.error();
+        if (*row < 1 || *row > 6) return MakeError("N must be 1 to 6, not \"" + args[0] + "\"");
+        return Action([this, r = static_cast<int>(*row) - 1] { return Note(screens_.ClaimAchievement(r)); });
+    });
+
     s.Register("food", "food ID", "chooses the food that is served", [this](const Args& args) -> Result<Action> {
         if (Status n = Expect(args, 1, 1); !n) return n.error();
         auto id = ParseInteger(args[0], "ID");

@@ -12,6 +12,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/Sfx.h"
 #include "gameplay/Tools.h"
+#include "save/AchievementDoc.h"
 #include "save/AttributeDoc.h"
 #include "save/ChestDoc.h"
 #include "save/GameDoc.h"
@@ -349,6 +350,52 @@ Status HeadlessScreens::SelectFood(int id) {
     if (doc.UnlockFood() < id) return MakeError("food " + std::to_string(id) + " is not unlocked");
     doc.SetCurFood(id);
     GlobalEvent::Dispatcher().Dispatch(EventName::ChangeCurFood);
+    return Status::Ok();
+}
+
+namespace {
+
+constexpr int kAchievementMaxLevel = 9;
+
+const GlobalSetting::IntListList& AchievementLevels(int idx) {
+    const GlobalSetting& g = Global();
+    const GlobalSetting::IntListList* lists[] = {&g.achievement1, &g.achievement2, &g.achievement3,
+                                                 &g.achievement4, &g.achievement5, &g.achievement6};
+    return *lists[idx];
+}
+
+int AchievementCount(int idx) {
+    const AttributeDoc& attributes = AttributeDoc::Doc();
+    const AchievementDoc& achievements = AchievementDoc::Doc();
+    switch (idx) {
+    case 0:
+    case 1:
+    case 2: return attributes.GetAttributeLevel(idx);
+    case 3: return achievements.AdCount();
+    case 4: return achievements.OpenChestCount();
+    default: return attributes.UnlockFood();
+    }
+}
+
+} // namespace
+
+bool HeadlessScreens::CanClaimAchievement(int idx) const {
+    if (idx < 0 || idx > 5) return false;
+    const int level = AchievementDoc::Doc().GetAchievementLevel(idx);
+    if (level >= kAchievementMaxLevel) return false;
+    const auto& levels = AchievementLevels(idx);
+    const size_t entry = static_cast<size_t>(std::min(level, kAchievementMaxLevel - 1));
+    if (entry >= levels.size() || levels[entry].size() < 2) return false;
+    return AchievementCount(idx) >= levels[entry][0];
+}
+
+Status HeadlessScreens::ClaimAchievement(int idx) {
+    if (idx < 0 || idx > 5) return MakeError("achievement rows run 0 to 5");
+    if (!CanClaimAchievement(idx)) return MakeError("achievement " + std::to_string(idx + 1) + " has nothing to claim");
+    AchievementDoc& doc = AchievementDoc::Doc();
+    const int reward = AchievementLevels(idx)[static_cast<size_t>(doc.GetAchievementLevel(idx))][1];
+    Tools::CostDiamond(-reward, true);
+    doc.ClaimAchievement(idx);
     return Status::Ok();
 }
 

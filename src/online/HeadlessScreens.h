@@ -86,6 +86,8 @@ public:
     Status BuyDiamonds(int idx);       // shop row idx + 1
     Status SignIn();                   // sign-in window, today's day
     Status SelectFood(int id);         // food screen
+    Status ClaimAchievement(int idx);  // achievement window, row idx (0 to 5)
+    bool CanClaimAchievement(int idx) const;
 
     // Seconds of advert cooldown left for an offer last claimed at `stamp` (server clock).
     static float GetAdCooldown(const DateTime& stamp);

@@ -53,6 +53,8 @@ int main(int argc, char** argv) {
     std::string botProfile;
     double hours = 3;
     std::string csvFile;
+    std::string curveFile;
+    std::string bundlesDir;
     app.add_flag("--headless", headless, "Run without a window or sound device, driven by a script or the bot");
     app.add_option("--script", script, "Read the commands from FILE instead of stdin")->check(CLI::ExistingFile);
     app.add_option("--seed", seed, "Seed of every random draw (the same seed repeats a run exactly)");
@@ -63,6 +65,8 @@ int main(int argc, char** argv) {
     app.add_option("--bot", botProfile, "Let the balance bot play: " + nomlet::BalanceBot::ProfileNames());
     app.add_option("--hours", hours, "How long the bot plays, in hours of game clock (breaks included)")->check(CLI::Range(0.0, 24.0 * 366));
     app.add_option("--csv", csvFile, "Also write the bot's progression as CSV to FILE");
+    app.add_option("--bundles", bundlesDir, "The AssetBundles folder to play from (default: the build's)")->check(CLI::ExistingDirectory);
+    app.add_option("--curve", curveFile, "The designers' curve to hold the bot to (default: data/tables/README.md)");
     CLI11_PARSE(app, argc, argv);
 
     if (!headless) {
@@ -83,7 +87,8 @@ int main(int argc, char** argv) {
     options.settingsFile = !settingsFile.empty() ? fs::path(settingsFile)
                                                  : Locate(fs::path(NOMLET_SOURCE_DIR) / "settings/nomlet.json",
                                                           exeDir / "settings/nomlet.json");
-    options.streamingAssets = Locate(fs::path(NOMLET_BUILD_DIR) / "AssetBundles", exeDir / "AssetBundles").parent_path();
+    options.streamingAssets = !bundlesDir.empty() ? fs::absolute(fs::path(bundlesDir)).parent_path()
+                                                  : Locate(fs::path(NOMLET_BUILD_DIR) / "AssetBundles", exeDir / "AssetBundles").parent_path();
     options.resourcesDir = Locate(fs::path(NOMLET_SOURCE_DIR) / "data/Resources", exeDir / "Resources");
     if (!dataDir.empty()) options.dataDir = fs::path(dataDir);
     options.seed = seed;
@@ -99,7 +104,13 @@ int main(int argc, char** argv) {
         auto profile = nomlet::BalanceBot::FindProfile(botProfile);
         if (!profile) return Fail("--bot: " + profile.message());
         nomlet::BalanceBot bot(std::move(options), *profile);
-        auto report = bot.Run(hours * 3600.0);
+        std::optional<fs::path> curve;
+        if (!curveFile.empty()) {
+            curve = curveFile;
+        } else if (fs::path readme = fs::path(NOMLET_SOURCE_DIR) / "data/tables/README.md"; fs::exists(readme)) {
+            curve = readme;
+        }
+        auto report = bot.Run(hours * 3600.0, curve);
         if (!report) return Fail(report.message());
         std::cout << report->Table();
         if (!csvFile.empty()) {
