@@ -426,7 +426,8 @@ private:
         s.gold = game.Gold();
         s.diamonds = game.Diamonds();
         s.adCoupons = game.AdCoupon();
-        const double earned = game.Gold() - gold0_ + spent_;
+        // Earned by playing: offline earnings are reported on their own.
+        const double earned = game.Gold() - gold0_ + spent_ - report_.offlineGold;
         const double played = playTime_ - lastSamplePlay_;
         s.goldPerMinute = played > 0 ? (earned - lastEarned_) / (played / 60) : std::nan("");
         if (!report_.samples.empty() && report_.samples.back().time == s.time) report_.samples.pop_back();

@@ -56,7 +56,8 @@ struct BotSample {
     int unlockFood = 0;
     int attributeLevels = 0; // sum of the seven bought attributes
     double gold = 0;
-    double goldPerMinute = 0; // earned per minute of play since the previous sample; NaN without play
+    double goldPerMinute = 0; // earned by playing (offline earnings apart) per minute of play since the
+                              // previous sample; NaN without play
     int diamonds = 0;
     int adCoupons = 0;
 };
