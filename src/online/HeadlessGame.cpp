@@ -62,7 +62,9 @@ Status Expect(const Args& args, size_t min, size_t max) {
 }
 
 nlohmann::json StageJson(const Progress& stage) {
-    return {{"count", stage.count}, {"max", stage.maxCount}};
+    // A stage without capacity has no fill (null).
+    const nlohmann::json fill = stage.maxCount > 0 ? nlohmann::json(stage.count / stage.maxCount) : nlohmann::json(nullptr);
+    return {{"count", stage.count}, {"max", stage.maxCount}, {"fill", fill}};
 }
 
 } // namespace
