@@ -303,5 +303,36 @@ TEST_F(ClickerMainTest, GoldFoodLiesAsideAndIsTakenAfterThePiecesBeforeIt) {
     EXPECT_EQ(c.TableFoods().front()->FoodData().Id, ClickerMain::kGoldFoodId);
 }
 
+TEST_F(ClickerMainTest, TakeMomentWithTheHandFullTakesNothing) {
+    // Quick taps can queue a second taking animation; its moment must not drop the piece in hand.
+    ClickerMain& c = Controller();
+    c.ProcessInput(1);
+    Run(1);
+    FoodBehaviour* held = c.FoodInHandObject();
+    ASSERT_NE(held, nullptr);
+    c.SendFood(1);
+    const size_t onTable = c.FoodsOnTable();
+    const double inHand = c.eatFoodStage().count;
+    c.OnAnimEvent("take");
+    EXPECT_EQ(c.FoodInHandObject(), held);
+    EXPECT_EQ(c.FoodsOnTable(), onTable);
+    EXPECT_EQ(c.eatFoodStage().count, inHand);
+}
+
+TEST_F(ClickerMainTest, ANewChallengeSupersedesTheRunningOne) {
+    ClickerMain& c = Controller();
+    MakeStrong();
+    c.StartChallenge(1, 3);
+    Run(0.15);
+    c.StartChallenge(1, 2);
+    Run(3.2);
+    EXPECT_EQ(c.FoodsOnTable(), 2u) << "the first challenge went on laying out its pieces";
+    TapUntil([&] { return !screens.results.empty(); }, 30);
+    Run(1);
+    ASSERT_EQ(screens.results.size(), 1u) << "both challenges reported a result";
+    EXPECT_EQ(screens.results[0].count, 2);
+    EXPECT_TRUE(screens.results[0].success);
+}
+
 } // namespace
 } // namespace nomlet
