@@ -12,7 +12,9 @@ if [ "${1:-}" = "--sanitize" ]; then
   shift
   dir="$NOMLET_ROOT/build-sanitize"
   type=Debug
-  cmake_args+=(-DNOMLET_SANITIZE=ON)
+  # Line tables are enough for the sanitizers' reports and cost far less to build than full
+  # debug information.
+  cmake_args+=(-DNOMLET_SANITIZE=ON "-DCMAKE_CXX_FLAGS_DEBUG=-g1")
   export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 fi

@@ -4,12 +4,27 @@
 set(NOMLET_SRC_DIR "${CMAKE_SOURCE_DIR}/src")
 set(NOMLET_INCLUDE_STAGE "${CMAKE_BINARY_DIR}/include-stage")
 
+option(NOMLET_PCH "Precompile the common headers of each target" ON)
+
+# Every layer and test program precompiles the headers nearly all its files include; on a small CI
+# machine this is a large part of the build.
+function(nomlet_pch target kind)
+  if(NOT NOMLET_PCH)
+    return()
+  endif()
+  if(kind STREQUAL "test")
+    target_precompile_headers(${target} PRIVATE "${CMAKE_SOURCE_DIR}/cmake/NomletTestPch.h")
+  else()
+    target_precompile_headers(${target} PRIVATE "${CMAKE_SOURCE_DIR}/cmake/NomletPch.h")
+  endif()
+endfunction()
+
 function(nomlet_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
-  # GCC 12 at -O3 reports overlapping copies inside std::string concatenation that cannot happen
-  # (GCC bug 105329); the warning stays on for other compilers.
+  # GCC 12 at -O3 reports overlapping, oversized or out-of-bounds copies inside std::string code that
+  # cannot happen (GCC bug 105329); the warnings stay on for other compilers.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(${target} PRIVATE -Wno-restrict)
+    target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds)
   endif()
 endfunction()
 
@@ -39,6 +54,7 @@ function(nomlet_layer name)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC "${NOMLET_INCLUDE_STAGE}/${name}")
     nomlet_warnings(${target})
+    nomlet_pch(${target} lib)
     foreach(dep IN LISTS ARG_DEPS)
       target_link_libraries(${target} PUBLIC nomlet_${dep})
     endforeach()
@@ -64,6 +80,7 @@ function(nomlet_layer_tests layer)
   add_executable(${target} ${sources})
   nomlet_warnings(${target})
   target_link_libraries(${target} PRIVATE nomlet_${layer} nomlet_testsupport GTest::gtest GTest::gmock GTest::gtest_main ${ARG_LIBS})
+  nomlet_pch(${target} test)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY "${CMAKE_SOURCE_DIR}")

@@ -5,6 +5,12 @@ set -euo pipefail
 NOMLET_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 NOMLET_JOBS="${NOMLET_JOBS:-$(nproc)}"
 
+# ccache (when installed) shares its cache between checkouts in different folders, and caches
+# builds that use precompiled headers.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$NOMLET_ROOT}"
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
+
 nomlet_install() {
   bash "$NOMLET_ROOT/scripts/install-deps.sh"
 }

@@ -32,7 +32,10 @@ bool WriteAll(int fd, std::string_view bytes) {
 Status WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, FileMode mode) {
     std::filesystem::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
-    std::string pattern = (folder / ("." + path.filename().string() + ".tmp-XXXXXX")).string();
+    std::string name = ".";
+    name += path.filename().string();
+    name += ".tmp-XXXXXX";
+    std::string pattern = (folder / name).string();
     int fd = ::mkstemp(pattern.data());
     if (fd < 0) return MakeError("cannot create a temporary file beside " + path.string() + ": " + Errno());
     const mode_t permissions = mode == FileMode::OwnerOnly ? 0600 : 0644;

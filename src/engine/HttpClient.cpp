@@ -180,7 +180,11 @@ struct HttpClient::Transfer {
             self.fields.clear();
         } else if (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
             // An obsolete folded line continues the previous field.
-            if (!self.fields.empty()) self.fields.back().value += " " + std::string(Trim(line));
+            if (!self.fields.empty()) {
+                std::string& value = self.fields.back().value;
+                value += ' ';
+                value += Trim(line);
+            }
         } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
             self.fields.push_back({std::string(Trim(line.substr(0, colon))), std::string(Trim(line.substr(colon + 1)))});
         }
