@@ -5,13 +5,15 @@
 namespace nomlet {
 namespace {
 
-TEST(CommonConfigTest, FoodIconIsTheFirstSpriteInListOrderThatStartsWithTheId) {
+TEST(CommonConfigTest, FoodIconIsTheFirstSpriteNamedWithTheWholeId) {
     CommonConfig config;
-    config.FoodIconList = {"3_cake", "10_x", "1_x"};
+    config.FoodIconList = {"3_cake", "Sprite/Food/10_x", "Sprite/Food/1_x"};
     Food food;
     food.Id = 1;
     ASSERT_NE(config.GetFoodIcon(food), nullptr);
-    EXPECT_EQ(*config.GetFoodIcon(food), "10_x");
+    EXPECT_EQ(*config.GetFoodIcon(food), "Sprite/Food/1_x"); // not 10_x, which only starts with "1"
+    food.Id = 10;
+    EXPECT_EQ(*config.GetFoodIcon(food), "Sprite/Food/10_x");
     food.Id = 3;
     EXPECT_EQ(*config.GetFoodIcon(food), "3_cake");
     food.Id = 4;

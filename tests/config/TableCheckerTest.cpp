@@ -63,8 +63,8 @@ TEST(TableCheckerTest, ShippedDataPasses) {
 
 TEST(TableCheckerTest, ChestPrizeThatIsNoEquipmentPointsAtItsRow) {
     Data data = Shipped();
-    Edit(data, "tbchest", "101;30|301;30", "101;30|905;30");
-    const int line = LineOf(data, "tbchest", "905;30");
+    Edit(data, "tbchest", "101;50|301;50", "101;50|905;50");
+    const int line = LineOf(data, "tbchest", "905;50");
     EXPECT_TRUE(Has(Check(data), Where(data, "tbchest", line) + ": field Weight: prize 2: 905 is not an equipment Id"));
 }
 

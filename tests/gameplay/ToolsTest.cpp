@@ -324,7 +324,7 @@ TEST_F(ToolsTest, FoodIconComesFromTheInstalledIconData) {
     config->FoodIconList = {"10_cake", "1_cookie", "2_apple"};
     Tools::SetCommonConfig(config);
     EXPECT_EQ(Tools::GetFoodIcon(2), "2_apple");
-    EXPECT_EQ(Tools::GetFoodIcon(1), "10_cake") << "the list order decides, as the icon data defines";
+    EXPECT_EQ(Tools::GetFoodIcon(1), "1_cookie") << "the whole id must match, not just its first digit";
     Tools::SetCommonConfig(nullptr);
     EXPECT_EQ(Tools::GetEquipIconPath(203), "Sprite/EquipIcon/item_203");
     EXPECT_EQ(Tools::GetEquipSpritePath(203), "Sprite/EquipSprite/item_203");

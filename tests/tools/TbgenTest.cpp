@@ -44,7 +44,7 @@ TEST(TbgenTest, CompilesTheShippedSourcesLikeTheLibrary) {
 TEST(TbgenTest, CheckFailsOnABrokenCopyWithFileLineAndField) {
     test::TempDir tmp;
     const std::filesystem::path dir = tmp / "tables";
-    const int line = CopyWithEdit(dir, "tbchest.tsv", "101;30|301;30", "101;30|905;30");
+    const int line = CopyWithEdit(dir, "tbchest.tsv", "101;50|301;50", "101;50|905;50");
     test::ToolRun run = test::RunTool(NOMLET_TBGEN, {"--check", "--in", dir.string()});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find((dir / "tbchest.tsv").string() + ":" + std::to_string(line) +
