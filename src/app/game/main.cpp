@@ -1,5 +1,6 @@
-// nomlet: the game. Without a window front end yet, it plays headless: a script of commands
-// (docs/HEADLESS.md) from --script or stdin, or the balance bot (--bot).
+// nomlet: the game. In a window when there is a display; headless (--headless, or input from a
+// pipe) it plays a script of commands (docs/HEADLESS.md) from --script or stdin, or lets the
+// balance bot play (--bot).
 
 #include <unistd.h>
 
@@ -15,6 +16,8 @@
 #include "online/BalanceBot.h"
 #include "online/GameBootstrap.h"
 #include "online/HeadlessGame.h"
+#include "engine/sdl/SdlFrontEnd.h"
+#include "WindowGame.h"
 
 namespace {
 
@@ -67,19 +70,29 @@ int main(int argc, char** argv) {
     app.add_option("--csv", csvFile, "Also write the bot's progression as CSV to FILE");
     app.add_option("--bundles", bundlesDir, "The AssetBundles folder to play from (default: the build's)")->check(CLI::ExistingDirectory);
     app.add_option("--curve", curveFile, "The designers' curve to hold the bot to (default: data/tables/README.md)");
+    int quitAfterFrames = 0;
+    std::string screenshot;
+    std::string fontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    app.add_option("--frames", quitAfterFrames, "In a window: stop by itself after N frames (checks)");
+    app.add_option("--screenshot", screenshot, "In a window: write what it shows as a BMP file when --frames ends it");
+    app.add_option("--font", fontFile, "The font of the window's texts");
     CLI11_PARSE(app, argc, argv);
 
-    if (!headless) {
-        if (isatty(STDIN_FILENO)) {
-            std::cout << "nomlet: the window front end is not built yet.\n"
+    bool windowed = false;
+    if (!headless && botProfile.empty()) {
+        if (nomlet::SdlFrontEnd::DisplayAvailable()) {
+            windowed = true;
+        } else if (isatty(STDIN_FILENO)) {
+            std::cout << "nomlet: no display to open a window on (DISPLAY is not set).\n"
                          "Play headless instead, typing commands (\"help\" lists them):\n"
                          "  ./run.sh --headless\n"
                          "or let the balance bot play:\n"
                          "  ./run.sh --headless --bot active --hours 3\n";
             return 0;
+        } else {
+            // Input from a pipe or a file: play it headless.
+            headless = true;
         }
-        // Input from a pipe or a file: play it headless.
-        headless = true;
     }
 
     const fs::path exeDir = ExecutableDir(argv[0]);
@@ -98,6 +111,15 @@ int main(int argc, char** argv) {
         auto ms = nomlet::ParseStartTime(now);
         if (!ms) return Fail("--now: " + ms.message());
         options.startUtcMs = *ms;
+    }
+
+    if (windowed) {
+        nomlet::WindowGameOptions window;
+        window.artRoot = Locate(fs::path(NOMLET_SOURCE_DIR) / "data", exeDir / "data");
+        window.fontFile = fontFile;
+        if (quitAfterFrames > 0) window.quitAfterFrames = quitAfterFrames;
+        if (!screenshot.empty()) window.screenshot = fs::path(screenshot);
+        return nomlet::RunWindowGame(std::move(options), window);
     }
 
     if (!botProfile.empty()) {

@@ -61,18 +61,26 @@ bool SdlFrontEnd::PumpEvents(Engine& engine) {
     const float ratioY = static_cast<float>(pixelsH) / static_cast<float>(std::max(1, pointsH));
     auto toReference = [&](int x, int y) { return fit.ToReference({static_cast<float>(x) * ratioX, static_cast<float>(y) * ratioY}); };
 
+    auto deliver = [&](PointerPhase phase, int x, int y) {
+        const PointerEvent pointer{phase, toReference(x, y)};
+        if (onPointer && onPointer(pointer)) return;
+        engine.Input().Push(pointer);
+    };
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
         case SDL_QUIT: return false;
         case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button == SDL_BUTTON_LEFT) engine.Input().Push({PointerPhase::Down, toReference(event.button.x, event.button.y)});
+            if (event.button.button == SDL_BUTTON_LEFT) deliver(PointerPhase::Down, event.button.x, event.button.y);
             break;
         case SDL_MOUSEBUTTONUP:
-            if (event.button.button == SDL_BUTTON_LEFT) engine.Input().Push({PointerPhase::Up, toReference(event.button.x, event.button.y)});
+            if (event.button.button == SDL_BUTTON_LEFT) deliver(PointerPhase::Up, event.button.x, event.button.y);
             break;
         case SDL_MOUSEMOTION:
-            if (event.motion.state & SDL_BUTTON_LMASK) engine.Input().Push({PointerPhase::Move, toReference(event.motion.x, event.motion.y)});
+            if (event.motion.state & SDL_BUTTON_LMASK) deliver(PointerPhase::Move, event.motion.x, event.motion.y);
+            break;
+        case SDL_KEYDOWN:
+            if (onKey && event.key.repeat == 0) onKey(static_cast<int>(event.key.keysym.sym));
             break;
         default: break;
         }
@@ -94,6 +102,8 @@ void SdlFrontEnd::Run(Engine& engine, const std::function<bool()>& keepGoing) {
         if (spent < kFrameMs) SDL_Delay(static_cast<Uint32>(kFrameMs - spent));
     }
 }
+
+void SdlFrontEnd::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
 
 Status SdlFrontEnd::SaveScreenshot(const std::filesystem::path& file) const {
     int w = 0, h = 0;

@@ -41,6 +41,12 @@ public:
     void Run(Engine& engine, const std::function<bool()>& keepGoing = {});
     // Writes what the window shows now as a BMP file (checks and screenshots).
     Status SaveScreenshot(const std::filesystem::path& file) const;
+    void SetTitle(const std::string& title);
+
+    // Taken before the engine sees an event: a hook that returns true keeps it from the engine.
+    std::function<bool(const PointerEvent&)> onPointer;
+    // A key press, as its SDL key code (letters and digits are their lower-case ASCII codes).
+    std::function<void(int key)> onKey;
 
 private:
     SdlFrontEnd() = default;
