@@ -17,8 +17,6 @@ void BM_EngineStep(benchmark::State& state) {
     for (int i = 0; i < count; ++i) nomlet::GameObject::Create("Idle")->AddComponent<Idle>();
     engine.Step(1.0 / 30.0); // every Start runs once, before timing
     for (auto _ : state) engine.Step(1.0 / 30.0);
-    state.counters["ns_per_component"] =
-        benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["ns_per_component"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
