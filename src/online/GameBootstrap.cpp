@@ -19,7 +19,10 @@
 #include "save/JsonWriterSettings.h"
 #include "save/SaveClock.h"
 #include "save/SaveDocManager.h"
+#include "services/AssetLayoutSource.h"
 #include "services/AssetManager.h"
+#include "framework/UIManager.h"
+#include "online/DemoUI.h"
 #include "services/CfgDataLoader.h"
 
 namespace nomlet {
@@ -142,6 +145,12 @@ Status GameBootstrap::Start(IGameScreens* screens, IAudio* audio) {
     GameManager& clock = GameManager::Instance();
     clock.ApplySettings(settings_);
     clock.Init();
+
+    // The window manager, with layouts from the bundles.
+    RegisterDemoWindow();
+    UIManager& windows = UIManager::Instance();
+    windows.SetLayoutSource(std::make_shared<AssetLayoutSource>());
+    windows.Initialize();
 
     ClickerMain& controller = ClickerMain::Instance();
     controller.SetScreens(screens);

@@ -7,6 +7,7 @@
 #include "config/ConfigManager.h"
 #include "engine/Engine.h"
 #include "framework/GlobalEvent.h"
+#include "framework/UIDriver.h"
 #include "gameplay/ClickerMain.h"
 #include "gameplay/FoodBehaviour.h"
 #include "gameplay/GameManager.h"
@@ -388,11 +389,57 @@ void HeadlessGame::RegisterCommands() {
         return Action([this, i = static_cast<int>(*id)] { return Note(screens_.SelectFood(i)); });
     });
 
-    s.Register("close", "close WINDOW", "closes an open window (ChallengeResultUI, OfflineUI, GoldResultUI), taking what it pays",
+    s.Register("close", "close WINDOW",
+               "closes an open window: a window of the window manager (see \"windows\"), or a stand-in result screen "
+               "(ChallengeResultUI, OfflineUI, GoldResultUI), taking what it pays",
                [this](const Args& args) -> Result<Action> {
                    if (Status n = Expect(args, 1, 1); !n) return n.error();
-                   return Action([this, name = args[0]] { return Note(screens_.Close(name)); });
+                   return Action([this, name = args[0]] {
+                       for (const auto& layer : UIDriver::Windows()) {
+                           for (const auto& open : layer.windows) {
+                               if (open == name) return Note(UIDriver::Close(name));
+                           }
+                       }
+                       return Note(screens_.Close(name));
+                   });
                });
+
+    s.Register("open", "open WINDOW", "queues a window by its controller class (DemoUICtrl); it starts in a later frame",
+               [](const Args& args) -> Result<Action> {
+                   if (Status n = Expect(args, 1, 1); !n) return n.error();
+                   return Action([name = args[0]] { return UIDriver::Open(name); });
+               });
+
+    s.Register("click", "click PATH", "taps the centre of a node of the topmost window that has it (\"Window:Path\" names the window)",
+               [this](const Args& args) -> Result<Action> {
+                   if (Status n = Expect(args, 1, 1); !n) return n.error();
+                   return Action([this, path = args[0]] {
+                       auto clicked = UIDriver::Click(path);
+                       if (!clicked) return clicked.status();
+                       nlohmann::json line = {{"window", clicked->window}, {"target", clicked->target}, {"hit", clicked->hit},
+                                              {"clicked", clicked->clicked}, {"blocked", clicked->blocked}};
+                       out_ << line.dump() << "\n";
+                       return Status::Ok();
+                   });
+               });
+
+    s.Register("windows", "windows", "lists the open windows of every layer, in order", [this](const Args& args) -> Result<Action> {
+        if (Status n = Expect(args, 0, 0); !n) return n.error();
+        return Action([this] {
+            out_ << UIDriver::FormatWindows();
+            return Status::Ok();
+        });
+    });
+
+    s.Register("tree", "tree WINDOW", "prints a window's node tree with active flags and texts", [this](const Args& args) -> Result<Action> {
+        if (Status n = Expect(args, 1, 1); !n) return n.error();
+        return Action([this, name = args[0]] {
+            auto tree = UIDriver::FormatTree(name);
+            if (!tree) return tree.status();
+            out_ << *tree;
+            return Status::Ok();
+        });
+    });
 
     s.Register("help", "help", "lists the commands", [this](const Args& args) -> Result<Action> {
         if (Status n = Expect(args, 0, 0); !n) return n.error();

@@ -199,3 +199,31 @@ TEST(HeadlessGameTest, ComingBackAfterABreakOffersOfflineEarnings) {
 
 } // namespace
 } // namespace nomlet
+
+namespace nomlet {
+namespace {
+
+TEST(HeadlessGameUITest, OpenClickTreeAndCloseAWindowLikeAFinger) {
+    test::TempDir dir;
+    std::ostringstream out, err;
+    HeadlessGame game(Options(dir.path(), 1), out, err);
+    ASSERT_TRUE(game.Start()) << err.str();
+    std::istringstream in("open DemoUICtrl\nwait 0.2\nwindows\nclick Panel/AddBtn\nclick DemoUICtrl:Panel/AddBtn\n"
+                          "tree DemoUICtrl\nclick Panel/CloseBtn\nwait 0.1\nwindows\n");
+    Status ran = game.RunScript(in);
+    ASSERT_TRUE(ran) << ran.message() << err.str();
+    const std::string text = out.str();
+    EXPECT_NE(text.find("Normal: DemoUICtrl\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"clicked\":\"UIRoot/Normal/DemoUI/Panel/AddBtn\""), std::string::npos) << text;
+    EXPECT_NE(text.find("Count \"2\""), std::string::npos) << text; // two taps reached the button
+    // Closed: the last listing has no window left.
+    EXPECT_EQ(text.rfind("Normal: DemoUICtrl"), text.find("Normal: DemoUICtrl")) << text;
+
+    std::istringstream missing("click Panel/NoSuchBtn\n");
+    Status failed = game.RunScript(missing);
+    ASSERT_FALSE(failed);
+    EXPECT_NE(failed.message().find("line 1:"), std::string::npos) << failed.message();
+}
+
+} // namespace
+} // namespace nomlet
