@@ -5,19 +5,19 @@
 namespace nomlet::detail {
 
 namespace {
-// Applies a zero-padding spec ("00", "D2") to a text that holds an integer.
-std::string ApplySpec(const std::string& text, std::string_view spec) {
+// Applies a zero-padding format ("00", "D2") to a text that holds an integer.
+std::string ApplyPadding(const std::string& text, std::string_view padding) {
     size_t width = 0;
-    if (!spec.empty() && (spec[0] == 'D' || spec[0] == 'd')) {
-        for (char c : spec.substr(1)) {
+    if (!padding.empty() && (padding[0] == 'D' || padding[0] == 'd')) {
+        for (char c : padding.substr(1)) {
             if (!std::isdigit(static_cast<unsigned char>(c))) return text;
             width = width * 10 + static_cast<size_t>(c - '0');
         }
     } else {
-        for (char c : spec) {
+        for (char c : padding) {
             if (c != '0') return text;
         }
-        width = spec.size();
+        width = padding.size();
     }
     bool negative = !text.empty() && text[0] == '-';
     std::string digits = negative ? text.substr(1) : text;
@@ -45,10 +45,10 @@ std::string FormatImpl(std::string_view pattern, const std::vector<std::string>&
             size_t close = pattern.find('}', i);
             if (close != std::string_view::npos) {
                 std::string_view inside = pattern.substr(i + 1, close - i - 1);
-                std::string_view spec;
+                std::string_view padding;
                 size_t colon = inside.find(':');
                 if (colon != std::string_view::npos) {
-                    spec = inside.substr(colon + 1);
+                    padding = inside.substr(colon + 1);
                     inside = inside.substr(0, colon);
                 }
                 bool numeric = !inside.empty();
@@ -61,7 +61,7 @@ std::string FormatImpl(std::string_view pattern, const std::vector<std::string>&
                     index = index * 10 + static_cast<size_t>(d - '0');
                 }
                 if (numeric && index < args.size()) {
-                    out += spec.empty() ? args[index] : ApplySpec(args[index], spec);
+                    out += padding.empty() ? args[index] : ApplyPadding(args[index], padding);
                     i = close;
                     continue;
                 }

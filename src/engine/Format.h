@@ -1,6 +1,6 @@
 #pragma once
 // Text formatting with numbered placeholders ("{0} {1}"), the form the game's log lines and
-// localized texts use. A placeholder may carry a width spec after a colon ("{0:00}", "{0:D2}"):
+// localized texts use. A placeholder may carry a zero-padding format after a colon ("{0:00}", "{0:D2}"):
 // both pad an integer with zeros to the given number of digits.
 
 #include <sstream>

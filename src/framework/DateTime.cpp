@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/CivilDate.h"
 #include "engine/Engine.h"
 
 namespace nomlet {
@@ -10,16 +11,6 @@ namespace nomlet {
 namespace {
 
 constexpr int64_t kDaysTo1970 = 719'162; // 0001-01-01 to 1970-01-01
-
-// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<int64_t>(doe) - 719468;
-}
 
 const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
                                    "July",    "August",   "September", "October", "November", "December"};
@@ -44,7 +35,7 @@ DateTime::DateTime(int year, int month, int day, int hour, int minute, int secon
                        second >= 0 && second < 60 && millisecond >= 0 && millisecond < 1000;
     assert(valid && "DateTime: fields out of range");
     if (!valid) return;
-    const int64_t days = DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kDaysTo1970;
+    const int64_t days = civil::DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kDaysTo1970;
     ticks_ = days * TimeSpan::kTicksPerDay + hour * TimeSpan::kTicksPerHour + minute * TimeSpan::kTicksPerMinute +
              second * TimeSpan::kTicksPerSecond + millisecond * TimeSpan::kTicksPerMillisecond;
 }
@@ -57,25 +48,18 @@ DateTime DateTime::FromUnixTimeMilliseconds(int64_t milliseconds) {
     return UnixEpoch().Add(TimeSpan(milliseconds * TimeSpan::kTicksPerMillisecond));
 }
 
-bool DateTime::IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool DateTime::IsLeapYear(int year) { return civil::IsLeapYear(year); }
 
 int DateTime::DaysInMonth(int year, int month) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12) return 0;
-    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+    return civil::DaysInMonth(year, month);
 }
 
 DateTime::Civil DateTime::ToCivil() const {
-    int64_t z = ticks_ / TimeSpan::kTicksPerDay - kDaysTo1970 + 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const int64_t y = static_cast<int64_t>(yoe) + era * 400;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
-    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
-    return {static_cast<int>(y + (m <= 2)), static_cast<int>(m), static_cast<int>(d)};
+    int64_t y = 0;
+    unsigned m = 0, d = 0;
+    civil::CivilFromDays(ticks_ / TimeSpan::kTicksPerDay - kDaysTo1970, y, m, d);
+    return {static_cast<int>(y), static_cast<int>(m), static_cast<int>(d)};
 }
 
 int DateTime::Year() const { return ToCivil().year; }
@@ -89,8 +73,8 @@ int DateTime::DayOfWeek() const {
 
 int DateTime::DayOfYear() const {
     const Civil c = ToCivil();
-    return static_cast<int>(DaysFromCivil(c.year, static_cast<unsigned>(c.month), static_cast<unsigned>(c.day)) -
-                            DaysFromCivil(c.year, 1, 1)) +
+    return static_cast<int>(civil::DaysFromCivil(c.year, static_cast<unsigned>(c.month), static_cast<unsigned>(c.day)) -
+                            civil::DaysFromCivil(c.year, 1, 1)) +
            1;
 }
 
