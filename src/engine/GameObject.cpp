@@ -32,20 +32,15 @@ void GameObject::MarkDestroyed() {
     for (auto& child : children_) child->MarkDestroyed();
 }
 
-bool GameObject::activeInHierarchy() const {
-    return activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy());
-}
-
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
-    bool wasActive = activeInHierarchy();
     activeSelf_ = active;
-    PropagateActive(wasActive);
+    PropagateActive();
 }
 
-// Brings every component of the subtree in line with whether it should now be enabled.
-void GameObject::PropagateActive(bool /*wasActive*/) {
-    const bool active = activeInHierarchy();
+void GameObject::PropagateActive() {
+    activeInHierarchy_ = activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_);
+    const bool active = activeInHierarchy_;
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i].get();
         const bool want = active && c->enabled_;
@@ -57,7 +52,7 @@ void GameObject::PropagateActive(bool /*wasActive*/) {
             c->OnDisable();
         }
     }
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->PropagateActive(active);
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->PropagateActive();
 }
 
 void GameObject::SetParent(GameObject* newParent) {
@@ -67,7 +62,6 @@ void GameObject::SetParent(GameObject* newParent) {
         assert(p != this && "reparenting would make a cycle");
         if (p == this) return;
     }
-    bool wasActive = activeInHierarchy();
     std::unique_ptr<GameObject> self;
     if (parent_) {
         auto& siblings = parent_->children_;
@@ -84,7 +78,7 @@ void GameObject::SetParent(GameObject* newParent) {
     } else {
         scene_.AdoptRoot(std::move(self));
     }
-    if (wasActive != activeInHierarchy()) PropagateActive(wasActive);
+    PropagateActive();
 }
 
 int GameObject::SiblingIndex() const {

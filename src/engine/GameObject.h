@@ -34,7 +34,7 @@ public:
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
     bool IsDestroyed() const { return destroyPending_; }
 
@@ -95,13 +95,16 @@ private:
     friend class Component;
 
     void Attach(std::unique_ptr<Component> component);
-    void PropagateActive(bool wasActive);
+    // Recomputes the cached active-in-hierarchy flag of this subtree and brings every component in
+    // line with it (OnEnable/OnDisable where it changed).
+    void PropagateActive();
     void MarkDestroyed();
     void RunDestroyHooks();
 
     Scene& scene_;
     std::string name_;
     bool activeSelf_ = true;
+    bool activeInHierarchy_ = true; // activeSelf_ and every ancestor's; kept by PropagateActive
     bool destroyPending_ = false;
     bool persistent_ = false;
     Transform transform_;

@@ -7,18 +7,15 @@
 
 #include "engine/Engine.h"
 #include "engine/Prefab.h"
+#include "engine/ui/UITestSupport.h"
 #include "framework/FrameworkComponents.h"
 
 namespace nomlet::test {
 
+// BuildUI with the framework's widgets registered.
 inline GameObject* BuildWidgets(std::string_view json, GameObject* parent = nullptr) {
     RegisterFrameworkComponents();
-    auto prefab = Prefab::Parse(json, "test");
-    EXPECT_TRUE(prefab) << prefab.message();
-    if (!prefab) return nullptr;
-    auto made = prefab->Instantiate(parent);
-    EXPECT_TRUE(made) << made.message();
-    return made ? *made : nullptr;
+    return BuildUI(json, parent);
 }
 
 } // namespace nomlet::test
