@@ -1,6 +1,10 @@
 #include "engine/DataPaths.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 namespace nomlet {
@@ -20,10 +24,16 @@ DataPaths DataPaths::Resolve(const std::optional<std::filesystem::path>& dataDir
 Status DataPaths::Ensure() const {
     namespace fs = std::filesystem;
     for (const fs::path& dir : {root_, Doc()}) {
+        // Each missing folder on the way is made owner-only; one that exists keeps its mode (it
+        // may be a home folder or a shared one the player chose).
+        fs::path prefix;
+        for (const fs::path& part : fs::absolute(dir)) {
+            prefix /= part;
+            if (::mkdir(prefix.c_str(), 0700) == 0 || errno == EEXIST) continue;
+            return MakeError("cannot create data folder " + prefix.string() + ": " + std::strerror(errno));
+        }
         std::error_code ec;
-        fs::create_directories(dir, ec);
-        if (ec) return MakeError("cannot create data folder " + dir.string() + ": " + ec.message());
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::replace, ec);
+        if (!fs::is_directory(dir, ec)) return MakeError("the data folder " + dir.string() + " is not a folder");
     }
     return Status::Ok();
 }

@@ -21,7 +21,8 @@ public:
     std::filesystem::path Doc() const { return root_ / "Doc"; }
     std::filesystem::path PreferencesFile() const { return root_ / "prefs.json"; }
 
-    // Creates the root and Doc folders, owner-only.
+    // Creates the root and Doc folders where missing, owner-only; never changes the mode of a
+    // folder that exists.
     Status Ensure() const;
 
 private:

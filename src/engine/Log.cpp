@@ -30,7 +30,7 @@ void Log::SetSink(Sink sink) {
 }
 
 void Log::Write(LogLevel level, std::string_view line) {
-    if (!gEnabled) return;
+    if (level == LogLevel::Info && !gEnabled) return;
     std::lock_guard lock(gSinkMutex);
     if (gSink) {
         gSink(level, line);

@@ -1,6 +1,7 @@
 #pragma once
-// The engine's log: plain text lines, one switch that turns all of it on or off, and a sink that
-// tests can replace. Secrets never reach it: callers log names of settings, never their values.
+// The engine's log: plain text lines and a sink that tests can replace. The log switch turns the
+// information lines on or off; warnings and errors are always written, so a failure is never
+// silent. Secrets never reach it: callers log names of settings, never their values.
 
 #include <functional>
 #include <string>
@@ -16,6 +17,7 @@ class Log {
 public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
+    // The switch of the information lines.
     static void SetEnabled(bool enabled);
     static bool Enabled();
     // Replaces where lines go (stderr by default); an empty sink restores the default.
@@ -29,11 +31,11 @@ public:
     }
     template <typename... Args>
     static void Warning(std::string_view pattern, const Args&... args) {
-        if (Enabled()) Write(LogLevel::Warning, Format(pattern, args...));
+        Write(LogLevel::Warning, Format(pattern, args...));
     }
     template <typename... Args>
     static void Error(std::string_view pattern, const Args&... args) {
-        if (Enabled()) Write(LogLevel::Error, Format(pattern, args...));
+        Write(LogLevel::Error, Format(pattern, args...));
     }
 };
 

@@ -1,6 +1,8 @@
 #pragma once
-// A one-shot timer its owner advances: Tick() fires EndAction once Timer has reached DelayTime,
-// then resets. Tick does not add time; the owner adds to Timer itself.
+// A one-shot timer its owner advances: Tick() calls EndAction once Timer has reached DelayTime,
+// then resets. Tick does not add time; the owner adds to Timer itself. The action runs while the
+// timer still shows the state that made it fire; an action that starts the timer again (Init)
+// keeps that new run, so the reset after it applies only to the run that fired.
 
 #include <functional>
 #include <limits>
@@ -21,6 +23,7 @@ public:
         DelayTime = delayTime;
         Timer = 0;
         Switch = true;
+        ++run_;
     }
     void Reset() {
         EndAction = nullptr;
@@ -30,11 +33,14 @@ public:
     }
     void Tick() {
         if (!Switch || Timer < DelayTime) return;
-        // Taken out first: the action may start this timer again.
-        auto action = std::move(EndAction);
-        Reset();
-        if (action) action();
+        const unsigned firedRun = run_;
+        // A copy: the action may replace EndAction (and so destroy the callable it runs in).
+        if (auto action = EndAction) action();
+        if (run_ == firedRun) Reset();
     }
+
+private:
+    unsigned run_ = 0; // counts Init calls, so Tick can tell whether the action started a new run
 };
 
 } // namespace nomlet

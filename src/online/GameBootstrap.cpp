@@ -4,6 +4,7 @@
 
 #include "config/ConfigManager.h"
 #include "engine/AnimatorAssets.h"
+#include "engine/DataFolderLock.h"
 #include "engine/DeviceClock.h"
 #include "engine/Engine.h"
 #include "engine/Format.h"
@@ -110,6 +111,9 @@ Status GameBootstrap::Start(IGameScreens* screens, IAudio* audio) {
     ApplyProcessSettings();
 
     if (Status dirs = paths_.Ensure(); !dirs) return MakeError("start: data folder: " + dirs.message());
+    auto lock = DataFolderLock::Acquire(paths_.Root());
+    if (!lock) return MakeError("start: " + lock.message());
+    dataLock_ = std::move(lock).value();
 
     EngineOptions engineOptions;
     const int64_t startMs = options_.startUtcMs ? *options_.startUtcMs : SystemDeviceClock().UtcNowMs();
@@ -172,6 +176,7 @@ void GameBootstrap::StepFrame() {
 Status GameBootstrap::Shutdown() {
     if (shutDown_ || !engine_) {
         shutDown_ = true;
+        dataLock_.reset();
         return Status::Ok();
     }
     shutDown_ = true;
@@ -189,6 +194,7 @@ Status GameBootstrap::Shutdown() {
     saves_ = nullptr;
     engine_.reset();
     ClearProcessState();
+    dataLock_.reset();
     return result;
 }
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/DataFolderLock.h"
 #include "engine/DataPaths.h"
 #include "engine/Result.h"
 #include "engine/Settings.h"
@@ -86,6 +87,7 @@ private:
     Settings settings_;
     DataPaths paths_;
     std::unique_ptr<Engine> engine_;
+    std::optional<DataFolderLock> dataLock_; // held from Start until every write of Shutdown is done
     SaveDocManager* saves_ = nullptr; // lives on a scene object of the engine; null before Start
     bool isFirstGame_ = false;
     bool started_ = false;

@@ -1,7 +1,11 @@
 #include "save/SaveStore.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/AtomicFile.h"
 
@@ -72,8 +76,12 @@ Status SaveStore::WriteText(std::string_view key, std::string_view text) const {
 Result<fs::path> SaveStore::MoveAside(std::string_view key, const DateTime& now) const {
     const fs::path folder = DamagedDir();
     std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) return MakeError("cannot create " + folder.string() + ": " + ec.message());
+    fs::create_directories(folder.parent_path(), ec);
+    if (ec) return MakeError("cannot create " + folder.parent_path().string() + ": " + ec.message());
+    // Set-aside saves are the player's data: owner-only, like the saves themselves.
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        return MakeError("cannot create " + folder.string() + ": " + std::strerror(errno));
+    }
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02dT%02d%02d%02d", now.Year(), now.Month(), now.Day(), now.Hour(),
                   now.Minute(), now.Second());

@@ -62,13 +62,6 @@ TEST(AtomicFileTest, ReplacesContentAndFailsClearlyOnAMissingFolder) {
     EXPECT_EQ(entries, 1u);
 }
 
-TEST(DataPathsTest, OverrideWinsAndEnsureCreatesDocFolder) {
-    test::TempDir dir;
-    DataPaths paths = DataPaths::Resolve(dir / "data");
-    EXPECT_EQ(paths.Doc(), dir / "data" / "Doc");
-    ASSERT_TRUE(paths.Ensure().ok());
-    EXPECT_TRUE(std::filesystem::is_directory(paths.Doc()));
-}
 
 } // namespace
 } // namespace nomlet

@@ -31,5 +31,21 @@ TEST(WindowTimerTest, FiresOnceWhenItsOwnerHasAdvancedItFarEnough) {
     Utils::SetObjActive(nullptr, true);
 }
 
+TEST(WindowTimerTest, ActionRunsBeforeTheResetAndSeesTheTimerThatFired) {
+    WindowTimer timer;
+    bool switchedOnDuringAction = false;
+    float timerDuringAction = 0;
+    timer.Init(0.25f, [&] {
+        switchedOnDuringAction = timer.Switch;
+        timerDuringAction = timer.Timer;
+    });
+    timer.Timer = 0.3f;
+    timer.Tick();
+    EXPECT_TRUE(switchedOnDuringAction);
+    EXPECT_FLOAT_EQ(timerDuringAction, 0.3f);
+    EXPECT_FALSE(timer.Switch);
+    EXPECT_FALSE(timer.EndAction);
+}
+
 } // namespace
 } // namespace nomlet
