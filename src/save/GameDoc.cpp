@@ -1,5 +1,10 @@
 #include "save/GameDoc.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/Log.h"
 #include "save/SaveDocManager.h"
 
 namespace nomlet {
@@ -12,7 +17,14 @@ void GameDoc::SetAdCoupon(int32_t value) {
 }
 
 void GameDoc::SetGold(double value) {
-    Data.Gold = value;
+    // Gold saturates at the largest finite amount, as diamonds and coupons do; a value that is no
+    // number at all is a fault upstream and changes nothing.
+    if (std::isnan(value)) {
+        Log::Error("game: refused to set the gold to a value that is not a number (kept {0})", Data.Gold);
+        return;
+    }
+    constexpr double kMax = std::numeric_limits<double>::max();
+    Data.Gold = std::clamp(value, -kMax, kMax);
     Save();
 }
 

@@ -1,5 +1,6 @@
 #include "save/JsonFields.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -14,8 +15,11 @@ void JsonFieldWriter::operator()(const char* name, const int32_t& value) {
 }
 
 void JsonFieldWriter::operator()(const char* name, const double& value) {
-    if (value == 0.0 && settings_.ignoreDefault) return;
-    object_[name] = value;
+    // JSON has no infinities: an overflowed amount is written saturated, never as null.
+    constexpr double kMax = std::numeric_limits<double>::max();
+    const double finite = std::isnan(value) ? 0.0 : std::clamp(value, -kMax, kMax);
+    if (finite == 0.0 && settings_.ignoreDefault) return;
+    object_[name] = finite;
 }
 
 void JsonFieldWriter::operator()(const char* name, const bool& value) {
@@ -110,7 +114,10 @@ void JsonFieldReader::operator()(const char* name, double& value) {
     const nlohmann::json* member = Member(name);
     if (!member) return;
     if (!member->is_number()) return Fail(name, "expected a number");
-    value = member->get<double>();
+    constexpr double kMax = std::numeric_limits<double>::max();
+    const double read = member->get<double>();
+    if (std::isnan(read)) return Fail(name, "expected a number");
+    value = std::clamp(read, -kMax, kMax);
 }
 
 void JsonFieldReader::operator()(const char* name, bool& value) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "save/AchievementDoc.h"
 #include "save/AttributeDoc.h"
@@ -118,6 +119,31 @@ TEST(JsonFieldsTest, WrongKindsFailAndLeaveTheRecordUntouched) {
     Status status = ReadRecordJson(R"({"ChestTimeStamp":["2026-01-01T00:00:00","x","y","z"]})", chest);
     ASSERT_FALSE(status.ok());
     EXPECT_NE(status.message().find("ChestTimeStamp"), std::string::npos);
+}
+
+// Gold past the largest finite amount stays the largest finite amount: in the document, in its
+// text and after reading the text back; a value that is no number changes nothing.
+TEST(JsonFieldsTest, GoldSaturatesAndNeverReachesTheTextAsNull) {
+    constexpr double kMax = std::numeric_limits<double>::max();
+    struct Row {
+        double first, add;
+        double expected;
+    };
+    for (const Row& row : {Row{1e308, 1e308, kMax}, Row{kMax, kMax, kMax}, Row{-kMax, -kMax, -kMax},
+                           Row{5, INFINITY, kMax}, Row{5, NAN, 5}}) {
+        GameDoc doc;
+        doc.SetGold(row.first);
+        doc.SetGold(doc.Gold() + row.add);
+        EXPECT_EQ(doc.Gold(), row.expected) << row.first << " + " << row.add;
+        const std::string text = doc.Serialize();
+        EXPECT_EQ(text.find("null"), std::string::npos) << text;
+        GameDoc back;
+        ASSERT_TRUE(back.Deserialize(text).ok()) << text;
+        EXPECT_EQ(back.Gold(), row.expected) << text;
+    }
+    GameDocData overflowing;
+    overflowing.Gold = INFINITY;
+    EXPECT_EQ(WriteRecordJson(overflowing).find("null"), std::string::npos);
 }
 
 } // namespace
