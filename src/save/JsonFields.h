@@ -8,9 +8,12 @@
 // names; the writer follows JsonWriterSettings (null and default members left out, compact) and
 // keeps the declaration order so that the same record always gives the same text. The reader
 // leaves a field at its constructed value when its member is absent or null, ignores members it
-// does not know, and rejects a member of the wrong kind (or a fixed-size array of the wrong
-// length) with a message naming it; a text that fails leaves the target record untouched.
+// does not know, and rejects a member of the wrong kind with a message naming it; a text that
+// fails leaves the target record untouched. A fixed-size array takes the length found in the
+// text: a shorter one keeps the new record's values for the entries it lacks, a longer one's
+// extra entries are dropped (a save from a build with another number of slots still loads).
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -73,10 +76,10 @@ public:
     void operator()(const char* name, std::array<int32_t, N>& value) {
         const nlohmann::json* member = Member(name);
         if (!member) return;
-        if (!member->is_array() || member->size() != N) return Fail(name, "expected an array of " + std::to_string(N) + " integers");
-        std::array<int32_t, N> out{};
-        for (size_t i = 0; i < N; ++i) {
-            if (!ToInt((*member)[i], out[i])) return Fail(name, "expected an array of " + std::to_string(N) + " integers");
+        if (!member->is_array()) return Fail(name, "expected an array of integers");
+        std::array<int32_t, N> out = value;
+        for (size_t i = 0; i < std::min(N, member->size()); ++i) {
+            if (!ToInt((*member)[i], out[i])) return Fail(name, "expected an array of integers");
         }
         value = out;
     }
@@ -84,11 +87,10 @@ public:
     void operator()(const char* name, std::array<DateTime, N>& value) {
         const nlohmann::json* member = Member(name);
         if (!member) return;
-        const std::string expected = "expected an array of " + std::to_string(N) + " date-times";
-        if (!member->is_array() || member->size() != N) return Fail(name, expected);
-        std::array<DateTime, N> out{};
-        for (size_t i = 0; i < N; ++i) {
-            if (!ToDate((*member)[i], out[i])) return Fail(name, expected);
+        if (!member->is_array()) return Fail(name, "expected an array of date-times");
+        std::array<DateTime, N> out = value;
+        for (size_t i = 0; i < std::min(N, member->size()); ++i) {
+            if (!ToDate((*member)[i], out[i])) return Fail(name, "expected an array of date-times");
         }
         value = out;
     }

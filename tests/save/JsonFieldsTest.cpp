@@ -99,7 +99,7 @@ TEST(JsonFieldsTest, WrongKindsFailAndLeaveTheRecordUntouched) {
         R"({"Age":2.5})",
         R"({"Age":4294967296})",
         R"({"AutoEat":1})",
-        R"({"Equipment":[101,201,301]})",
+        R"({"Equipment":[101,201,"x"]})",
         R"({"Equipment":[101,201,301,401,501,601,701,"x"]})",
         R"({"EquipCount":{"abc":1}})",
         R"({"EquipCount":{"12":"1"}})",
@@ -144,6 +144,35 @@ TEST(JsonFieldsTest, GoldSaturatesAndNeverReachesTheTextAsNull) {
     GameDocData overflowing;
     overflowing.Gold = INFINITY;
     EXPECT_EQ(WriteRecordJson(overflowing).find("null"), std::string::npos);
+}
+
+// A fixed-size array takes the length the text has: missing entries keep the new record's values,
+// extra ones are dropped; only a member of the wrong kind fails the document.
+TEST(JsonFieldsTest, FixedArraysTakeTheLengthFoundInTheText) {
+    struct Row {
+        const char* text;
+        std::array<int32_t, 8> expected;
+    };
+    const Row rows[] = {
+        {R"({"EquipmentLv":[2,3,4,5,6,7,8,9,10]})", {2, 3, 4, 5, 6, 7, 8, 9}},
+        {R"({"EquipmentLv":[4,4]})", {4, 4, 1, 1, 1, 1, 1, 1}},
+        {R"({"EquipmentLv":[]})", {1, 1, 1, 1, 1, 1, 1, 1}},
+    };
+    for (const Row& row : rows) {
+        AttributeDocData data;
+        ASSERT_TRUE(ReadRecordJson(row.text, data).ok()) << row.text;
+        EXPECT_EQ(data.EquipmentLv, row.expected) << row.text;
+    }
+    ChestDocData chest;
+    ASSERT_TRUE(ReadRecordJson(R"({"ChestTimeStamp":["2026-01-02T03:04:05"]})", chest).ok());
+    EXPECT_EQ(chest.ChestTimeStamp[0].Year(), 2026);
+    EXPECT_EQ(chest.ChestTimeStamp[1], DateTime());
+    for (const char* wrongKind : {R"({"EquipmentLv":[1,"x"]})", R"({"EquipmentLv":3})"}) {
+        AttributeDocData data;
+        Status read = ReadRecordJson(wrongKind, data);
+        EXPECT_FALSE(read.ok()) << wrongKind;
+        EXPECT_NE(read.message().find("EquipmentLv"), std::string::npos) << read.message();
+    }
 }
 
 } // namespace

@@ -89,7 +89,7 @@ TEST_F(SaveInspectorTest, ExportThenImportRestoresEveryDocument) {
 TEST_F(SaveInspectorTest, ImportWritesNothingUnlessEveryDocumentIsValid) {
     const std::string goodGold = Store().ReadText("Game").value();
     const char* bad[] = {
-        R"({"Game":{"Gold":5},"Attribute":{"Equipment":[1,2]}})",
+        R"({"Game":{"Gold":5},"Attribute":{"Equipment":[1,true]}})",
         R"({"Game":{"Gold":5},"Secrets":{}})",
         R"({"Game":{"Gold":5},"Chest":[1]})",
         R"({"Game":"{\"Gold\":5"})",
