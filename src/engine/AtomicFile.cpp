@@ -3,8 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,16 +62,38 @@ Status WriteFileAtomically(const std::filesystem::path& path, std::string_view b
 }
 
 Result<std::string> ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::error_code ec;
-        if (!std::filesystem::exists(path, ec)) return MakeError("missing file " + path.string(), kFileMissing);
+    // O_NONBLOCK: a FIFO in a file's place must not hang the reader; only regular files are read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT) return MakeError("missing file " + path.string(), kFileMissing);
         return MakeError("cannot open " + path.string() + ": " + Errno());
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return MakeError("cannot read " + path.string());
-    return content.str();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const std::string why = Errno();
+        ::close(fd);
+        return MakeError("cannot read " + path.string() + ": " + why);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return MakeError("cannot read " + path.string() + ": not a regular file");
+    }
+    std::string content;
+    content.reserve(static_cast<size_t>(st.st_size));
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            const std::string why = Errno();
+            ::close(fd);
+            return MakeError("cannot read " + path.string() + ": " + why);
+        }
+        content.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    return content;
 }
 
 } // namespace nomlet

@@ -187,9 +187,17 @@ Status GameBootstrap::Shutdown() {
         saves.WaitForWrites();
         saves.SavePass();
         saves.WaitForWrites();
+        if (const std::vector<std::string> unsaved = saves.UnsavedDocuments(); !unsaved.empty()) {
+            std::string names;
+            for (const std::string& key : unsaved) names += (names.empty() ? "" : ", ") + key;
+            result = MakeError("these documents were not saved (see the errors above): " + names);
+        }
     }
     if (engine_->Prefs().Dirty()) {
-        if (Status prefs = engine_->Prefs().Save(); !prefs) result = MakeError("preferences: " + prefs.message());
+        if (Status prefs = engine_->Prefs().Save(); !prefs) {
+            const std::string message = "preferences: " + prefs.message();
+            result = MakeError(result.ok() ? message : result.message() + "; " + message);
+        }
     }
     saves_ = nullptr;
     engine_.reset();

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cassert>
 
+#include "engine/AtomicFile.h"
 #include "engine/DataPaths.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -93,6 +94,17 @@ DocLoad SaveDocManager::Read(std::string_view key, ISaveDoc& saveDoc) {
             return DocLoad::FromFile;
         }
         problem = parsed.message();
+    } else if (text.error().code == SaveStore::kUnreadable) {
+        // The file may well be good (a permission, a passing I/O error): it stays where it is and
+        // the game plays on with new values in memory, never writing them over it.
+        Log::Error("save: {0} cannot be read ({1}); the file is left as it is and this document will not be saved "
+                   "until the game starts with it readable",
+                   key, text.message());
+        saveDoc.Clear();
+        saveDoc.Init();
+        saveDoc.set_player_uid(player_uid);
+        heldBack_.insert(std::string(key));
+        return DocLoad::Unreadable;
     } else {
         problem = text.message();
     }
@@ -106,11 +118,45 @@ DocLoad SaveDocManager::Read(std::string_view key, ISaveDoc& saveDoc) {
         Log::Error("save: {0} is damaged ({1}) and could not be set aside ({2}); starting from new values", key,
                    problem, aside.message());
     }
+    MarkNeedsCloudCopy(key);
     saveDoc.Clear();
     saveDoc.Init();
     saveDoc.set_player_uid(player_uid);
     saveDoc.Save();
     return DocLoad::Recovered;
+}
+
+void SaveDocManager::MarkNeedsCloudCopy(std::string_view key) {
+    const std::filesystem::path mark = store_->CloudMarkPath(key);
+    if (Status written = WriteFileAtomically(mark, "", FileMode::OwnerOnly); !written) {
+        Log::Error("save: cannot mark {0} to take its cloud copy: {1}", key, written.message());
+    }
+}
+
+bool SaveDocManager::NeedsCloudCopy(std::string_view key) const {
+    if (!store_) return false;
+    std::error_code ec;
+    return std::filesystem::exists(store_->CloudMarkPath(key), ec);
+}
+
+void SaveDocManager::ClearCloudCopyMark(std::string_view key) {
+    if (!store_) return;
+    std::error_code ec;
+    std::filesystem::remove(store_->CloudMarkPath(key), ec);
+    if (ec) Log::Error("save: cannot clear the cloud-copy mark of {0}: {1}", key, ec.message());
+}
+
+std::vector<std::string> SaveDocManager::UnsavedDocuments() const {
+    std::set<std::string, std::less<>> unsaved(heldBack_.begin(), heldBack_.end());
+    {
+        std::lock_guard lock(lockObject);
+        unsaved.insert(failing_.begin(), failing_.end());
+    }
+    std::vector<std::string> ordered;
+    for (std::string_view key : kDocKeys) {
+        if (unsaved.count(key)) ordered.emplace_back(key);
+    }
+    return ordered;
 }
 
 void SaveDocManager::SaveAll() {
@@ -121,6 +167,7 @@ void SaveDocManager::ClearAll() {
     for (auto& [key, doc] : AllDocs) doc->Clear();
     std::lock_guard lock(lockObject);
     failedWrites_.clear();
+    failing_.clear();
 }
 
 void SaveDocManager::OnNewDay() {
@@ -158,7 +205,7 @@ void SaveDocManager::SavePass() {
     const bool wasSynchronizing = synchronizing;
     std::vector<PendingWrite> writes;
     for (auto& [key, doc] : AllDocs) {
-        if (!doc->IsNeedSave()) continue;
+        if (!doc->IsNeedSave() || heldBack_.count(key)) continue;
         std::string text = doc->Serialize();
         Log::Info("write: {0} {1} {2}", key, text, text.size());
         if (!wasSynchronizing) toSync[key] = text;
@@ -198,10 +245,19 @@ void SaveDocManager::WriteAsync(std::vector<PendingWrite> writes) {
 void SaveDocManager::WriteOne(const PendingWrite& write) {
     if (beforeWrite_) beforeWrite_(write.key);
     Status written = store_->WriteText(write.key, write.text);
-    if (!written.ok()) Log::Error("save: writing {0} failed: {1}", write.key, written.message());
     {
         std::lock_guard lock(lockObject);
-        if (!written.ok()) failedWrites_.push_back(write.key);
+        // A failing write is retried every pass; it is reported when it starts failing and when
+        // it works again, not once a frame.
+        if (!written.ok()) {
+            failedWrites_.push_back(write.key);
+            if (failing_.insert(write.key).second) {
+                Log::Error("save: writing {0} failed: {1} (retrying; the game plays on with it in memory)", write.key,
+                           written.message());
+            }
+        } else if (failing_.erase(write.key) > 0) {
+            Log::Warning("save: writing {0} works again", write.key);
+        }
         --saving;
     }
     writesDone_.notify_all();
@@ -234,7 +290,9 @@ Status SaveDocManager::ClearAllDockFile() {
     {
         std::lock_guard lock(lockObject);
         failedWrites_.clear();
+        failing_.clear();
     }
+    heldBack_.clear(); // the files it protected are gone with the folder
     return store_->ClearAll();
 }
 

@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,8 +60,9 @@ struct SaveDocManagerConfig {
     static Result<SaveDocManagerConfig> FromSettings(const Settings& settings, const DataPaths& paths);
 };
 
-// How a document came out of loading.
-enum class DocLoad { FromFile, Started, Recovered };
+// How a document came out of loading. Unreadable: the file exists but could not be read (no
+// permission, an I/O error); it is left where it is and the document is not written this session.
+enum class DocLoad { FromFile, Started, Recovered, Unreadable };
 
 class SaveDocManager : public BaseMonoManager<SaveDocManager>, public EventListener {
 public:
@@ -106,6 +108,15 @@ public:
     // The document registered under `key`, or null.
     ISaveDoc* Find(std::string_view key) const;
 
+    // Documents whose changes are not on disk: the last write failed, or the file could not be
+    // read at start (such a document is never written over its file). What a quit reports.
+    std::vector<std::string> UnsavedDocuments() const;
+    // A document that was set aside as damaged restarted from new values; its local copy must not
+    // win over the cloud copy. The mark survives restarts (a file beside the set-aside copies)
+    // until the synchronisation has taken the cloud copy and clears it.
+    bool NeedsCloudCopy(std::string_view key) const;
+    void ClearCloudCopyMark(std::string_view key);
+
     void SetSyncHandler(SyncHandler handler) { syncHandler_ = std::move(handler); }
     int PendingWrites() const;
     // Blocks until the writes handed to the workers have finished (tests, shutdown).
@@ -144,16 +155,19 @@ private:
     void WriteOne(const PendingWrite& write);
     // Marks dirty again every document whose last write failed.
     void RequeueFailedWrites();
+    void MarkNeedsCloudCopy(std::string_view key);
 
     std::optional<SaveStore> store_;
     SyncHandler syncHandler_;
     std::function<void(const std::string& key)> beforeWrite_;
     bool registered_ = false; // subscribed to NewDay
 
-    mutable std::mutex lockObject;         // guards saving and failedWrites_
+    mutable std::mutex lockObject;         // guards saving, failedWrites_ and failing_
     std::condition_variable writesDone_;
     int saving = 0;                        // writes started and not yet finished
-    std::vector<std::string> failedWrites_; // keys whose last write failed
+    std::vector<std::string> failedWrites_; // keys whose last write failed, not yet requeued
+    std::set<std::string, std::less<>> failing_; // keys whose last write failed (reported once)
+    std::set<std::string, std::less<>> heldBack_; // unreadable at start: never written this session
 
     std::unique_ptr<EndOfFrameHook> endOfFrame_;
     // Declared last: destroyed first, so every write finishes while the members it uses exist.

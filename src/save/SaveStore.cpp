@@ -97,7 +97,7 @@ std::vector<fs::path> SaveStore::DamagedFiles() const {
     std::vector<fs::path> files;
     std::error_code ec;
     for (fs::directory_iterator it(DamagedDir(), ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_regular_file(ec)) files.push_back(it->path());
+        if (it->is_regular_file(ec) && !it->path().string().ends_with(kCloudMarkSuffix)) files.push_back(it->path());
     }
     std::sort(files.begin(), files.end());
     return files;

@@ -31,6 +31,12 @@ public:
     const std::filesystem::path& Dir() const { return dir_; }
     std::filesystem::path PathOf(std::string_view key) const { return dir_ / std::string(key); }
     std::filesystem::path DamagedDir() const { return dir_ / std::string(kDamagedFolder); }
+    // The mark of a document set aside as damaged whose cloud copy must win at the next
+    // synchronisation (an empty file beside the set-aside copies).
+    static constexpr std::string_view kCloudMarkSuffix = ".take-cloud";
+    std::filesystem::path CloudMarkPath(std::string_view key) const {
+        return DamagedDir() / (std::string(key) + std::string(kCloudMarkSuffix));
+    }
     const SaveCipher& Cipher() const { return cipher_; }
 
     // Creates the folder (owner-only) when it does not exist.

@@ -131,6 +131,53 @@ TEST_F(SaveDocManagerTest, DamagedFilesAreSetAsideAndTheirDocumentsStartOver) {
 
     run.Pass();
     EXPECT_TRUE(SaveInspector::ValidateDocText("Game", FileText("Game")).ok());
+
+    // The reset documents must not overwrite their cloud copies; the mark outlives the run.
+    for (const char* key : {"Game", "Attribute", "Chest"}) EXPECT_TRUE(m.NeedsCloudCopy(key)) << key;
+    EXPECT_FALSE(m.NeedsCloudCopy("SignIn"));
+    m.ClearCloudCopyMark("Game");
+    EXPECT_FALSE(m.NeedsCloudCopy("Game"));
+    EXPECT_TRUE(m.NeedsCloudCopy("Chest"));
+}
+
+// A file that exists but cannot be read may still be good: it is neither set aside nor written
+// over, and what the player does with that document is reported as unsaved.
+TEST_F(SaveDocManagerTest, UnreadableFileIsLeftAloneAndItsDocumentReportedUnsaved) {
+    { SaveRun run(DocDir()); }
+    // A folder in the file's place cannot be read as a file by anyone, root included.
+    fs::remove(DocDir() / "Game");
+    ASSERT_TRUE(fs::create_directory(DocDir() / "Game"));
+    ScopedLogCapture log;
+    SaveRun run(DocDir());
+    SaveDocManager& m = run.manager();
+    EXPECT_TRUE(log.Contains("Game cannot be read"));
+    EXPECT_EQ(m.Game.Gold(), 0);
+    m.Game.SetGold(5);
+    run.Pass();
+    EXPECT_FALSE(log.Contains("writing Game")); // never written over the file
+    EXPECT_TRUE(fs::is_directory(DocDir() / "Game"));
+    EXPECT_TRUE(Store().DamagedFiles().empty());
+    EXPECT_FALSE(m.NeedsCloudCopy("Game"));
+    EXPECT_EQ(m.UnsavedDocuments(), std::vector<std::string>{"Game"});
+}
+
+// A quit must be able to say which documents did not reach the disk.
+TEST_F(SaveDocManagerTest, FailedWritesAreReportedUnsavedUntilAWriteSucceeds) {
+    SaveRun run(DocDir());
+    SaveDocManager& m = run.manager();
+    run.Pass();
+    EXPECT_TRUE(m.UnsavedDocuments().empty());
+    fs::remove_all(DocDir());
+    m.Game.SetGold(42);
+    m.Chest.CostAdRemainCount(1);
+    {
+        ScopedLogCapture log;
+        run.Pass();
+    }
+    EXPECT_EQ(m.UnsavedDocuments(), (std::vector<std::string>{"Version", "Game", "Chest"}));
+    ASSERT_TRUE(fs::create_directories(DocDir()));
+    run.Pass();
+    EXPECT_TRUE(m.UnsavedDocuments().empty());
 }
 
 TEST_F(SaveDocManagerTest, DocumentChangedTwiceBeforeUploadIsQueuedOnceWithLaterText) {
