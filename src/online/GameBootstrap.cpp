@@ -15,6 +15,7 @@
 #include "framework/GlobalEvent.h"
 #include "gameplay/ClickerMain.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/SaveRepair.h"
 #include "gameplay/Sfx.h"
 #include "gameplay/Tools.h"
 #include "save/JsonWriterSettings.h"
@@ -145,6 +146,7 @@ Status GameBootstrap::Start(IGameScreens* screens, IAudio* audio) {
     // Entering the game: every document loaded and marked for saving, then the game clock and
     // the controller.
     saves.LoadAll();
+    SaveRepair::ApplyToGame();
     saves.SaveAll();
     GameManager& clock = GameManager::Instance();
     clock.ApplySettings(settings_);
