@@ -1,7 +1,7 @@
 #pragma once
-// The root of all configuration data: one instance of each table of config/TableList.h. Built in one go
-// by Load from a loader; a root is complete or not made at all. Read-only once built and shared
-// through ConfigManager; records stay valid for as long as their root lives.
+// The root of all configuration data: one instance of each table of config/TableList.h. Built in
+// one go by Load from a loader; a root is complete or not made at all. Read-only once built and
+// shared through ConfigManager; records stay valid for as long as their root lives.
 
 #include <array>
 #include <functional>
@@ -29,8 +29,9 @@ constexpr bool IsTableFileName(std::string_view file, std::string_view record) {
 }
 } // namespace detail
 
-#define NOMLET_CHECK_TABLE_NAME(R) \
-    static_assert(detail::IsTableFileName(R::kTableName, #R), #R "::kTableName must be \"tb\" and the record's name in lower case");
+#define NOMLET_CHECK_TABLE_NAME(R)                              \
+    static_assert(detail::IsTableFileName(R::kTableName, #R), \
+                  #R "::kTableName must be \"tb\" and the record's name in lower case");
 NOMLET_CONFIG_TABLES(NOMLET_CHECK_TABLE_NAME)
 #undef NOMLET_CHECK_TABLE_NAME
 
