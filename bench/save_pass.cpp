@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "config/EquipSlots.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "save/SaveDocManager.h"
@@ -41,8 +42,8 @@ private:
 // Gives the documents a realistic size: a few dozen owned items and challenge levels.
 void FillDocuments(nomlet::SaveDocManager& m) {
     m.player_uid = "";
-    for (int slot = 1; slot <= 8; ++slot) {
-        for (int level = 1; level <= 6; ++level) m.Attribute.SetEquipCount(slot * 100 + level, level);
+    for (int slot = 1; slot <= nomlet::kEquipSlotCount; ++slot) {
+        for (int level = 1; level <= 6; ++level) m.Attribute.SetEquipCount(nomlet::EquipId(slot, level), level);
     }
     for (int food = 1; food <= 20; ++food) m.Attribute.Data.ChallengeLevel[food] = food % 4;
     m.Game.SetGold(123456789.125);

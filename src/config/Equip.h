@@ -1,5 +1,5 @@
 #pragma once
-// One equipment item (file "tbequip", keyed by Id = 100 x slot + level).
+// One equipment item (file "tbequip", keyed by Id = EquipId(Type, Lv), config/EquipSlots.h).
 
 #include <cstdint>
 #include <string>

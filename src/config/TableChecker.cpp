@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "config/EquipSlots.h"
 #include "engine/AtomicFile.h"
 
 namespace nomlet {
@@ -143,12 +144,6 @@ void CheckGlobal(const GlobalSetting& g, Report& report) {
 
 } // namespace
 
-std::string TableChecker::EquipTypeNameKey(int type) {
-    static const char* const kKeys[] = {"equipment_knife", "equipment_head",  "equipment_pot",   "equipment_cloth",
-                                        "equipment_wall",  "equipment_floor", "equipment_chair", "equipment_desk"};
-    return type >= 1 && type <= 7 ? kKeys[type - 1] : kKeys[7];
-}
-
 std::vector<TableChecker::RequiredKey> TableChecker::ParseRequiredKeys(std::string_view text, std::string_view origin) {
     std::vector<RequiredKey> keys;
     std::istringstream in{std::string(text)};
@@ -189,14 +184,16 @@ std::vector<std::string> TableChecker::Check(const CompiledTables& compiled, con
         }
     };
 
-    // Equipment: slots 1 to 8, levels 1 to 20, Id = 100 x slot + level.
+    // Equipment: every slot at every level, by the id rule.
     const auto& equips = tables.TbEquip.DataList();
     for (size_t i = 0; i < equips.size(); ++i) {
         const Equip& e = equips[i];
-        const int slot = e.Id / 100;
-        const int level = e.Id % 100;
-        if (slot < 1 || slot > kEquipSlots || level < 1 || level > kEquipLevels) {
-            report.Row(Equip::kTableName, i, "Id", "Id " + std::to_string(e.Id) + " is not 100 x slot (1-8) + level (1-20)");
+        const int slot = EquipSlotOf(e.Id);
+        const int level = EquipLevelOf(e.Id);
+        if (!IsEquipId(e.Id)) {
+            report.Row(Equip::kTableName, i, "Id",
+                       "Id " + std::to_string(e.Id) + " is not 100 x slot (1-" + std::to_string(kEquipSlotCount) +
+                           ") + level (1-" + std::to_string(kEquipLevelCount) + ")");
             continue;
         }
         if (e.Type != slot) report.Row(Equip::kTableName, i, "Type", "must be " + std::to_string(slot) + ", the slot of Id " + std::to_string(e.Id));
@@ -204,11 +201,11 @@ std::vector<std::string> TableChecker::Check(const CompiledTables& compiled, con
         if (e.Icon.empty()) report.Row(Equip::kTableName, i, "Icon", "is empty");
         if (!(e.Attribute > 0) || !std::isfinite(e.Attribute)) report.Row(Equip::kTableName, i, "Attribute", "must be above 0");
         needText([&](const std::string& w) { report.Row(Equip::kTableName, i, "Id", "the item's name: " + w); },
-                 EquipTypeNameKey(slot) + std::to_string(level));
+                 std::string(EquipSlotNameKey(slot)) + std::to_string(level));
     }
-    for (int slot = 1; slot <= kEquipSlots; ++slot) {
-        for (int level = 1; level <= kEquipLevels; ++level) {
-            const int id = slot * 100 + level;
+    for (int slot = 1; slot <= kEquipSlotCount; ++slot) {
+        for (int level = 1; level <= kEquipLevelCount; ++level) {
+            const int id = EquipId(slot, level);
             if (!tables.TbEquip.GetOrDefault(id)) {
                 report.Table(Equip::kTableName, "Id", "slot " + std::to_string(slot) + " has no level " +
                                                            std::to_string(level) + " (Id " + std::to_string(id) + ")");
@@ -227,19 +224,20 @@ std::vector<std::string> TableChecker::Check(const CompiledTables& compiled, con
         }
         if (a.Type < 1) report.Row(Age::kTableName, i, "Type", "must be 1 or more");
         types.insert(a.Type);
-        if (a.Attribute.size() != 8) {
-            report.Row(Age::kTableName, i, "Attribute", "needs 8 multipliers, found " + std::to_string(a.Attribute.size()));
+        if (a.Attribute.size() != static_cast<size_t>(kAttributeTypeCount)) {
+            report.Row(Age::kTableName, i, "Attribute",
+                       "needs " + std::to_string(kAttributeTypeCount) + " multipliers, found " + std::to_string(a.Attribute.size()));
         }
         for (size_t k = 0; k < a.Attribute.size(); ++k) {
             if (!(a.Attribute[k] > 0)) report.Row(Age::kTableName, i, "Attribute", "multiplier " + std::to_string(k + 1) + " must be above 0");
         }
         needText([&](const std::string& w) { report.Row(Age::kTableName, i, "Name", w); }, a.Name);
         if (a.Id >= 2) {
-            for (int slot = 1; slot <= kEquipSlots; ++slot) {
-                if (!tables.TbEquip.GetOrDefault(slot * 100 + a.Id)) {
+            for (int slot = 1; slot <= kEquipSlotCount; ++slot) {
+                if (!tables.TbEquip.GetOrDefault(EquipId(slot, a.Id))) {
                     report.Row(Age::kTableName, i, "Id", "age " + std::to_string(a.Id) + " needs level " + std::to_string(a.Id) +
                                                               " equipment in every slot, but there is no Id " +
-                                                              std::to_string(slot * 100 + a.Id));
+                                                              std::to_string(EquipId(slot, a.Id)));
                     break;
                 }
             }

@@ -1,10 +1,11 @@
 #pragma once
 // Cross-checks of the designers' data behind "tbgen --check": what the game relies on but a
 // single table cannot show. Chest prizes are equipment that exists; every age's requirement can
-// be met; eight slots of twenty levels; the gold food; module conditions on real food levels;
-// every localization key the tables and the code use has a text; the global settings have the
-// list lengths the screens index. Each problem is one line "<file>:<line>: field <name>: <what>",
-// pointing at the source row (or the header, for something missing from a whole table).
+// be met; every slot at every level (config/EquipSlots.h); the gold food; module conditions on
+// real food levels; every localization key the tables and the code use has a text; the global
+// settings have the list lengths the screens index. Each problem is one line "<file>:<line>:
+// field <name>: <what>", pointing at the source row (or the header, for something missing from a
+// whole table).
 
 #include <filesystem>
 #include <string>
@@ -18,8 +19,6 @@ namespace nomlet {
 
 class TableChecker {
 public:
-    static constexpr int kEquipSlots = 8;
-    static constexpr int kEquipLevels = 20;
     static constexpr int kChestKinds = 4;      // rows of the chest screen
     static constexpr int kSignInDays = 7;
     static constexpr int kAchievementLevels = 9;
@@ -33,10 +32,6 @@ public:
     };
     static Result<std::vector<RequiredKey>> ReadRequiredKeys(const std::filesystem::path& file);
     static std::vector<RequiredKey> ParseRequiredKeys(std::string_view text, std::string_view origin);
-
-    // The localization key of equipment slot `type`'s name; an item's name is this key followed
-    // by its level ("equipment_knife7").
-    static std::string EquipTypeNameKey(int type);
 
     // Every problem found, in table order; empty when the data is sound.
     static std::vector<std::string> Check(const CompiledTables& compiled, const std::vector<RequiredKey>& requiredKeys);

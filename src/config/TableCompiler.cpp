@@ -1,5 +1,6 @@
 #include "config/TableCompiler.h"
 
+#include <algorithm>
 #include <set>
 
 #include "config/DelimitedText.h"
@@ -134,13 +135,12 @@ void CompileTable(const TableCompiler::SourceText& source, CompiledTables& out, 
     }
     if (!rowsOk) return;
 
-    if constexpr (std::is_same_v<R, GlobalSetting>) {
+    if constexpr (SingleRowRecord<R>) {
         if (records.size() != 1) {
             errors.Add(path + ": " + std::to_string(records.size()) +
-                       " rows; the global settings are exactly one row below the header");
+                       " rows; a single-row table is exactly one row below the header");
             return;
         }
-        out.tables.TbGlobalSetting.Assign(std::move(records.front()));
     } else {
         using Key = typename KeyedTable<R>::KeyType;
         std::map<Key, int, std::less<>> firstLine;
@@ -155,11 +155,11 @@ void CompileTable(const TableCompiler::SourceText& source, CompiledTables& out, 
             }
         }
         if (!unique) return;
-        Status assigned = out.tables.TableFor<R>().Assign(std::move(records));
-        if (!assigned) {
-            errors.Add(path + ": " + assigned.message());
-            return;
-        }
+    }
+    Status assigned = out.tables.TableFor<R>().Assign(std::move(records));
+    if (!assigned) {
+        errors.Add(path + ": " + assigned.message());
+        return;
     }
     out.sources.emplace(std::string(R::kTableName), std::move(info));
 }
@@ -192,6 +192,16 @@ Result<TableCompiler::Sources> TableCompiler::ReadSources(const std::filesystem:
             continue;
         }
         sources.emplace(std::string(name), SourceText{found[0].string(), std::move(text).value()});
+    }
+    // A source no table reads would be silently left out of the build.
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::filesystem::path& file = it->path();
+        if (file.extension() != ".tsv" && file.extension() != ".csv") continue;
+        const std::string stem = file.stem().string();
+        if (std::find(Tables::kFileNames.begin(), Tables::kFileNames.end(), stem) == Tables::kFileNames.end()) {
+            errors.Add(file.string() + ": no table is named " + stem + "; a new table also needs its record type in "
+                                       "config/TableList.h");
+        }
     }
     if (!errors.Empty()) return errors.ToError();
     return sources;
@@ -242,11 +252,7 @@ std::string TableCompiler::FormatSource(const Tables& tables, std::string_view t
             R::Fields(record, [&](std::string_view, const auto& field) { cells.push_back(source::FormatCell(field)); });
             rows.push_back(std::move(cells));
         };
-        if constexpr (std::is_same_v<R, GlobalSetting>) {
-            addRow(tables.TbGlobalSetting.Data());
-        } else {
-            for (const R& record : tables.TableFor<R>().DataList()) addRow(record);
-        }
+        for (const R& record : tables.TableFor<R>().DataList()) addRow(record);
     });
     return DelimitedText::Format(rows, '\t');
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The table compiler behind tbgen: the designers' sources (one CSV or TSV file per table, a
-// header row of field names, one row per record) to the seven binary table files. Every source is
+// header row of field names, one row per record) to the binary table files. Every source is
 // checked before anything is written; a bad cell is reported as "<file>:<line>: field <name>:
 // <reason>", and all problems found are reported together. The output is a pure function of the
 // sources, byte for byte.
@@ -37,8 +37,8 @@ public:
     };
     using Sources = std::map<std::string, SourceText, std::less<>>; // by table file name
 
-    // Reads "<dir>/<table>.tsv" or "<dir>/<table>.csv" for each of the seven tables; a table
-    // with neither, or with both, is an error.
+    // Reads "<dir>/<table>.tsv" or "<dir>/<table>.csv" for each table of config/TableList.h; a
+    // table with neither, or with both, is an error, and so is a source no table is named after.
     static Result<Sources> ReadSources(const std::filesystem::path& dir);
 
     static Result<CompiledTables> Compile(const Sources& sources);

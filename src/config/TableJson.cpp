@@ -105,11 +105,7 @@ nlohmann::ordered_json TableJson::TableToJson(const Tables& tables, std::string_
     nlohmann::ordered_json array = nlohmann::ordered_json::array();
     ForEachRecordType([&]<typename R>() {
         if (R::kTableName != tableName) return;
-        if constexpr (std::is_same_v<R, GlobalSetting>) {
-            array.push_back(RowToJson(tables.TbGlobalSetting.Data()));
-        } else {
-            for (const R& row : tables.TableFor<R>().DataList()) array.push_back(RowToJson(row));
-        }
+        for (const R& row : tables.TableFor<R>().DataList()) array.push_back(RowToJson(row));
     });
     return array;
 }
@@ -128,15 +124,7 @@ Result<std::shared_ptr<const Tables>> TableJson::TablesFromJson(const nlohmann::
         std::vector<R> rows;
         status = RowsFromJson(*it, rows);
         if (!status) return;
-        if constexpr (std::is_same_v<R, GlobalSetting>) {
-            if (rows.size() != 1) {
-                status = MakeError(std::string(R::kTableName) + ": table mode=one, but size != 1");
-                return;
-            }
-            tables->TbGlobalSetting.Assign(std::move(rows.front()));
-        } else {
-            status = tables->TableFor<R>().Assign(std::move(rows));
-        }
+        status = tables->TableFor<R>().Assign(std::move(rows));
     });
     if (!status) return status;
     return std::shared_ptr<const Tables>(std::move(tables));

@@ -1,5 +1,5 @@
 #pragma once
-// The table of equipment items, keyed by Id = 100 x slot + level (file "tbequip"). Owned by a Tables root.
+// The table of equipment items, keyed by Id = EquipId(slot, level) (file "tbequip"). Owned by a Tables root.
 
 #include "config/Equip.h"
 #include "config/KeyedTable.h"

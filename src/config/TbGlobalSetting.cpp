@@ -20,6 +20,15 @@ Status TbGlobalSetting::Deserialize(ByteBuf& buf) {
     return Status::Ok();
 }
 
+Status TbGlobalSetting::Assign(std::vector<GlobalSetting> rows) {
+    if (rows.size() != 1) {
+        return MakeError(std::string(GlobalSetting::kTableName) + ": table mode=one, but size != 1 (" +
+                         std::to_string(rows.size()) + " rows)");
+    }
+    data_ = std::move(rows.front());
+    return Status::Ok();
+}
+
 void TbGlobalSetting::Serialize(ByteBuf& buf) const {
     buf.WriteSize(1);
     record::Write(buf, data_);

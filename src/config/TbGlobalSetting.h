@@ -3,6 +3,7 @@
 // read accessor per field. Owned by a Tables root.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "config/ByteBuf.h"
@@ -24,8 +25,12 @@ public:
     Status Deserialize(ByteBuf& buf);
     void Serialize(ByteBuf& buf) const;
     void Assign(GlobalSetting data) { data_ = std::move(data); }
+    // The same interface as a keyed table's, for code that walks every table: exactly one row,
+    // else "table mode=one, but size != 1" and the table is left as it was.
+    [[nodiscard]] Status Assign(std::vector<GlobalSetting> rows);
 
     const GlobalSetting& Data() const { return data_; }
+    std::span<const GlobalSetting> DataList() const { return {&data_, 1}; }
 
     const std::vector<float>& attributeFormular1() const { return data_.attributeFormular1; }
     const std::vector<float>& attributeFormular2() const { return data_.attributeFormular2; }

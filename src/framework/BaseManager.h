@@ -3,8 +3,14 @@
 // alive until Destroy() (or the end of the process). Set-up is an explicit Initialize() by the
 // start-up flow, never implied by the first access. T derives from BaseManager<T> and needs a
 // default constructor (private is fine with BaseManager<T> as a friend).
+//
+// The first instance registers a process-state hook that destroys the current one, so a restart
+// of the game in the same process (ProcessState::ResetAll) starts every plain singleton afresh.
 
 #include <memory>
+
+#include "engine/ProcessState.h"
+#include "framework/TypeName.h"
 
 namespace nomlet {
 
@@ -16,7 +22,12 @@ public:
 
     static T& Instance() {
         std::unique_ptr<T>& slot = Slot();
-        if (!slot) slot.reset(new T());
+        if (!slot) {
+            slot.reset(new T());
+            ProcessState::Register("framework.BaseManager<" + ShortTypeName<T>() + ">", [] {
+                if (HasInstance()) Slot()->Destroy();
+            });
+        }
         return *slot;
     }
     static bool HasInstance() { return Slot() != nullptr; }

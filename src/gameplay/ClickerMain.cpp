@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "config/ConfigManager.h"
+#include "config/EquipSlots.h"
 #include "engine/Awaitables.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -193,7 +194,7 @@ void ClickerMain::RefreshAttrubute() {
         digest->reducePerInterval = Tools::GetAttributeValue(6) * speed;
         digest->maxCount = Tools::GetAttributeValue(7);
     }
-    goldFactor = Tools::GetAttributeValue(8);
+    goldFactor = Tools::GetAttributeValue(kGoldMultiplierAttribute);
     GlobalEvent::Dispatcher().Dispatch(EventName::RefreshAttribute);
 }
 

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "config/ConfigManager.h"
+#include "config/EquipSlots.h"
 #include "engine/Log.h"
 #include "framework/EventName.h"
 #include "framework/GlobalEvent.h"
@@ -67,7 +68,8 @@ int RedPointManager::CheckAttribute() const {
     const double gold = GameDoc::Doc().Gold();
     const AttributeDoc& attributes = AttributeDoc::Doc();
     int affordable = 0;
-    for (int type = 1; type <= 7; ++type) {
+    // Every attribute with levels to buy: all but the gold multiplier.
+    for (int type = 1; type < kGoldMultiplierAttribute; ++type) {
         const double price = Tools::FromFomular(static_cast<float>(attributes.GetAttributeLevel(type - 1)), formula);
         if (price <= gold) ++affordable;
     }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "config/ConfigManager.h"
+#include "config/EquipSlots.h"
 #include "config/Tables.h"
 #include "engine/Log.h"
 #include "save/AttributeDoc.h"
@@ -63,19 +64,19 @@ std::vector<std::string> SaveRepair::Apply(AttributeDoc& attributes, const Table
                     [&](const Food& food) { return ordinaryFood(food) && food.Id <= limit; }),
             "CurFood", "is no unlocked food");
     }
-    for (int slot = 1; slot <= AttributeDocData::kSlotCount; ++slot) {
+    for (int slot = 1; slot <= kEquipSlotCount; ++slot) {
         const size_t i = static_cast<size_t>(slot - 1);
         const auto inSlot = [slot](const Equip& item) { return item.Type == slot; };
         const Equip* worn = tables.TbEquip.GetOrDefault(data.Equipment[i]);
         if (!worn || worn->Type != slot) {
             // The item a new document wears: a nearer id could be an item the player never owned.
-            Fix(changes, data.Equipment[i], slot * 100 + 1, "Equipment[" + std::to_string(i) + "]",
+            Fix(changes, data.Equipment[i], EquipId(slot, 1), "Equipment[" + std::to_string(i) + "]",
                 "is no item of slot " + std::to_string(slot));
         }
-        const int32_t bestId = slot * 100 + data.EquipmentLv[i];
+        const int32_t bestId = EquipId(slot, data.EquipmentLv[i]);
         if (!tables.TbEquip.GetOrDefault(bestId) || data.EquipmentLv[i] < 1) {
-            const int32_t nearest = Nearest(tables.TbEquip.DataList(), bestId, slot * 100 + 1, inSlot);
-            Fix(changes, data.EquipmentLv[i], nearest - slot * 100, "EquipmentLv[" + std::to_string(i) + "]",
+            const int32_t nearest = Nearest(tables.TbEquip.DataList(), bestId, EquipId(slot, 1), inSlot);
+            Fix(changes, data.EquipmentLv[i], EquipLevelOf(nearest), "EquipmentLv[" + std::to_string(i) + "]",
                 "is no level of slot " + std::to_string(slot));
         }
         if (data.AttributeLv[i] < 1) {

@@ -36,8 +36,10 @@ namespace {
 const GlobalSetting& Global() { return ConfigManager::tables().TbGlobalSetting.Data(); }
 
 void CheckType(int type) {
-    assert(type >= 1 && type <= 8 && "attribute and slot types run from 1 to 8");
-    if (type < 1 || type > 8) DataError("attribute type " + std::to_string(type) + " is not between 1 and 8");
+    assert(type >= 1 && type <= kAttributeTypeCount && "attribute and slot types run from 1 to kAttributeTypeCount");
+    if (type < 1 || type > kAttributeTypeCount) {
+        DataError("attribute type " + std::to_string(type) + " is not between 1 and " + std::to_string(kAttributeTypeCount));
+    }
 }
 
 // A value below 1000, already rounded down, as the default number text ("999", "-3", "0").
@@ -232,18 +234,7 @@ std::string_view Tools::GetQualitySelectorValue(int level) {
     }
 }
 
-std::string_view Tools::GetEquipTypeNameKey(int type) {
-    switch (type) {
-    case 1: return "equipment_knife";
-    case 2: return "equipment_head";
-    case 3: return "equipment_pot";
-    case 4: return "equipment_cloth";
-    case 5: return "equipment_wall";
-    case 6: return "equipment_floor";
-    case 7: return "equipment_chair";
-    default: return "equipment_desk";
-    }
-}
+std::string_view Tools::GetEquipTypeNameKey(int type) { return EquipSlotNameKey(type); }
 
 std::string_view Tools::GetAttributeNameKey(int type) {
     switch (type) {

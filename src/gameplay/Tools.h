@@ -19,6 +19,7 @@
 
 #include "config/Chest.h"
 #include "config/CommonConfig.h"
+#include "config/EquipSlots.h"
 #include "engine/Vector.h"
 
 namespace nomlet {
@@ -34,14 +35,14 @@ public:
     static constexpr std::array<std::string_view, 5> units = {"", "k", "m", "b", "t"};
     static constexpr std::array<double, 5> thresholds = {1, 1000, 1000000, 1000000000, 1000000000000};
 
-    // ---- Attributes (types 1 to 8; slot n boosts attribute n) ----
+    // ---- Attributes (types 1 to kAttributeTypeCount; slot n boosts attribute n) ----
 
     // a^n * (b*n^2 + c*n + d) for the formula [a, b, c, d], computed in single precision. Only the
     // first four numbers are read; a shorter list is a data error.
     static double FromFomular(float n, const std::vector<float>& attributeFormular);
     // attributeFormular1..7 of the global settings for types 1..7; nullptr for any other type.
     static const std::vector<float>* GetAttributeFormular(int type);
-    // The attribute's value: its formula at its level (1 for the gold multiplier, type 8), times
+    // The attribute's value: its formula at its level (1 for kGoldMultiplierAttribute), times
     // the worn item's multiplier, times the current age's multiplier. Logs the three factors.
     static double GetAttributeValue(int type);
     // The gold price of raising attribute `type` (1 to 8) from its current level.

@@ -10,16 +10,14 @@
 #include "engine/Format.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "engine/ProcessState.h"
 #include "engine/TaskScope.h"
 #include "framework/DateTime.h"
-#include "framework/GlobalEvent.h"
 #include "gameplay/ClickerMain.h"
 #include "gameplay/GameManager.h"
+#include "gameplay/GameplayProcessState.h"
 #include "gameplay/SaveRepair.h"
-#include "gameplay/Sfx.h"
-#include "gameplay/Tools.h"
 #include "save/JsonWriterSettings.h"
-#include "save/SaveClock.h"
 #include "save/SaveDocManager.h"
 #include "services/AssetLayoutSource.h"
 #include "services/AssetManager.h"
@@ -209,14 +207,9 @@ Status GameBootstrap::Shutdown() {
 }
 
 void GameBootstrap::ClearProcessState() {
-    GlobalEvent::Destroy();
-    ConfigManager::Reset();
-    AssetManager::Reset();
-    Tools::SetCommonConfig(nullptr);
-    Tools::SetTipsHandler({});
-    SaveClock::ResetSource();
-    AnimatorAssets::SetSource({});
-    Sfx::SetPlayer(nullptr);
+    // Every layer the game runs on registers its state (again: a no-op), then all of it is reset.
+    RegisterGameplayProcessState();
+    ProcessState::ResetAll();
 }
 
 } // namespace nomlet

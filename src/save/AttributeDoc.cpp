@@ -12,7 +12,7 @@ namespace nomlet {
 AttributeDoc& AttributeDoc::Doc() { return SaveDocManager::Instance().Attribute; }
 
 size_t AttributeDoc::SlotIndex(int type) {
-    assert(type >= 1 && type <= DocData::kSlotCount && "equipment slot type must be 1 to 8");
+    assert(IsEquipSlot(type) && "equipment slot type must be 1 to kEquipSlotCount");
     return static_cast<size_t>(type - 1);
 }
 
@@ -60,7 +60,7 @@ void AttributeDoc::SetUnlockFood(int32_t value) {
 int32_t AttributeDoc::GetEquip(int type) const { return Data.Equipment[SlotIndex(type)]; }
 
 void AttributeDoc::Equip(int32_t id) {
-    Data.Equipment[SlotIndex(id / 100)] = id;
+    Data.Equipment[SlotIndex(EquipSlotOf(id))] = id;
     Save();
     GlobalEvent::Dispatcher().Dispatch(EventName::RefreshEquip);
 }
@@ -85,7 +85,7 @@ void AttributeDoc::SetEquipCount(int32_t id, int32_t count) {
 int AttributeDoc::BetterEquipCount() const {
     int better = 0;
     for (size_t i = 0; i < Data.Equipment.size(); ++i) {
-        if (Data.Equipment[i] % 100 < Data.EquipmentLv[i]) ++better;
+        if (EquipLevelOf(Data.Equipment[i]) < Data.EquipmentLv[i]) ++better;
     }
     return better;
 }
@@ -96,12 +96,12 @@ int AttributeDoc::CanMergeEquipCount() const {
 }
 
 int32_t AttributeDoc::GetAttributeLevel(int typeIdx) const {
-    assert(typeIdx >= 0 && typeIdx < DocData::kSlotCount && "attribute index must be 0 to 7");
+    assert(typeIdx >= 0 && typeIdx < kAttributeTypeCount && "attribute index must be 0 to kAttributeTypeCount - 1");
     return Data.AttributeLv[static_cast<size_t>(typeIdx)];
 }
 
 void AttributeDoc::SetAttributeLevel(int typeIdx, int32_t lv) {
-    assert(typeIdx >= 0 && typeIdx < DocData::kSlotCount && "attribute index must be 0 to 7");
+    assert(typeIdx >= 0 && typeIdx < kAttributeTypeCount && "attribute index must be 0 to kAttributeTypeCount - 1");
     Data.AttributeLv[static_cast<size_t>(typeIdx)] = lv;
     Save();
 }

@@ -2,19 +2,35 @@
 // Growth and equipment: the age, the foods served and unlocked, the tutorial hints, the item
 // equipped in each of the eight slots and the best level obtained per slot type, the eight
 // attribute levels, owned item counts and challenge levels. Owned by SaveDocManager; reached
-// through AttributeDoc::Doc(). Slot types run 1 to 8 (an item id is type * 100 + level),
-// attributes 0 to 7; callers keep to those ranges.
+// through AttributeDoc::Doc(). Slot types run 1 to kEquipSlotCount (an item id is
+// EquipId(type, level), config/EquipSlots.h), attribute indices 0 to kAttributeTypeCount - 1;
+// callers keep to those ranges.
 
 #include <array>
 #include <cstdint>
 #include <map>
 
+#include "config/EquipSlots.h"
 #include "save/SaveDoc.h"
 
 namespace nomlet {
 
+namespace detail {
+// The level-1 item of every slot: what a new player wears.
+constexpr std::array<int32_t, kEquipSlotCount> FirstLevelEquipment() {
+    std::array<int32_t, kEquipSlotCount> items{};
+    for (int slot = 1; slot <= kEquipSlotCount; ++slot) items[static_cast<size_t>(slot - 1)] = EquipId(slot, 1);
+    return items;
+}
+template <size_t N>
+constexpr std::array<int32_t, N> AllOnes() {
+    std::array<int32_t, N> ones{};
+    ones.fill(1);
+    return ones;
+}
+} // namespace detail
+
 struct AttributeDocData : CommonDocData {
-    static constexpr int kSlotCount = 8;
 
     bool AutoEat = false;
     int32_t Age = 0;        // 1 after Init
@@ -23,9 +39,9 @@ struct AttributeDocData : CommonDocData {
     bool GuideEat = false;
     bool GuideChew = false;
     bool GuideDigest = false;
-    std::array<int32_t, kSlotCount> Equipment{101, 201, 301, 401, 501, 601, 701, 801}; // index type - 1
-    std::array<int32_t, kSlotCount> EquipmentLv{1, 1, 1, 1, 1, 1, 1, 1};             // index type - 1
-    std::array<int32_t, kSlotCount> AttributeLv{1, 1, 1, 1, 1, 1, 1, 1};
+    std::array<int32_t, kEquipSlotCount> Equipment = detail::FirstLevelEquipment();       // index type - 1
+    std::array<int32_t, kEquipSlotCount> EquipmentLv = detail::AllOnes<kEquipSlotCount>(); // index type - 1
+    std::array<int32_t, kAttributeTypeCount> AttributeLv = detail::AllOnes<kAttributeTypeCount>();
     std::map<int32_t, int32_t> EquipCount;     // item id -> items owned
     std::map<int32_t, int32_t> ChallengeLevel; // food level -> challenge level reached
 
@@ -71,7 +87,7 @@ public:
     void SetUnlockFood(int32_t value);
 
     int32_t GetEquip(int type) const;
-    // Equips item `id` in its slot (id / 100), then announces RefreshEquip.
+    // Equips item `id` in its slot (EquipSlotOf(id)), then announces RefreshEquip.
     void Equip(int32_t id);
     int32_t GetEquipLevel(int type) const;
     void SetEquipLevel(int type, int32_t lv);

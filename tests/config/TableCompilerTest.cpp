@@ -118,7 +118,7 @@ TEST(TableCompilerTest, GlobalSettingsNeedExactlyOneRow) {
         text = variant;
         Result<CompiledTables> compiled = TableCompiler::Compile(sources);
         ASSERT_FALSE(compiled.ok());
-        EXPECT_NE(compiled.message().find("the global settings are exactly one row"), std::string::npos) << compiled.message();
+        EXPECT_NE(compiled.message().find("is exactly one row below the header"), std::string::npos) << compiled.message();
     }
 }
 
@@ -138,6 +138,20 @@ TEST(TableCompilerTest, MissingOrDoubledSourceFilesAreReported) {
     ASSERT_FALSE(sources.ok());
     EXPECT_NE(sources.message().find("both tbage.tsv and tbage.csv exist"), std::string::npos) << sources.message();
     EXPECT_NE(sources.message().find("tbfood.tsv: missing"), std::string::npos);
+}
+
+// A source of a table the list does not hold would otherwise be left out of the build unnoticed.
+TEST(TableCompilerTest, SourceOfAnUnknownTableIsReported) {
+    test::TempDir dir;
+    for (const auto& [name, source] : ShippedSourceTexts()) {
+        ASSERT_TRUE(WriteFileAtomically(dir / (name + ".tsv"), source.text).ok());
+    }
+    ASSERT_TRUE(WriteFileAtomically(dir / "notes.txt", "not a table\n").ok());
+    ASSERT_TRUE(TableCompiler::ReadSources(dir.path()).ok());
+    ASSERT_TRUE(WriteFileAtomically(dir / "tbweather.csv", "Id\n1\n").ok());
+    Result<TableCompiler::Sources> sources = TableCompiler::ReadSources(dir.path());
+    ASSERT_FALSE(sources.ok());
+    EXPECT_NE(sources.message().find("tbweather.csv: no table is named tbweather"), std::string::npos) << sources.message();
 }
 
 TEST(TableCompilerTest, WriteTablesWritesEveryFile) {

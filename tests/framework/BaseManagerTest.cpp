@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/ProcessState.h"
 #include "framework/BaseManager.h"
 
 namespace nomlet {
@@ -43,6 +44,19 @@ TEST(BaseManagerTest, OneLazyInstanceUntilDestroy) {
     EXPECT_EQ(gConstructed, 2);
     EXPECT_EQ(second.initialized, 0);
     second.Destroy();
+}
+
+// A restart of the game in the same process resets the process state: plain singletons start again.
+TEST(BaseManagerTest, ProcessResetDestroysTheInstance) {
+    gConstructed = gHookCalls = gDestructed = 0;
+    TestManager::Instance().Initialize();
+    ProcessState::ResetAll();
+    EXPECT_FALSE(TestManager::HasInstance());
+    EXPECT_EQ(gHookCalls, 1);
+    ProcessState::ResetAll(); // nothing left to destroy
+    EXPECT_EQ(gDestructed, 1);
+    EXPECT_EQ(TestManager::Instance().initialized, 0);
+    TestManager::Instance().Destroy();
 }
 
 } // namespace

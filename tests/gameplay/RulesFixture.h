@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "config/ConfigManager.h"
+#include "config/EquipSlots.h"
 #include "config/Tables.h"
 #include "engine/Engine.h"
 #include "framework/GlobalEvent.h"
@@ -50,7 +51,7 @@ inline Age MakeAge(int id, std::vector<float> attribute) {
 
 inline Equip MakeEquip(int slot, int level, double attribute) {
     Equip e;
-    e.Id = slot * 100 + level;
+    e.Id = EquipId(slot, level);
     e.Lv = level;
     e.Type = slot;
     e.Icon = "item_" + std::to_string(e.Id);

@@ -1,4 +1,4 @@
-// tbgen: compiles the designers' table sources (data/tables/*.tsv or *.csv) into the seven binary
+// tbgen: compiles the designers' table sources (data/tables/*.tsv or *.csv) into the binary
 // table files the game loads, or, with --check, cross-checks the data without writing anything.
 
 #include <cstdio>
@@ -48,11 +48,12 @@ int main(int argc, char** argv) {
         std::vector<std::string> problems = nomlet::TableChecker::Check(*compiled, keys);
         for (const std::string& line : problems) std::fprintf(stderr, "%s\n", line.c_str());
         if (!problems.empty()) return Fail("check found " + std::to_string(problems.size()) + " problems");
-        std::printf("tbgen: check passed: %zu ages, %zu chests, %zu equipment, %zu foods, %zu texts, %zu modules, %zu required keys\n",
-                    compiled->tables.TbAge.DataList().size(), compiled->tables.TbChest.DataList().size(),
-                    compiled->tables.TbEquip.DataList().size(), compiled->tables.TbFood.DataList().size(),
-                    compiled->tables.TbLocalizationData.DataList().size(), compiled->tables.TbModule.DataList().size(),
-                    keys.size());
+        std::string counts;
+        nomlet::ForEachRecordType([&]<typename R>() {
+            counts += (counts.empty() ? "" : ", ") + std::string(R::kTableName) + " " +
+                      std::to_string(compiled->tables.TableFor<R>().DataList().size());
+        });
+        std::printf("tbgen: check passed (rows: %s; required keys: %zu)\n", counts.c_str(), keys.size());
         return 0;
     }
 
