@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UIComponents.h"
 #include "support/TempDir.h"
 
 namespace nomlet {
@@ -36,7 +37,10 @@ struct Unregistered : Component {};
 
 class PrefabTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ComponentRegistry::Register<Gauge>("TestGauge"); }
+    static void SetUpTestSuite() {
+        RegisterUIComponents();
+        ComponentRegistry::Register<Gauge>("TestGauge");
+    }
 
     Result<Prefab> Parse(std::string_view text) { return Prefab::Parse(text, "Test/Gauge"); }
 
