@@ -131,6 +131,10 @@ void PropertyReader::Fail(std::string_view key, std::string_view why) {
     error_ = MakeError(JoinKey(Where(), key) + ": " + std::string(why));
 }
 
+void PropertyReader::Fail(Error nested) {
+    if (!error_) error_ = std::move(nested);
+}
+
 void PropertyReader::Read(std::string_view key, bool& out) {
     const nlohmann::json* value = Take(key);
     if (!value) return;

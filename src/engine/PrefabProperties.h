@@ -113,6 +113,8 @@ public:
     PropertyReader Nested(const nlohmann::json& object, std::string context) const;
 
     void Fail(std::string_view key, std::string_view why);
+    // A fault of a nested reader, whose message already says where.
+    void Fail(Error nested);
     bool Failed() const { return error_.has_value(); }
     // The first fault, or an unknown member.
     Status Finish();

@@ -6,6 +6,8 @@
 //     template <typename Self, typename Visit>
 //     static void Properties(Self& self, Visit& visit) {
 //         visit("alpha", self.alpha);                                  // a field, a Handle, a list
+//         visit("entries", self.entries);     // a list of structs with their own Properties lists
+//         visit.RefOrOwn("image", self.image); // a reference, by default to the node's own component
 //         visit.Enum("alignment", self.alignment, kAlignmentNames);    // by the value's name
 //         visit.Accessor("fillAmount", self, &Image::fillAmount, &Image::SetFillAmount);
 //         visit.Shorthand("stretch", self, &RectTransform::SetStretched); // read, never written
@@ -15,8 +17,11 @@
 // Self is T when reading and const T when writing. ComponentRegistry::Register<T> finds the list
 // (a component with its own Load/Save pair uses that instead). A property left out of the prefab
 // keeps its value; a setter runs only for a property that is there. Accessors and shorthands may
-// name private members: the list belongs to the class.
+// name private members: the list belongs to the class. A value type with
+// `static Result<T> FromJson(const nlohmann::json&)` and `nlohmann::json ToJson() const` (a curve)
+// is a property too.
 
+#include <concepts>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,8 +29,11 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Handle.h"
 #include "engine/PrefabProperties.h"
+#include "engine/Result.h"
 
 namespace nomlet {
 
@@ -42,6 +50,18 @@ template <typename T>
 struct IsHandleList : std::false_type {};
 template <typename T>
 struct IsHandleList<std::vector<Handle<T>>> : std::true_type {};
+
+// A struct with a property list of its own, kept in a list property as JSON objects.
+template <typename T>
+struct IsEntryList : std::false_type {};
+template <typename T>
+struct IsEntryList<std::vector<T>> : std::bool_constant<requires(T& entry, int& visit) { T::Properties(entry, visit); }> {};
+
+template <typename T>
+concept JsonConvertible = requires(const T& value, const nlohmann::json& json) {
+    { T::FromJson(json) } -> std::same_as<Result<T>>;
+    { value.ToJson() } -> std::same_as<nlohmann::json>;
+};
 
 // The value type a setter takes.
 template <typename Setter>
@@ -68,9 +88,22 @@ public:
             in_.ReadRef(key, field);
         } else if constexpr (property_list::IsHandleList<T>::value) {
             in_.ReadRefs(key, field);
+        } else if constexpr (property_list::IsEntryList<T>::value) {
+            ReadEntries(key, field);
+        } else if constexpr (property_list::JsonConvertible<T>) {
+            if (const nlohmann::json* value = in_.Take(key)) {
+                auto parsed = T::FromJson(*value);
+                if (!parsed) return in_.Fail(key, parsed.message());
+                field = std::move(parsed).value();
+            }
         } else {
             in_.Read(key, field);
         }
+    }
+    template <typename T>
+    void RefOrOwn(std::string_view key, Handle<T>& field) {
+        if (in_.Has(key)) in_.ReadRef(key, field);
+        else field = Handle<T>(in_.Node().GetComponent<T>());
     }
     template <typename E>
     void Enum(std::string_view key, E& field, std::type_identity_t<EnumNames<E>> names) {
@@ -97,6 +130,21 @@ public:
     }
 
 private:
+    template <typename Entry>
+    void ReadEntries(std::string_view key, std::vector<Entry>& field) {
+        const nlohmann::json* list = in_.Take(key);
+        if (!list) return;
+        if (!list->is_array()) return in_.Fail(key, "expected a list of entries");
+        std::vector<Entry> entries(list->size());
+        for (size_t i = 0; i < list->size(); ++i) {
+            PropertyReader reader = in_.Nested((*list)[i], std::string(key) + "[" + std::to_string(i) + "]");
+            PropertyLoad visit(reader);
+            Entry::Properties(entries[i], visit);
+            if (Status s = reader.Finish(); !s) return in_.Fail(s.error());
+        }
+        field = std::move(entries);
+    }
+
     PropertyReader& in_;
 };
 
@@ -115,9 +163,25 @@ public:
             out_.WriteRef(key, field);
         } else if constexpr (property_list::IsHandleList<T>::value) {
             out_.WriteRefs(key, field);
+        } else if constexpr (property_list::IsEntryList<T>::value) {
+            nlohmann::json list = nlohmann::json::array();
+            for (const auto& entry : field) {
+                nlohmann::json object = nlohmann::json::object();
+                PropertyWriter writer = out_.Nested(object);
+                PropertySave visit(writer);
+                std::remove_cvref_t<decltype(entry)>::Properties(entry, visit);
+                list.push_back(std::move(object));
+            }
+            out_.WriteRaw(key, std::move(list));
+        } else if constexpr (property_list::JsonConvertible<T>) {
+            out_.WriteRaw(key, field.ToJson());
         } else {
             out_.Write(key, field);
         }
+    }
+    template <typename T>
+    void RefOrOwn(std::string_view key, const Handle<T>& field) {
+        out_.WriteRef(key, field);
     }
     template <typename E>
     void Enum(std::string_view key, const E& field, std::type_identity_t<EnumNames<E>> names) {
@@ -149,6 +213,10 @@ public:
     }
     template <typename E>
     void Enum(std::string_view key, const E&, std::type_identity_t<EnumNames<E>>) {
+        names_.push_back({std::string(key), false});
+    }
+    template <typename T>
+    void RefOrOwn(std::string_view key, const Handle<T>&) {
         names_.push_back({std::string(key), false});
     }
     template <typename Self, typename Getter, typename Setter>
