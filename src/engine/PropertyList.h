@@ -5,18 +5,20 @@
 //
 //     template <typename Self, typename Visit>
 //     static void Properties(Self& self, Visit& visit) {
-//         visit("alpha", self.alpha);                                  // a field, a Handle, a list
-//         visit("entries", self.entries);     // a list of structs with their own Properties lists
-//         visit.RefOrOwn("image", self.image); // a reference, by default to the node's own component
-//         visit.Enum("alignment", self.alignment, kAlignmentNames);    // by the value's name
+//         Graphic::Properties(self, visit);                  // the base class's list first
+//         visit("alpha", self.alpha);                        // a value, a Handle, a list of them
+//         visit("entries", self.entries);                    // structs with lists of their own
+//         visit.RefOrOwn("image", self.image);               // by default the node's own component
+//         visit.Enum("alignment", self.alignment, kAlignmentNames);
 //         visit.Accessor("fillAmount", self, &Image::fillAmount, &Image::SetFillAmount);
 //         visit.Shorthand("stretch", self, &RectTransform::SetStretched); // read, never written
-//         visit.Require("fontSize", self.fontSize > 0, "must be greater than 0"); // after reading
+//         visit.Require("fontSize", self.fontSize > 0, "must be greater than 0");
 //     }
 //
-// Self is T when reading and const T when writing. ComponentRegistry::Register<T> finds the list
-// (a component with its own Load/Save pair uses that instead). A property left out of the prefab
-// keeps its value; a setter runs only for a property that is there. Accessors and shorthands may
+// Self is T when reading and const T when writing. ComponentRegistry::Register<T> finds the list;
+// a component whose properties load assets and can fail keeps a Load/Save pair instead (never
+// both). A property left out of the prefab keeps its value; a setter runs only for a property that
+// is there; a Require rule is checked when the list has been read. Accessors and shorthands may
 // name private members: the list belongs to the class. A value type with
 // `static Result<T> FromJson(const nlohmann::json&)` and `nlohmann::json ToJson() const` (a curve)
 // is a property too.
