@@ -7,7 +7,6 @@
 #include <filesystem>
 
 #include "engine/AtomicFile.h"
-#include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/Prefab.h"
 #include "framework/FrameworkComponents.h"
