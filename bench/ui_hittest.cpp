@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIRaycast.h"
+#include "engine/ui/UIComponents.h"
 
 namespace nomlet {
 namespace {
@@ -40,6 +41,7 @@ std::string Screen() {
 
 struct World {
     World() {
+        RegisterUIComponents();
         auto add = [](const std::string& json) { (void)*(*Prefab::Parse(json, "bench")).Instantiate(); };
         for (int k = 0; k < 8; ++k) {
             add(R"({"name": "Layer)" + std::to_string(k) + R"(", "components": [{"type": "Canvas", "sortingOrder": )" + std::to_string(k * 100) +

@@ -30,20 +30,60 @@ endfunction()
 
 # Each layer gets its own include root holding a single link named after the layer, so that
 # "#include \"config/Tables.h\"" resolves only for targets that link nomlet_config.
-function(nomlet_stage_includes layer)
-  set(stage "${NOMLET_INCLUDE_STAGE}/${layer}")
-  file(MAKE_DIRECTORY "${stage}")
-  if(NOT EXISTS "${stage}/${layer}")
-    file(CREATE_LINK "${NOMLET_SRC_DIR}/${layer}" "${stage}/${layer}" SYMBOLIC)
+#
+# nomlet_stage_includes(NAME [DIR path] [EXCLUDE subfolder...])
+# DIR is the layer's folder under src/ (NAME by default; "engine/ui" for a library built from a
+# subfolder). A folder with EXCLUDEd subfolders (each its own library with its own root) is staged
+# as a real folder of links, one per entry, so that the excluded ones stay out of sight; the
+# headers are globbed with CONFIGURE_DEPENDS so that a new one gets its link.
+function(nomlet_stage_includes name)
+  cmake_parse_arguments(ARG "" "DIR" "EXCLUDE" ${ARGN})
+  if(NOT ARG_DIR)
+    set(ARG_DIR ${name})
   endif()
+  set(stage "${NOMLET_INCLUDE_STAGE}/${name}")
+  set(link "${stage}/${ARG_DIR}")
+  set(source "${NOMLET_SRC_DIR}/${ARG_DIR}")
+  get_filename_component(link_parent "${link}" DIRECTORY)
+  file(MAKE_DIRECTORY "${link_parent}")
+  if(NOT ARG_EXCLUDE)
+    if(NOT EXISTS "${link}")
+      file(CREATE_LINK "${source}" "${link}" SYMBOLIC)
+    endif()
+    return()
+  endif()
+  # An earlier configure may have made the whole folder one link.
+  if(IS_SYMLINK "${link}")
+    file(REMOVE "${link}")
+  endif()
+  file(MAKE_DIRECTORY "${link}")
+  file(GLOB entries CONFIGURE_DEPENDS LIST_DIRECTORIES true RELATIVE "${source}" "${source}/*")
+  foreach(entry IN LISTS entries)
+    if(entry IN_LIST ARG_EXCLUDE OR EXISTS "${link}/${entry}" OR IS_SYMLINK "${link}/${entry}")
+      continue()
+    endif()
+    file(CREATE_LINK "${source}/${entry}" "${link}/${entry}" SYMBOLIC)
+  endforeach()
+  # Links of entries that left the folder would keep stale headers visible.
+  file(GLOB staged LIST_DIRECTORIES true RELATIVE "${link}" "${link}/*")
+  foreach(entry IN LISTS staged)
+    if(entry IN_LIST ARG_EXCLUDE OR NOT EXISTS "${source}/${entry}")
+      file(REMOVE "${link}/${entry}")
+    endif()
+  endforeach()
 endfunction()
 
-# nomlet_layer(NAME [DEPS layer...] [LIBS lib...] [SOURCES_GLOB subdir...])
-# Builds every .cpp of src/NAME (not of its subfolders unless listed) into nomlet_NAME.
+# nomlet_layer(NAME [DIR path] [DEPS layer...] [LIBS lib...] [SUBDIRS subdir...] [EXCLUDE subdir...])
+# Builds every .cpp of src/DIR (DIR is NAME by default; not its subfolders unless listed) into
+# nomlet_NAME. EXCLUDE names subfolders that are libraries of their own: their headers stay out of
+# this layer's include root.
 function(nomlet_layer name)
-  cmake_parse_arguments(ARG "" "" "DEPS;LIBS;SUBDIRS" ${ARGN})
-  nomlet_stage_includes(${name})
-  set(dir "${NOMLET_SRC_DIR}/${name}")
+  cmake_parse_arguments(ARG "" "DIR" "DEPS;LIBS;SUBDIRS;EXCLUDE" ${ARGN})
+  if(NOT ARG_DIR)
+    set(ARG_DIR ${name})
+  endif()
+  nomlet_stage_includes(${name} DIR ${ARG_DIR} EXCLUDE ${ARG_EXCLUDE})
+  set(dir "${NOMLET_SRC_DIR}/${ARG_DIR}")
   file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")
   foreach(sub IN LISTS ARG_SUBDIRS)
     file(GLOB sub_sources CONFIGURE_DEPENDS "${dir}/${sub}/*.cpp")

@@ -15,7 +15,7 @@
 
 #include "engine/AnimatorSkeletonData.h"
 #include "engine/AnimatorSkin.h"
-#include "engine/ui/SortingRenderer.h"
+#include "engine/SortingRenderer.h"
 
 namespace nomlet {
 

@@ -5,8 +5,6 @@
 #include <memory>
 #include <unordered_map>
 
-#include "engine/ui/UIComponents.h"
-
 namespace nomlet {
 
 namespace {
@@ -28,12 +26,7 @@ void Add(Registry& registry, ComponentType type) {
 }
 
 Registry& Instance() {
-    static Registry registry = [] {
-        Registry r;
-        // The engine's own widgets are always available; other layers register theirs at start-up.
-        RegisterEngineUIComponents([&r](ComponentType type) { Add(r, std::move(type)); });
-        return r;
-    }();
+    static Registry registry;
     return registry;
 }
 

@@ -2,8 +2,8 @@
 // The component types that prefab files may name, by type name ("Image", "UIProgressBar",
 // "MainUI"). Each entry knows how to add a default-constructed component to an object, how to
 // read its properties from a prefab and how to write them back (used when a live object is
-// copied). Every layer registers its own types once at start-up; the engine's UI types are
-// registered on first use of the registry. Main thread only.
+// copied). Every library registers its own types at start-up (RegisterUIComponents for the UI
+// toolkit, RegisterFrameworkComponents, ...); registering again changes nothing. Main thread only.
 
 #include <cassert>
 #include <concepts>
@@ -16,6 +16,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/PrefabProperties.h"
+#include "engine/PropertyList.h"
 #include "engine/Result.h"
 
 namespace nomlet {
@@ -28,6 +29,8 @@ struct ComponentType {
     // none.
     std::function<Status(Component&, PropertyReader&)> load;
     std::function<void(const Component&, PropertyWriter&)> save;
+    // The names in the type's property list; empty for a type with its own Load/Save pair.
+    std::function<std::vector<PropertyName>(const Component&)> names;
 };
 
 template <typename T>
@@ -45,7 +48,8 @@ public:
     // programming error.
     static void Register(ComponentType type);
 
-    // Registers T under `name`, using `Status T::Load(PropertyReader&)` and
+    // Registers T under `name`, reading and writing its properties through its property list
+    // (`T::Properties`, engine/PropertyList.h) or through `Status T::Load(PropertyReader&)` and
     // `void T::Save(PropertyWriter&) const` when T has them.
     template <typename T>
     static void Register(std::string name) {
@@ -60,6 +64,24 @@ public:
         entry.name = std::move(name);
         entry.type = typeid(T);
         entry.add = [](GameObject& object) -> Component* { return object.AddComponent<T>(); };
+        static_assert(!(HasPropertyList<T> && (LoadsPrefabProperties<T> || SavesPrefabProperties<T>)),
+                      "a component lists its properties once: a Properties list or a Load/Save pair");
+        if constexpr (HasPropertyList<T>) {
+            entry.load = [](Component& c, PropertyReader& reader) {
+                PropertyLoad visit(reader);
+                T::Properties(static_cast<T&>(c), visit);
+                return Status::Ok();
+            };
+            entry.save = [](const Component& c, PropertyWriter& writer) {
+                PropertySave visit(writer);
+                T::Properties(static_cast<const T&>(c), visit);
+            };
+            entry.names = [](const Component& c) {
+                PropertyNames visit;
+                T::Properties(static_cast<const T&>(c), visit);
+                return visit.Take();
+            };
+        }
         if constexpr (LoadsPrefabProperties<T>) {
             entry.load = [](Component& c, PropertyReader& reader) { return static_cast<T&>(c).Load(reader); };
         }

@@ -131,6 +131,10 @@ void PropertyReader::Fail(std::string_view key, std::string_view why) {
     error_ = MakeError(JoinKey(Where(), key) + ": " + std::string(why));
 }
 
+void PropertyReader::Fail(Error nested) {
+    if (!error_) error_ = std::move(nested);
+}
+
 void PropertyReader::Read(std::string_view key, bool& out) {
     const nlohmann::json* value = Take(key);
     if (!value) return;
@@ -231,6 +235,19 @@ void PropertyReader::Read(std::string_view key, std::vector<Color>& out) {
     out = std::move(items);
 }
 
+void PropertyReader::Read(std::string_view key, std::vector<Vector2>& out) {
+    const nlohmann::json* value = Take(key);
+    if (!value) return;
+    if (!value->is_array()) return Fail(key, "expected a list of [x, y]");
+    std::vector<Vector2> items;
+    for (const auto& item : *value) {
+        float v[2];
+        if (!ReadFloats(item, v, 2, 2)) return Fail(key, "expected a list of [x, y]");
+        items.push_back({v[0], v[1]});
+    }
+    out = std::move(items);
+}
+
 bool PropertyReader::ResolveNode(std::string_view key, const nlohmann::json& value, GameObject*& out) {
     out = nullptr;
     if (value.is_null()) return true;
@@ -306,6 +323,12 @@ void PropertyWriter::Write(std::string_view key, Color value) {
 void PropertyWriter::Write(std::string_view key, const std::vector<Color>& value) {
     nlohmann::json list = nlohmann::json::array();
     for (const Color& c : value) list.push_back(nlohmann::json::array({c.r, c.g, c.b, c.a}));
+    out_[std::string(key)] = std::move(list);
+}
+
+void PropertyWriter::Write(std::string_view key, const std::vector<Vector2>& value) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const Vector2& p : value) list.push_back(nlohmann::json::array({p.x, p.y}));
     out_[std::string(key)] = std::move(list);
 }
 

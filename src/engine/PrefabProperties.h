@@ -14,6 +14,7 @@
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -56,10 +57,15 @@ public:
     void Read(std::string_view key, std::vector<std::string>& out);
     void Read(std::string_view key, std::vector<float>& out);
     void Read(std::string_view key, std::vector<Color>& out);
+    void Read(std::string_view key, std::vector<Vector2>& out); // [[x, y], ...]
 
     // An enumeration written as one of the given names.
     template <typename E>
     void ReadEnum(std::string_view key, E& out, std::initializer_list<std::pair<std::string_view, E>> names) {
+        ReadEnum(key, out, std::span<const std::pair<std::string_view, E>>(names.begin(), names.size()));
+    }
+    template <typename E>
+    void ReadEnum(std::string_view key, E& out, std::span<const std::pair<std::string_view, E>> names) {
         const nlohmann::json* value = Take(key);
         if (!value) return;
         if (value->is_string()) {
@@ -107,6 +113,8 @@ public:
     PropertyReader Nested(const nlohmann::json& object, std::string context) const;
 
     void Fail(std::string_view key, std::string_view why);
+    // A fault of a nested reader, whose message already says where.
+    void Fail(Error nested);
     bool Failed() const { return error_.has_value(); }
     // The first fault, or an unknown member.
     Status Finish();
@@ -152,10 +160,15 @@ public:
     void Write(std::string_view key, const std::vector<std::string>& value) { out_[std::string(key)] = value; }
     void Write(std::string_view key, const std::vector<float>& value) { out_[std::string(key)] = value; }
     void Write(std::string_view key, const std::vector<Color>& value);
+    void Write(std::string_view key, const std::vector<Vector2>& value);
     void WriteRaw(std::string_view key, nlohmann::json value) { out_[std::string(key)] = std::move(value); }
 
     template <typename E>
     void WriteEnum(std::string_view key, E value, std::initializer_list<std::pair<std::string_view, E>> names) {
+        WriteEnum(key, value, std::span<const std::pair<std::string_view, E>>(names.begin(), names.size()));
+    }
+    template <typename E>
+    void WriteEnum(std::string_view key, E value, std::span<const std::pair<std::string_view, E>> names) {
         for (const auto& [name, e] : names) {
             if (e == value) {
                 out_[std::string(key)] = std::string(name);

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/FadeTarget.h"
 #include "engine/GameObject.h"
 #include "engine/Handle.h"
 #include "engine/TweenEase.h"
@@ -19,12 +20,18 @@
 
 namespace nomlet {
 
-// What a fade changes: a component with a colour (an image, a text, a sprite).
-class IColorTarget {
+// A component with a colour (an image, a text, a sprite); a fade changes its alpha.
+class IColorTarget : public IFadeTarget {
 public:
-    virtual ~IColorTarget() = default;
     virtual Color GetColor() const = 0;
     virtual void SetColor(Color color) = 0;
+
+    float Alpha() const final { return GetColor().a; }
+    void SetAlpha(float alpha) final {
+        Color value = GetColor();
+        value.a = alpha;
+        SetColor(value);
+    }
 };
 
 class Tween {

@@ -7,8 +7,6 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/SpriteRenderer.h"
 
 namespace nomlet {
 
@@ -50,37 +48,24 @@ public:
 
 protected:
     void Begin() override {
-        // What has an alpha, in this order: a canvas group (it fades the whole subtree), a colour
-        // target (widgets, or the game's own), a scene sprite. Components live as long as their
-        // object, so the pointers are good while the target is.
-        if (auto* group = object_->GetComponent<CanvasGroup>()) {
-            get_ = [group] { return group->alpha; };
-            set_ = [group](float a) { group->alpha = a; };
-        } else if (auto* colour = object_->GetComponent<IColorTarget>()) {
-            get_ = [colour] { return colour->GetColor().a; };
-            set_ = [colour](float a) {
-                Color value = colour->GetColor();
-                value.a = a;
-                colour->SetColor(value);
-            };
-        } else if (auto* sprite = object_->GetComponent<SpriteRenderer>()) {
-            get_ = [sprite] { return sprite->color.a; };
-            set_ = [sprite](float a) { sprite->color.a = a; };
+        // Components live as long as their object, so the pointer is good while the target is.
+        for (const auto& component : object_->Components()) {
+            auto* candidate = dynamic_cast<IFadeTarget*>(component.get());
+            if (candidate && (!fade_ || candidate->FadeRank() > fade_->FadeRank())) fade_ = candidate;
         }
-        if (!set_) {
+        if (!fade_) {
             Log::Warning("tween: fade of {0}: the object has nothing with a colour", object_->Path());
             return;
         }
-        from_ = get_();
+        from_ = fade_->Alpha();
     }
     void Play(double local) override {
-        if (set_) set_(from_ + (to_ - from_) * Eased(local));
+        if (fade_) fade_->SetAlpha(from_ + (to_ - from_) * Eased(local));
     }
 
 private:
     GameObject* object_;
-    std::function<float()> get_;
-    std::function<void(float)> set_;
+    IFadeTarget* fade_ = nullptr;
     float from_ = 1, to_;
 };
 

@@ -29,9 +29,9 @@ public:
     static Handle<Tween> Move(GameObject* target, Vector3 to, float duration);
     // Scales the target's local scale to `to`.
     static Handle<Tween> Scale(GameObject* target, Vector3 to, float duration);
-    // Fades the target's alpha to `alpha`: its CanvasGroup, else its IColorTarget component (a
-    // widget), else its SpriteRenderer. A target with none of them is reported to
-    // the log; the tween then only keeps time.
+    // Fades the target's alpha to `alpha` through its IFadeTarget component of the highest rank
+    // (a canvas group before a widget or a sprite). A target without one is reported to the log;
+    // the tween then only keeps time.
     static Handle<Tween> Fade(GameObject* target, float alpha, float duration);
     // Drives any float from its value at the start to `to`; stops when `owner` dies.
     static Handle<Tween> Float(const Lifetime& owner, std::function<float()> get, std::function<void(float)> set,

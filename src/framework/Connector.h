@@ -4,7 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
-#include "engine/PrefabProperties.h"
+#include "engine/PropertyList.h"
 #include "framework/Selector.h"
 
 namespace nomlet {
@@ -15,16 +15,11 @@ public:
     Handle<Selector> selector;
     int value = 0;
 
-    Status Load(PropertyReader& in) {
-        in.Read("selectorId", selectorId);
-        in.ReadRef("selector", selector);
-        in.Read("value", value);
-        return Status::Ok();
-    }
-    void Save(PropertyWriter& out) const {
-        out.Write("selectorId", selectorId);
-        out.WriteRef("selector", selector);
-        out.Write("value", value);
+    template <typename Self, typename Visit>
+    static void Properties(Self& self, Visit& visit) {
+        visit("selectorId", self.selectorId);
+        visit("selector", self.selector);
+        visit("value", self.value);
     }
 };
 

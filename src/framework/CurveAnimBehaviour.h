@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "engine/PrefabProperties.h"
+#include "engine/PropertyList.h"
 #include "engine/Vector.h"
 #include "engine/ui/AnimationCurve.h"
 
@@ -16,11 +16,21 @@ namespace nomlet {
 class CurveAnimBehaviour : public Component {
 public:
     enum class ControlType { Scale = 0, Position = 1 };
+    static constexpr std::pair<std::string_view, ControlType> kControlTypeNames[] = {
+        {"Scale", ControlType::Scale}, {"Position", ControlType::Position}};
     struct CurveAnimData {
         ControlType controlType = ControlType::Scale;
         AnimationCurve curve;
         Vector3 From;
         Vector3 To;
+
+        template <typename Self, typename Visit>
+        static void Properties(Self& self, Visit& visit) {
+            visit.Enum("controlType", self.controlType, kControlTypeNames);
+            visit("curve", self.curve);
+            visit("From", self.From);
+            visit("To", self.To);
+        }
     };
 
     bool HideAtEnd = false;
@@ -30,8 +40,11 @@ public:
 
     // Prefab form: "curveAnimDatas": [{"controlType": "Scale", "curve": [[0, 0], [1, 1]],
     // "From": [0, 0, 0], "To": [1, 1, 1]}].
-    Status Load(PropertyReader& in);
-    void Save(PropertyWriter& out) const;
+    template <typename Self, typename Visit>
+    static void Properties(Self& self, Visit& visit) {
+        visit("HideAtEnd", self.HideAtEnd);
+        visit("curveAnimDatas", self.curveAnimDatas);
+    }
 
 protected:
     void OnEnable() override;

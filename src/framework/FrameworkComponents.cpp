@@ -1,6 +1,7 @@
 #include "framework/FrameworkComponents.h"
 
 #include "engine/ComponentRegistry.h"
+#include "engine/ui/UIComponents.h"
 #include "framework/Connector.h"
 #include "framework/CurveAnimBehaviour.h"
 #include "framework/LongPressButton.h"
@@ -25,6 +26,8 @@
 namespace nomlet {
 
 void RegisterFrameworkComponents() {
+    // Layouts combine these with the toolkit's widgets, and several derive from them.
+    RegisterUIComponents();
     ComponentRegistry::Register<Selector>("Selector");
     ComponentRegistry::Register<SelectActive>("SelectActive");
     ComponentRegistry::Register<SelectColor>("SelectColor");

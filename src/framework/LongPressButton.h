@@ -6,7 +6,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
-#include "engine/PrefabProperties.h"
+#include "engine/PropertyList.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/PointerHandlers.h"
 
@@ -21,11 +21,10 @@ public:
     void OnPointerDown(const PointerEventData& data) override;
     void OnPointerUp(const PointerEventData& data) override;
 
-    Status Load(PropertyReader& in) {
-        in.Read("interval", interval);
-        return Status::Ok();
+    template <typename Self, typename Visit>
+    static void Properties(Self& self, Visit& visit) {
+        visit("interval", self.interval);
     }
-    void Save(PropertyWriter& out) const { out.Write("interval", interval); }
 
 protected:
     void Start() override;

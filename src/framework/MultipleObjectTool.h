@@ -6,7 +6,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
-#include "engine/PrefabProperties.h"
+#include "engine/PropertyList.h"
 
 namespace nomlet {
 
@@ -20,11 +20,10 @@ public:
     // activated, or nullptr.
     GameObject* ActiveObject(std::string_view name);
 
-    Status Load(PropertyReader& in) {
-        in.ReadNodes("objects", objects);
-        return Status::Ok();
+    template <typename Self, typename Visit>
+    static void Properties(Self& self, Visit& visit) {
+        visit("objects", self.objects);
     }
-    void Save(PropertyWriter& out) const { out.WriteNodes("objects", objects); }
 };
 
 } // namespace nomlet

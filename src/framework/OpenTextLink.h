@@ -5,7 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
-#include "engine/PrefabProperties.h"
+#include "engine/PropertyList.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/Text.h"
 
@@ -17,11 +17,10 @@ public:
 
     void OnPointerClick(const PointerEventData& data) override;
 
-    Status Load(PropertyReader& in) {
-        in.ReadRef("text", text);
-        return Status::Ok();
+    template <typename Self, typename Visit>
+    static void Properties(Self& self, Visit& visit) {
+        visit("text", self.text);
     }
-    void Save(PropertyWriter& out) const { out.WriteRef("text", text); }
 };
 
 } // namespace nomlet

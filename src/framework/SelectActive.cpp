@@ -11,17 +11,4 @@ void SelectActive::OnValueChanged(const std::string& value) {
     gameObject().SetActive(Inverse ? !listed : listed);
 }
 
-Status SelectActive::Load(PropertyReader& in) {
-    LoadAction(in);
-    in.Read("Key", Key);
-    in.Read("Inverse", Inverse);
-    return Status::Ok();
-}
-
-void SelectActive::Save(PropertyWriter& out) const {
-    SaveAction(out);
-    out.Write("Key", Key);
-    out.Write("Inverse", Inverse);
-}
-
 } // namespace nomlet

@@ -15,8 +15,12 @@ public:
 
     void OnValueChanged(const std::string& value) override;
 
-    Status Load(PropertyReader& in);
-    void Save(PropertyWriter& out) const;
+    template <typename Self, typename Visit>
+    static void Properties(Self& self, Visit& visit) {
+        SelectAction::Properties(self, visit);
+        visit("Key", self.Key);
+        visit("Inverse", self.Inverse);
+    }
 };
 
 } // namespace nomlet

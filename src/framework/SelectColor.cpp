@@ -15,22 +15,4 @@ void SelectColor::OnValueChanged(const std::string& value) {
     }
 }
 
-Status SelectColor::Load(PropertyReader& in) {
-    LoadAction(in);
-    in.Read("Key", Key);
-    in.Read("Value", Value);
-    RefOrOwn(in, "Text", Text);
-    RefOrOwn(in, "Image", Image);
-    if (Key.size() != Value.size()) in.Fail("Value", "needs one colour per key");
-    return Status::Ok();
-}
-
-void SelectColor::Save(PropertyWriter& out) const {
-    SaveAction(out);
-    out.Write("Key", Key);
-    out.Write("Value", Value);
-    out.WriteRef("Text", Text);
-    out.WriteRef("Image", Image);
-}
-
 } // namespace nomlet

@@ -22,8 +22,15 @@ public:
     void OnValueChanged(const std::string& value) override;
 
     // Text and Image default to the components on the action's own node.
-    Status Load(PropertyReader& in);
-    void Save(PropertyWriter& out) const;
+    template <typename Self, typename Visit>
+    static void Properties(Self& self, Visit& visit) {
+        SelectAction::Properties(self, visit);
+        visit("Key", self.Key);
+        visit("Value", self.Value);
+        visit.RefOrOwn("Text", self.Text);
+        visit.RefOrOwn("Image", self.Image);
+        visit.Require("Value", self.Key.size() == self.Value.size(), "needs one colour per key");
+    }
 };
 
 } // namespace nomlet

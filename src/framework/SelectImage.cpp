@@ -15,23 +15,4 @@ void SelectImage::OnValueChanged(const std::string& value) {
     }
 }
 
-Status SelectImage::Load(PropertyReader& in) {
-    LoadAction(in);
-    ReadEntries(in, Values, [](PropertyReader& entry, Entry& e) { entry.Read("Sprite", e.Sprite); });
-    in.Read("nativeSize", nativeSize);
-    RefOrOwn(in, "image", image);
-    RefOrOwn(in, "sprite", sprite);
-    return Status::Ok();
-}
-
-void SelectImage::Save(PropertyWriter& out) const {
-    SaveAction(out);
-    nlohmann::json list = nlohmann::json::array();
-    for (const auto& e : Values) list.push_back({{"Key", e.Key}, {"Sprite", e.Sprite}});
-    out.WriteRaw("Values", std::move(list));
-    out.Write("nativeSize", nativeSize);
-    out.WriteRef("image", image);
-    out.WriteRef("sprite", sprite);
-}
-
 } // namespace nomlet

@@ -17,6 +17,12 @@ public:
     struct Entry {
         std::string Key;
         std::string Sprite;
+
+        template <typename Self, typename Visit>
+        static void Properties(Self& self, Visit& visit) {
+            visit("Key", self.Key);
+            visit("Sprite", self.Sprite);
+        }
     };
     std::vector<Entry> Values;
     bool nativeSize = false;
@@ -26,8 +32,14 @@ public:
     void OnValueChanged(const std::string& value) override;
 
     // image and sprite default to the components on the action's own node.
-    Status Load(PropertyReader& in);
-    void Save(PropertyWriter& out) const;
+    template <typename Self, typename Visit>
+    static void Properties(Self& self, Visit& visit) {
+        SelectAction::Properties(self, visit);
+        visit("Values", self.Values);
+        visit("nativeSize", self.nativeSize);
+        visit.RefOrOwn("image", self.image);
+        visit.RefOrOwn("sprite", self.sprite);
+    }
 };
 
 } // namespace nomlet

@@ -12,25 +12,4 @@ void SelectMaterial::OnValueChanged(const std::string& value) {
     }
 }
 
-Status SelectMaterial::Load(PropertyReader& in) {
-    LoadAction(in);
-    ReadEntries(in, Values, [](PropertyReader& entry, Entry& e) {
-        std::string shader;
-        entry.Read("material", shader);
-        e.material = shader.empty() ? nullptr : Material::ForShader(shader);
-    });
-    RefOrOwn(in, "image", image);
-    RefOrOwn(in, "sprite", sprite);
-    return Status::Ok();
-}
-
-void SelectMaterial::Save(PropertyWriter& out) const {
-    SaveAction(out);
-    nlohmann::json list = nlohmann::json::array();
-    for (const auto& e : Values) list.push_back({{"Key", e.Key}, {"material", e.material ? e.material->shader() : ""}});
-    out.WriteRaw("Values", std::move(list));
-    out.WriteRef("image", image);
-    out.WriteRef("sprite", sprite);
-}
-
 } // namespace nomlet

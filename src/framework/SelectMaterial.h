@@ -20,6 +20,16 @@ public:
     struct Entry {
         std::string Key;
         std::shared_ptr<const Material> material;
+
+        // The material by shader name; "" for the default look.
+        std::string Shader() const { return material ? material->shader() : std::string(); }
+        void SetShader(const std::string& shader) { material = shader.empty() ? nullptr : Material::ForShader(shader); }
+
+        template <typename Self, typename Visit>
+        static void Properties(Self& self, Visit& visit) {
+            visit("Key", self.Key);
+            visit.Accessor("material", self, &Entry::Shader, &Entry::SetShader);
+        }
     };
     std::vector<Entry> Values;
     Handle<Image> image;
@@ -27,8 +37,14 @@ public:
 
     void OnValueChanged(const std::string& value) override;
 
-    Status Load(PropertyReader& in);
-    void Save(PropertyWriter& out) const;
+    // image and sprite default to the components on the action's own node.
+    template <typename Self, typename Visit>
+    static void Properties(Self& self, Visit& visit) {
+        SelectAction::Properties(self, visit);
+        visit("Values", self.Values);
+        visit.RefOrOwn("image", self.image);
+        visit.RefOrOwn("sprite", self.sprite);
+    }
 };
 
 } // namespace nomlet

@@ -26,19 +26,4 @@ void SelectText::OnValueChanged(const std::string& value) {
     }
 }
 
-Status SelectText::Load(PropertyReader& in) {
-    LoadAction(in);
-    ReadEntries(in, Values, [](PropertyReader& entry, Entry& e) { entry.Read("Value", e.Value); });
-    RefOrOwn(in, "Text", Text);
-    return Status::Ok();
-}
-
-void SelectText::Save(PropertyWriter& out) const {
-    SaveAction(out);
-    nlohmann::json list = nlohmann::json::array();
-    for (const auto& e : Values) list.push_back({{"Key", e.Key}, {"Value", e.Value}});
-    out.WriteRaw("Values", std::move(list));
-    out.WriteRef("Text", Text);
-}
-
 } // namespace nomlet

@@ -20,6 +20,12 @@ public:
     struct Entry {
         std::string Key;
         std::string Value; // a localization key
+
+        template <typename Self, typename Visit>
+        static void Properties(Self& self, Visit& visit) {
+            visit("Key", self.Key);
+            visit("Value", self.Value);
+        }
     };
     std::vector<Entry> Values;
     Handle<nomlet::Text> Text;
@@ -29,8 +35,13 @@ public:
     static void SetLocalizer(Localizer localizer);
     static std::string Localize(const std::string& key);
 
-    Status Load(PropertyReader& in);
-    void Save(PropertyWriter& out) const;
+    // Text defaults to the label on the action's own node.
+    template <typename Self, typename Visit>
+    static void Properties(Self& self, Visit& visit) {
+        SelectAction::Properties(self, visit);
+        visit("Values", self.Values);
+        visit.RefOrOwn("Text", self.Text);
+    }
 };
 
 } // namespace nomlet

@@ -95,34 +95,4 @@ void Selector::OnValidate() {
     ValidateListeners();
 }
 
-Status Selector::Load(PropertyReader& in) {
-    const nlohmann::json* list = in.Take("selectors");
-    if (!list) return Status::Ok();
-    if (!list->is_array()) {
-        in.Fail("selectors", "expected a list of entities");
-        return Status::Ok();
-    }
-    std::vector<SelectorEntity> entities;
-    for (size_t i = 0; i < list->size(); ++i) {
-        PropertyReader entry = in.Nested((*list)[i], "selectors[" + std::to_string(i) + "]");
-        SelectorEntity entity;
-        entry.Read("id", entity.id);
-        entry.Read("Name", entity.Name);
-        entry.Read("Value", entity.Value);
-        entry.Read("Values", entity.Values);
-        if (Status s = entry.Finish(); !s) return s;
-        entities.push_back(std::move(entity));
-    }
-    selectors = std::move(entities);
-    return Status::Ok();
-}
-
-void Selector::Save(PropertyWriter& out) const {
-    nlohmann::json list = nlohmann::json::array();
-    for (const auto& entity : selectors) {
-        list.push_back({{"id", entity.id}, {"Name", entity.Name}, {"Value", entity.Value}, {"Values", entity.Values}});
-    }
-    out.WriteRaw("selectors", std::move(list));
-}
-
 } // namespace nomlet

@@ -16,7 +16,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
-#include "engine/PrefabProperties.h"
+#include "engine/PropertyList.h"
 #include "framework/SelectAction.h"
 #include "framework/SelectorEntity.h"
 
@@ -43,8 +43,10 @@ public:
     void ValidateNames();
     void ValidateListeners();
 
-    Status Load(PropertyReader& in);
-    void Save(PropertyWriter& out) const;
+    template <typename Self, typename Visit>
+    static void Properties(Self& self, Visit& visit) {
+        visit("selectors", self.selectors);
+    }
 
 protected:
     void OnEnable() override;

@@ -19,6 +19,15 @@ public:
     std::string Value;               // the current state
     std::vector<std::string> Values; // the states offered when the layout is edited
 
+    // Its prefab form inside a selector's "selectors" list.
+    template <typename Self, typename Visit>
+    static void Properties(Self& self, Visit& visit) {
+        visit("id", self.id);
+        visit("Name", self.Name);
+        visit("Value", self.Value);
+        visit("Values", self.Values);
+    }
+
     void Select(const std::string& value);
     // Calls the listener once with the current value, then subscribes it.
     void AddListener(const void* owner, Listener listener);

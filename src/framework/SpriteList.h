@@ -7,7 +7,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
-#include "engine/PrefabProperties.h"
+#include "engine/PropertyList.h"
 #include "engine/ui/SpriteRenderer.h"
 
 namespace nomlet {
@@ -21,11 +21,10 @@ public:
     // The entry Show would pick, or -1.
     int IndexFor(float percent) const;
 
-    Status Load(PropertyReader& in) {
-        in.Read("spriteList", spriteList);
-        return Status::Ok();
+    template <typename Self, typename Visit>
+    static void Properties(Self& self, Visit& visit) {
+        visit("spriteList", self.spriteList);
     }
-    void Save(PropertyWriter& out) const { out.Write("spriteList", spriteList); }
 };
 
 } // namespace nomlet

@@ -6,7 +6,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
-#include "engine/PrefabProperties.h"
+#include "engine/PropertyList.h"
 #include "engine/ui/Text.h"
 #include "framework/IntervalRunner.h"
 
@@ -23,11 +23,10 @@ public:
     void Play(int t);
     void Stop();
 
-    Status Load(PropertyReader& in) {
-        in.ReadRef("lblCountDown", lblCountDown);
-        return Status::Ok();
+    template <typename Self, typename Visit>
+    static void Properties(Self& self, Visit& visit) {
+        visit("lblCountDown", self.lblCountDown);
     }
-    void Save(PropertyWriter& out) const { out.WriteRef("lblCountDown", lblCountDown); }
 
 protected:
     void Update() override;

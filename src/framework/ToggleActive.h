@@ -5,7 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
-#include "engine/PrefabProperties.h"
+#include "engine/PropertyList.h"
 #include "engine/ui/Toggle.h"
 
 namespace nomlet {
@@ -15,14 +15,10 @@ public:
     Handle<Toggle> toggle;
     bool inverse = false;
 
-    Status Load(PropertyReader& in) {
-        in.ReadRef("toggle", toggle);
-        in.Read("inverse", inverse);
-        return Status::Ok();
-    }
-    void Save(PropertyWriter& out) const {
-        out.WriteRef("toggle", toggle);
-        out.Write("inverse", inverse);
+    template <typename Self, typename Visit>
+    static void Properties(Self& self, Visit& visit) {
+        visit("toggle", self.toggle);
+        visit("inverse", self.inverse);
     }
 
 protected:

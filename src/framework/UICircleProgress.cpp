@@ -30,17 +30,4 @@ void UICircleProgress::Update() {
     if (auto* shadow = Shadow.Get()) shadow->SetFillAmount(moveStart + (target - moveStart) * t);
 }
 
-Status UICircleProgress::Load(PropertyReader& in) {
-    in.Read("Speed", Speed);
-    in.ReadRef("Fill", Fill);
-    in.ReadRef("Shadow", Shadow);
-    return Status::Ok();
-}
-
-void UICircleProgress::Save(PropertyWriter& out) const {
-    out.Write("Speed", Speed);
-    out.WriteRef("Fill", Fill);
-    out.WriteRef("Shadow", Shadow);
-}
-
 } // namespace nomlet

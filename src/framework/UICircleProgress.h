@@ -5,7 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
-#include "engine/PrefabProperties.h"
+#include "engine/PropertyList.h"
 #include "engine/ui/Image.h"
 
 namespace nomlet {
@@ -21,8 +21,12 @@ public:
 
     void Set(float v);
 
-    Status Load(PropertyReader& in);
-    void Save(PropertyWriter& out) const;
+    template <typename Self, typename Visit>
+    static void Properties(Self& self, Visit& visit) {
+        visit("Speed", self.Speed);
+        visit("Fill", self.Fill);
+        visit("Shadow", self.Shadow);
+    }
 
 protected:
     void Update() override;

@@ -11,7 +11,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
-#include "engine/PrefabProperties.h"
+#include "engine/PropertyList.h"
 #include "engine/Tween.h"
 #include "engine/ui/Image.h"
 #include "framework/IntervalRunner.h"
@@ -30,11 +30,10 @@ public:
     // Hides the object and stops the count.
     void Stop();
 
-    Status Load(PropertyReader& in) {
-        in.Read("NumSprite", NumSprite);
-        return Status::Ok();
+    template <typename Self, typename Visit>
+    static void Properties(Self& self, Visit& visit) {
+        visit("NumSprite", self.NumSprite);
     }
-    void Save(PropertyWriter& out) const { out.Write("NumSprite", NumSprite); }
 
 protected:
     void OnEnable() override;

@@ -7,7 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/SortingRenderer.h"
+#include "engine/SortingRenderer.h"
 #include "engine/ui/TouchBlocker.h"
 #include "framework/FrameworkComponents.h"
 

@@ -32,19 +32,4 @@ void UIProgressBar::Update() {
     Set(moveStart + (moveTarget - moveStart) * t);
 }
 
-Status UIProgressBar::Load(PropertyReader& in) {
-    in.Read("Speed", Speed);
-    in.ReadRef("Fill", Fill);
-    in.ReadRef("Image", Image);
-    in.Read("Value", Value);
-    return Status::Ok();
-}
-
-void UIProgressBar::Save(PropertyWriter& out) const {
-    out.Write("Speed", Speed);
-    out.WriteRef("Fill", Fill);
-    out.WriteRef("Image", Image);
-    out.Write("Value", Value);
-}
-
 } // namespace nomlet

@@ -5,7 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
-#include "engine/PrefabProperties.h"
+#include "engine/PropertyList.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
@@ -25,8 +25,13 @@ public:
     void Set(float v);
     void Move(float v);
 
-    Status Load(PropertyReader& in);
-    void Save(PropertyWriter& out) const;
+    template <typename Self, typename Visit>
+    static void Properties(Self& self, Visit& visit) {
+        visit("Speed", self.Speed);
+        visit("Fill", self.Fill);
+        visit("Image", self.Image);
+        visit("Value", self.Value);
+    }
 
 protected:
     void Update() override;

@@ -4,6 +4,7 @@
 #include "engine/AnimatorSkeleton.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/PrefabProperties.h"
+#include "engine/ui/UIComponents.h"
 #include "framework/SpriteList.h"
 #include "gameplay/AnimationEventProxy.h"
 #include "gameplay/FlyItemBehaviour.h"
@@ -13,6 +14,8 @@
 namespace nomlet {
 
 void RegisterActorComponents() {
+    // The actors' prefabs draw with the toolkit's sprite renderers.
+    RegisterUIComponents();
     ComponentRegistry::Register<Animator>("Animator");
     ComponentRegistry::Register<AnimatorSkeleton>("AnimatorSkeleton");
     ComponentRegistry::Register<AnimationEventProxy>("AnimationEventProxy");

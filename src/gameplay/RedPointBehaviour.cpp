@@ -1,6 +1,5 @@
 #include "gameplay/RedPointBehaviour.h"
 
-#include "engine/PrefabProperties.h"
 #include "gameplay/RedPointManager.h"
 
 namespace nomlet {
@@ -23,19 +22,6 @@ void RedPointBehaviour::SetPointName(std::string name) {
 void RedPointBehaviour::OnChange(int count) {
     if (GameObject* point = pointObj.Get()) point->SetActive(count > 0);
     if (Text* label = lblCount.Get()) label->SetText(std::to_string(count));
-}
-
-Status RedPointBehaviour::Load(PropertyReader& in) {
-    in.Read("pointName", pointName);
-    in.ReadRef("lblCount", lblCount);
-    in.ReadNode("pointObj", pointObj);
-    return Status::Ok();
-}
-
-void RedPointBehaviour::Save(PropertyWriter& out) const {
-    out.Write("pointName", pointName);
-    if (lblCount) out.WriteNode("lblCount", Handle<GameObject>(&lblCount->gameObject()));
-    out.WriteNode("pointObj", pointObj);
 }
 
 } // namespace nomlet

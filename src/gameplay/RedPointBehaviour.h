@@ -7,13 +7,11 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/PropertyList.h"
 #include "engine/ui/Text.h"
 #include "framework/EventListener.h"
 
 namespace nomlet {
-
-class PropertyReader;
-class PropertyWriter;
 
 class RedPointBehaviour : public Component, public EventListener {
 public:
@@ -25,8 +23,12 @@ public:
     void SetPointName(std::string name);
     void OnChange(int count);
 
-    Status Load(PropertyReader& in);
-    void Save(PropertyWriter& out) const;
+    template <typename Self, typename Visit>
+    static void Properties(Self& self, Visit& visit) {
+        visit("pointName", self.pointName);
+        visit("lblCount", self.lblCount);
+        visit("pointObj", self.pointObj);
+    }
 
 protected:
     void OnEnable() override;

@@ -28,11 +28,4 @@ void LocalizationBehaviour::Refresh() {
     label->SetText(Localization::GetLocalString(key));
 }
 
-Status LocalizationBehaviour::Load(PropertyReader& in) {
-    in.Read("key", key);
-    return Status::Ok();
-}
-
-void LocalizationBehaviour::Save(PropertyWriter& out) const { out.Write("key", key); }
-
 } // namespace nomlet

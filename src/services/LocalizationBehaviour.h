@@ -8,7 +8,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
-#include "engine/PrefabProperties.h"
+#include "engine/PropertyList.h"
 #include "framework/EventListener.h"
 
 namespace nomlet {
@@ -22,8 +22,10 @@ public:
     void Refresh();
     Text* text() const { return text_.Get(); }
 
-    Status Load(PropertyReader& in);
-    void Save(PropertyWriter& out) const;
+    template <typename Self, typename Visit>
+    static void Properties(Self& self, Visit& visit) {
+        visit("key", self.key);
+    }
 
 protected:
     void Start() override;

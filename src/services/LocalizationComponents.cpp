@@ -1,6 +1,7 @@
 #include "services/LocalizationComponents.h"
 
 #include "engine/ComponentRegistry.h"
+#include "engine/ui/UIComponents.h"
 #include "services/LocalizationBehaviour.h"
 #include "services/LocalizationRawImage.h"
 #include "services/LocalizationTMPFont.h"
@@ -10,6 +11,8 @@
 namespace nomlet {
 
 void RegisterLocalizationComponents() {
+    // They sit beside the texts and images they translate.
+    RegisterUIComponents();
     ComponentRegistry::Register<LocalizationBehaviour>("LocalizationBehaviour");
     ComponentRegistry::Register<LocalizationRawImage>("LocalizationRawImage");
     ComponentRegistry::Register<LocalizationTMPFont>("LocalizationTMPFont");

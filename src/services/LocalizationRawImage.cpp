@@ -39,11 +39,4 @@ void LocalizationRawImage::Apply() {
     if (Image* image = rawImage_.Get()) image->sprite = texture_ ? path : std::string();
 }
 
-Status LocalizationRawImage::Load(PropertyReader& in) {
-    in.Read("resName", resName);
-    return Status::Ok();
-}
-
-void LocalizationRawImage::Save(PropertyWriter& out) const { out.Write("resName", resName); }
-
 } // namespace nomlet

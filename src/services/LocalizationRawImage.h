@@ -8,7 +8,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
-#include "engine/PrefabProperties.h"
+#include "engine/PropertyList.h"
 #include "framework/EventListener.h"
 #include "services/Asset.h"
 
@@ -25,8 +25,10 @@ public:
     std::string TexturePath() const;
     const AssetPtr& texture() const { return texture_; }
 
-    Status Load(PropertyReader& in);
-    void Save(PropertyWriter& out) const;
+    template <typename Self, typename Visit>
+    static void Properties(Self& self, Visit& visit) {
+        visit("resName", self.resName);
+    }
 
 protected:
     void OnEnable() override;

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UIComponents.h"
 #include "support/TempDir.h"
 
 namespace nomlet {
@@ -36,7 +37,10 @@ struct Unregistered : Component {};
 
 class PrefabTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { ComponentRegistry::Register<Gauge>("TestGauge"); }
+    static void SetUpTestSuite() {
+        RegisterUIComponents();
+        ComponentRegistry::Register<Gauge>("TestGauge");
+    }
 
     Result<Prefab> Parse(std::string_view text) { return Prefab::Parse(text, "Test/Gauge"); }
 
@@ -146,7 +150,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"name": "A", "components": [{"type": "TestGauge", "fill": "."}]})", "has no component"},
         BadCase{R"({"name": "A", "children": [{"name": "B", "components": [{"type": "Image", "color": "#12"}]}]})",
                 "node 'A/B': Image: property 'color'"},
-        BadCase{R"({"name": "A", "components": [{"type": "Text", "alignment": "Middle"}]})", "expected one of"}));
+        BadCase{R"({"name": "A", "components": [{"type": "Text", "alignment": "Middle"}]})", "expected one of"},
+        // Faults met through the widgets' property lists: a rule, an accessor, a shorthand.
+        BadCase{R"({"name": "A", "components": [{"type": "Text", "fontSize": 0}]})", "Text: property 'fontSize': must be greater than 0"},
+        BadCase{R"({"name": "A", "components": [{"type": "Image", "fillAmount": "full"}]})", "property 'fillAmount': expected a number"},
+        BadCase{R"({"name": "A", "components": [{"type": "RectTransform", "stretch": 1}]})", "property 'stretch': expected true or false"},
+        BadCase{R"({"name": "A", "components": [{"type": "Toggle", "group": "."}]})", "property 'group': node 'A' has no component"}));
 
 TEST_F(PrefabTest, DeepNestingIsRefused) {
     std::string json;

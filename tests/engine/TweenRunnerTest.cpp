@@ -129,8 +129,8 @@ TEST_F(TweenRunnerTest, FadeReachesWidgetsGroupsAndSceneSprites) {
     GameObject* widget = GameObject::Create("Widget");
     auto* image = widget->AddComponent<Image>();
     GameObject* window = GameObject::Create("Window");
+    window->AddComponent<Image>(); // the group, though added later, carries the window's fade
     auto* group = window->AddComponent<CanvasGroup>();
-    window->AddComponent<Image>(); // the group, not the picture, carries the window's fade
     auto* sprite = object->AddComponent<SpriteRenderer>();
     TweenRunner::Fade(widget, 0.5f, 0.5f);
     TweenRunner::Fade(window, 0.0f, 0.5f);

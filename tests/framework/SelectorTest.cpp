@@ -178,12 +178,22 @@ TEST_F(SelectorTest, GetByNameAndIdAndTheViewsSelector) {
 }
 
 TEST_F(SelectorTest, MalformedSelectorDataIsAnError) {
-    for (const char* json : {R"({"name": "R", "components": [{"type": "Selector", "selectors": {}}]})",
-                             R"({"name": "R", "components": [{"type": "Selector", "selectors": [{"Nmae": "x"}]}]})",
-                             R"({"name": "R", "components": [{"type": "SelectColor", "Key": ["1"], "Value": []}]})"}) {
-        auto prefab = Prefab::Parse(json, "test");
+    struct Case {
+        const char* json;
+        const char* error;
+    };
+    for (const Case& c : {
+             Case{R"({"name": "R", "components": [{"type": "Selector", "selectors": {}}]})", "property 'selectors': expected a list of entries"},
+             Case{R"({"name": "R", "components": [{"type": "Selector", "selectors": [{"Nmae": "x"}]}]})", "selectors[0]: unknown property 'Nmae'"},
+             Case{R"({"name": "R", "components": [{"type": "SelectColor", "Key": ["1"], "Value": []}]})", "property 'Value': needs one colour per key"},
+             Case{R"({"name": "R", "components": [{"type": "SelectImage", "Values": [{"Key": "1", "Sprite": 3}]}]})",
+                  "Values[0]: property 'Sprite': expected a string"},
+         }) {
+        auto prefab = Prefab::Parse(c.json, "test");
         ASSERT_TRUE(prefab);
-        EXPECT_FALSE(prefab->Instantiate()) << json;
+        auto made = prefab->Instantiate();
+        ASSERT_FALSE(made) << c.json;
+        EXPECT_NE(made.message().find(c.error), std::string::npos) << made.message();
     }
 }
 

@@ -5,40 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <set>
 
 #include "engine/AtomicFile.h"
-#include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/Prefab.h"
 #include "framework/FrameworkComponents.h"
+#include "support/PrefabRoundTrip.h"
 #include "support/TempDir.h"
 
 namespace nomlet {
 namespace {
-
-const std::set<std::string> kScreenTypes = {
-    "MainUI", "AttributeUI", "AttributeTypeItem", "AgeUI", "AgeUIEquipItem", "AgeUpgradeUI", "AgeUpgradeAttributeItem",
-    "FoodUI", "FoodTypeItem", "UnlockUI", "EquipUI", "EquipTypeItem", "EquipItem", "GetItemUI", "ChestUI", "ChestListItem",
-    "ChestInfoItem", "SignInUI", "SignInItem", "AchieveUI", "AchieveItem", "OfflineUI", "GoldResultUI", "ChallengeResultUI",
-    "TipsUI", "ShopUI", "ShopListItem", "SettingUI", "RankUI", "ConsoleUI", "TestView", "DemoUI"};
-
-// Drops the screens layer's components; counts what was dropped.
-void StripScreenTypes(nlohmann::json& node, int& dropped) {
-    if (auto it = node.find("components"); it != node.end()) {
-        auto& list = *it;
-        for (size_t i = list.size(); i-- > 0;) {
-            const std::string type = list[i].value("type", "");
-            if (kScreenTypes.contains(type) && !ComponentRegistry::Find(type)) {
-                list.erase(i);
-                ++dropped;
-            }
-        }
-    }
-    if (auto it = node.find("children"); it != node.end()) {
-        for (auto& child : *it) StripScreenTypes(child, dropped);
-    }
-}
 
 TEST(UILayoutsTest, EveryShippedLayoutBuilds) {
     RegisterFrameworkComponents();
@@ -52,8 +28,7 @@ TEST(UILayoutsTest, EveryShippedLayoutBuilds) {
         ASSERT_TRUE(bytes) << bytes.message();
         auto json = nlohmann::json::parse(*bytes, nullptr, false);
         ASSERT_FALSE(json.is_discarded());
-        int dropped = 0;
-        StripScreenTypes(json, dropped);
+        test::StripUnregistered(json, test::ScreenAndDataTypes());
         auto prefab = Prefab::FromJson(json, entry.path().string());
         ASSERT_TRUE(prefab) << prefab.message();
         auto made = prefab->Instantiate();

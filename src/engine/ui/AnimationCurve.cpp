@@ -48,7 +48,11 @@ Result<AnimationCurve> AnimationCurve::FromJson(const nlohmann::json& value) {
 
 nlohmann::json AnimationCurve::ToJson() const {
     nlohmann::json list = nlohmann::json::array();
-    for (const auto& k : keys_) list.push_back({k.time, k.value, k.inTangent, k.outTangent});
+    // Flat keys in the short form, as prefabs give them.
+    for (const auto& k : keys_) {
+        if (k.inTangent == 0 && k.outTangent == 0) list.push_back({k.time, k.value});
+        else list.push_back({k.time, k.value, k.inTangent, k.outTangent});
+    }
     return list;
 }
 

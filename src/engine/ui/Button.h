@@ -16,12 +16,6 @@ public:
         if (IsInteractable()) onClick.Invoke();
     }
     void Click() { onClick.Invoke(); }
-
-    Status Load(PropertyReader& in) {
-        LoadSelectable(in);
-        return Status::Ok();
-    }
-    void Save(PropertyWriter& out) const { SaveSelectable(out); }
 };
 
 } // namespace nomlet

@@ -9,7 +9,7 @@
 // order climbs), then hierarchy order within one canvas.
 
 #include "engine/Component.h"
-#include "engine/PrefabProperties.h"
+#include "engine/PropertyList.h"
 
 namespace nomlet {
 
@@ -18,14 +18,10 @@ public:
     int sortingOrder = 0;
     bool overrideSorting = false;
 
-    Status Load(PropertyReader& in) {
-        in.Read("sortingOrder", sortingOrder);
-        in.Read("overrideSorting", overrideSorting);
-        return Status::Ok();
-    }
-    void Save(PropertyWriter& out) const {
-        out.Write("sortingOrder", sortingOrder);
-        out.Write("overrideSorting", overrideSorting);
+    template <typename Self, typename Visit>
+    static void Properties(Self& self, Visit& visit) {
+        visit("sortingOrder", self.sortingOrder);
+        visit("overrideSorting", self.overrideSorting);
     }
 };
 

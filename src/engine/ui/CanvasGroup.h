@@ -1,29 +1,29 @@
 #pragma once
 // Fades and gates a subtree: its alpha multiplies the colours below it; when blocksRaycasts is
 // false nothing below it is hit; when interactable is false buttons and toggles below it ignore
-// the pointer.
+// the pointer. Tweens fade the subtree through it.
 
 #include "engine/Component.h"
-#include "engine/PrefabProperties.h"
+#include "engine/FadeTarget.h"
+#include "engine/PropertyList.h"
 
 namespace nomlet {
 
-class CanvasGroup : public Component {
+class CanvasGroup : public Component, public IFadeTarget {
 public:
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;
 
-    Status Load(PropertyReader& in) {
-        in.Read("alpha", alpha);
-        in.Read("interactable", interactable);
-        in.Read("blocksRaycasts", blocksRaycasts);
-        return Status::Ok();
-    }
-    void Save(PropertyWriter& out) const {
-        out.Write("alpha", alpha);
-        out.Write("interactable", interactable);
-        out.Write("blocksRaycasts", blocksRaycasts);
+    float Alpha() const override { return alpha; }
+    void SetAlpha(float value) override { alpha = value; }
+    int FadeRank() const override { return kGroupRank; }
+
+    template <typename Self, typename Visit>
+    static void Properties(Self& self, Visit& visit) {
+        visit("alpha", self.alpha);
+        visit("interactable", self.interactable);
+        visit("blocksRaycasts", self.blocksRaycasts);
     }
 };
 

@@ -7,21 +7,10 @@ namespace nomlet {
 
 Rect Graphic::WorldRect() const { return UIFrame::Of(gameObject()).World(); }
 
-Status Graphic::LoadGraphic(PropertyReader& in) {
-    in.Read("color", color);
-    in.Read("raycastTarget", raycastTarget);
-    if (in.Has("material")) {
-        std::string shader;
-        in.Read("material", shader);
-        material = shader.empty() ? nullptr : Material::ForShader(shader);
-    }
-    return Status::Ok();
-}
+std::string Graphic::MaterialShader() const { return material ? material->shader() : std::string(); }
 
-void Graphic::SaveGraphic(PropertyWriter& out) const {
-    out.Write("color", color);
-    out.Write("raycastTarget", raycastTarget);
-    if (material) out.Write("material", material->shader());
+void Graphic::SetMaterialShader(const std::string& shader) {
+    material = shader.empty() ? nullptr : Material::ForShader(shader);
 }
 
 } // namespace nomlet

@@ -8,7 +8,7 @@
 
 #include "engine/Component.h"
 #include "engine/Tween.h"
-#include "engine/PrefabProperties.h"
+#include "engine/PropertyList.h"
 #include "engine/Vector.h"
 #include "engine/ui/Material.h"
 #include "engine/ui/Rect.h"
@@ -33,9 +33,18 @@ public:
     // False for graphics that only catch touches.
     virtual bool Draws() const { return true; }
 
-    // Materials are written by shader name; an unknown shader leaves the default look.
-    Status LoadGraphic(PropertyReader& in);
-    void SaveGraphic(PropertyWriter& out) const;
+    // Materials are written by shader name ("" for the default look); an unknown shader leaves
+    // the default look.
+    template <typename Self, typename Visit>
+    static void Properties(Self& self, Visit& visit) {
+        visit("color", self.color);
+        visit("raycastTarget", self.raycastTarget);
+        visit.Accessor("material", self, &Graphic::MaterialShader, &Graphic::SetMaterialShader);
+    }
+
+private:
+    std::string MaterialShader() const;
+    void SetMaterialShader(const std::string& shader);
 };
 
 } // namespace nomlet

@@ -15,6 +15,11 @@ class Image : public Graphic {
 public:
     enum class Type { Simple, Sliced, Tiled, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+    static constexpr std::pair<std::string_view, Type> kTypeNames[] = {
+        {"Simple", Type::Simple}, {"Sliced", Type::Sliced}, {"Tiled", Type::Tiled}, {"Filled", Type::Filled}};
+    static constexpr std::pair<std::string_view, FillMethod> kFillMethodNames[] = {
+        {"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical}, {"Radial90", FillMethod::Radial90},
+        {"Radial180", FillMethod::Radial180},   {"Radial360", FillMethod::Radial360}};
 
     std::string sprite;
     Type type = Type::Simple;
@@ -29,8 +34,17 @@ public:
     // Sizes the rectangle to the sprite's own pixel size, when the sprite catalog knows it.
     void SetNativeSize();
 
-    Status Load(PropertyReader& in);
-    void Save(PropertyWriter& out) const;
+    template <typename Self, typename Visit>
+    static void Properties(Self& self, Visit& visit) {
+        Graphic::Properties(self, visit);
+        visit("sprite", self.sprite);
+        visit.Enum("imageType", self.type, kTypeNames);
+        visit.Enum("fillMethod", self.fillMethod, kFillMethodNames);
+        visit("fillOrigin", self.fillOrigin);
+        visit("fillClockwise", self.fillClockwise);
+        visit("preserveAspect", self.preserveAspect);
+        visit.Accessor("fillAmount", self, &Image::fillAmount, &Image::SetFillAmount);
+    }
 
 private:
     float fillAmount_ = 1;

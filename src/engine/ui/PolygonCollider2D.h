@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "engine/PrefabProperties.h"
+#include "engine/PropertyList.h"
 #include "engine/Vector.h"
 
 namespace nomlet {
@@ -17,8 +17,10 @@ public:
     // Even-odd rule; points on an edge may fall either way.
     bool ContainsLocal(Vector2 p) const;
 
-    Status Load(PropertyReader& in);
-    void Save(PropertyWriter& out) const;
+    template <typename Self, typename Visit>
+    static void Properties(Self& self, Visit& visit) {
+        visit("points", self.points);
+    }
 };
 
 } // namespace nomlet

@@ -106,40 +106,11 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     }
 }
 
-Status RectTransform::Load(PropertyReader& in) {
-    in.Read("anchorMin", anchorMin);
-    in.Read("anchorMax", anchorMax);
-    in.Read("pivot", pivot);
-    in.Read("sizeDelta", sizeDelta);
-    if (in.Has("anchoredPosition")) {
-        Vector2 position = anchoredPosition();
-        in.Read("anchoredPosition", position);
-        SetAnchoredPosition(position);
-    }
-    // Shorthands for the two most common shapes.
-    if (in.Has("stretch")) {
-        bool stretch = false;
-        in.Read("stretch", stretch);
-        if (stretch) {
-            anchorMin = {0, 0};
-            anchorMax = {1, 1};
-            if (!in.Has("sizeDelta")) sizeDelta = {0, 0};
-        }
-    }
-    if (in.Has("size")) {
-        Vector2 size = sizeDelta;
-        in.Read("size", size);
-        sizeDelta = size; // with equal anchors the size delta is the size
-    }
-    return Status::Ok();
-}
-
-void RectTransform::Save(PropertyWriter& out) const {
-    out.Write("anchorMin", anchorMin);
-    out.Write("anchorMax", anchorMax);
-    out.Write("pivot", pivot);
-    out.Write("sizeDelta", sizeDelta);
-    out.Write("anchoredPosition", anchoredPosition());
+void RectTransform::SetStretched(bool stretched) {
+    if (!stretched) return;
+    anchorMin = {0, 0};
+    anchorMax = {1, 1};
+    sizeDelta = {0, 0};
 }
 
 } // namespace nomlet

@@ -9,7 +9,7 @@
 // node scales apply around each node's pivot; rotation does not affect layout.
 
 #include "engine/Component.h"
-#include "engine/PrefabProperties.h"
+#include "engine/PropertyList.h"
 #include "engine/Vector.h"
 #include "engine/ui/Rect.h"
 
@@ -62,8 +62,24 @@ public:
     // Sets sizeDelta so that the rectangle has `size` along `axis` with the current anchors.
     void SetSizeWithCurrentAnchors(Axis axis, float size);
 
-    Status Load(PropertyReader& in);
-    void Save(PropertyWriter& out) const;
+    template <typename Self, typename Visit>
+    static void Properties(Self& self, Visit& visit) {
+        // Shorthands for the two most common shapes, never written: "stretch" comes first so that
+        // anchors or a size delta given beside it win, "size" last as it is the size delta.
+        visit.Shorthand("stretch", self, &RectTransform::SetStretched);
+        visit("anchorMin", self.anchorMin);
+        visit("anchorMax", self.anchorMax);
+        visit("pivot", self.pivot);
+        visit("sizeDelta", self.sizeDelta);
+        visit.Accessor("anchoredPosition", self, &RectTransform::anchoredPosition, &RectTransform::SetAnchoredPosition);
+        visit.Shorthand("size", self, &RectTransform::SetSize);
+    }
+
+private:
+    // Anchors at (0, 0) and (1, 1), size delta 0; the position stays.
+    void SetStretched(bool stretched);
+    // With equal anchors the size delta is the size.
+    void SetSize(Vector2 size) { sizeDelta = size; }
 };
 
 } // namespace nomlet

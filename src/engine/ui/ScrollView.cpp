@@ -7,11 +7,6 @@
 
 namespace nomlet {
 
-namespace {
-const std::initializer_list<std::pair<std::string_view, ScrollView::MovementType>> kMovement{
-    {"Unrestricted", ScrollView::MovementType::Unrestricted}, {"Clamped", ScrollView::MovementType::Clamped}};
-}
-
 Rect ScrollView::ViewBounds() const {
     const GameObject& node = viewport ? viewport->gameObject() : gameObject();
     return UIFrame::Of(node).World();
@@ -155,27 +150,6 @@ void ScrollView::Update() {
     if (offset.x != 0) velocity.x = 0;
     if (offset.y != 0) velocity.y = 0;
     MoveTo(target + offset);
-}
-
-Status ScrollView::Load(PropertyReader& in) {
-    in.ReadRef("content", content);
-    in.ReadRef("viewport", viewport);
-    in.Read("horizontal", horizontal);
-    in.Read("vertical", vertical);
-    in.ReadEnum("movementType", movementType, kMovement);
-    in.Read("inertia", inertia);
-    in.Read("decelerationRate", decelerationRate);
-    return Status::Ok();
-}
-
-void ScrollView::Save(PropertyWriter& out) const {
-    out.WriteRef("content", content);
-    out.WriteRef("viewport", viewport);
-    out.Write("horizontal", horizontal);
-    out.Write("vertical", vertical);
-    out.WriteEnum("movementType", movementType, kMovement);
-    out.Write("inertia", inertia);
-    out.Write("decelerationRate", decelerationRate);
 }
 
 } // namespace nomlet

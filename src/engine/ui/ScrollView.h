@@ -5,7 +5,7 @@
 // Time is wall-clock frame time, so scrolling stays smooth whatever the game's time scale.
 
 #include "engine/Handle.h"
-#include "engine/PrefabProperties.h"
+#include "engine/PropertyList.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIEvent.h"
@@ -15,6 +15,8 @@ namespace nomlet {
 class ScrollView : public Component, public IDragHandler {
 public:
     enum class MovementType { Unrestricted, Clamped };
+    static constexpr std::pair<std::string_view, MovementType> kMovementTypeNames[] = {
+        {"Unrestricted", MovementType::Unrestricted}, {"Clamped", MovementType::Clamped}};
 
     Handle<RectTransform> content;
     Handle<RectTransform> viewport; // its own node when empty
@@ -39,8 +41,16 @@ public:
     void OnDrag(const PointerEventData& data) override;
     void OnEndDrag(const PointerEventData& data) override;
 
-    Status Load(PropertyReader& in);
-    void Save(PropertyWriter& out) const;
+    template <typename Self, typename Visit>
+    static void Properties(Self& self, Visit& visit) {
+        visit("content", self.content);
+        visit("viewport", self.viewport);
+        visit("horizontal", self.horizontal);
+        visit("vertical", self.vertical);
+        visit.Enum("movementType", self.movementType, kMovementTypeNames);
+        visit("inertia", self.inertia);
+        visit("decelerationRate", self.decelerationRate);
+    }
 
 protected:
     void Update() override;

@@ -3,7 +3,7 @@
 // together with the interactable flags of the canvas groups above.
 
 #include "engine/Component.h"
-#include "engine/PrefabProperties.h"
+#include "engine/PropertyList.h"
 
 namespace nomlet {
 
@@ -14,9 +14,10 @@ public:
     // Interactable, active and enabled, and no canvas group above switches interaction off.
     bool IsInteractable() const;
 
-protected:
-    void LoadSelectable(PropertyReader& in) { in.Read("interactable", interactable); }
-    void SaveSelectable(PropertyWriter& out) const { out.Write("interactable", interactable); }
+    template <typename Self, typename Visit>
+    static void Properties(Self& self, Visit& visit) {
+        visit("interactable", self.interactable);
+    }
 };
 
 } // namespace nomlet

@@ -4,28 +4,28 @@
 #include <memory>
 #include <string>
 
-#include "engine/PrefabProperties.h"
+#include "engine/PropertyList.h"
+#include "engine/SortingRenderer.h"
+#include "engine/Tween.h"
 #include "engine/ui/Material.h"
-#include "engine/ui/SortingRenderer.h"
 
 namespace nomlet {
 
-class SpriteRenderer : public SortingRenderer {
+class SpriteRenderer : public SortingRenderer, public IColorTarget {
 public:
     std::string sprite;
     Color color;
     std::shared_ptr<const Material> material; // nullptr: the default look
 
-    Status Load(PropertyReader& in) {
-        in.Read("sprite", sprite);
-        in.Read("color", color);
-        in.Read("sortingOrder", sortingOrder);
-        return Status::Ok();
-    }
-    void Save(PropertyWriter& out) const {
-        out.Write("sprite", sprite);
-        out.Write("color", color);
-        out.Write("sortingOrder", sortingOrder);
+    // Tweens fade it through its tint.
+    Color GetColor() const override { return color; }
+    void SetColor(Color c) override { color = c; }
+
+    template <typename Self, typename Visit>
+    static void Properties(Self& self, Visit& visit) {
+        visit("sprite", self.sprite);
+        visit("color", self.color);
+        visit("sortingOrder", self.sortingOrder);
     }
 };
 

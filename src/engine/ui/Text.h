@@ -18,6 +18,12 @@ public:
     bool wrap = true;
     bool richText = true;
     float lineSpacing = 1;
+    static constexpr std::pair<std::string_view, TextAnchor> kAlignmentNames[] = {
+        {"UpperLeft", TextAnchor::UpperLeft},     {"UpperCenter", TextAnchor::UpperCenter},
+        {"UpperRight", TextAnchor::UpperRight},   {"MiddleLeft", TextAnchor::MiddleLeft},
+        {"MiddleCenter", TextAnchor::MiddleCenter}, {"MiddleRight", TextAnchor::MiddleRight},
+        {"LowerLeft", TextAnchor::LowerLeft},     {"LowerCenter", TextAnchor::LowerCenter},
+        {"LowerRight", TextAnchor::LowerRight}};
 
     Text() { raycastTarget = false; }
 
@@ -32,8 +38,18 @@ public:
     // The id of the link under a point in UI space, or an empty string.
     std::string FindLinkAt(Vector2 point) const;
 
-    Status Load(PropertyReader& in);
-    void Save(PropertyWriter& out) const;
+    template <typename Self, typename Visit>
+    static void Properties(Self& self, Visit& visit) {
+        Graphic::Properties(self, visit);
+        visit("text", self.text_);
+        visit("font", self.font);
+        visit("fontSize", self.fontSize);
+        visit.Enum("alignment", self.alignment, kAlignmentNames);
+        visit("wrap", self.wrap);
+        visit("richText", self.richText);
+        visit("lineSpacing", self.lineSpacing);
+        visit.Require("fontSize", self.fontSize > 0, "must be greater than 0");
+    }
 
 private:
     std::string text_;

@@ -40,24 +40,6 @@ void Toggle::OnDestroy() {
     if (ToggleGroup* g = group_.Get()) g->Remove(this);
 }
 
-Status Toggle::Load(PropertyReader& in) {
-    LoadSelectable(in);
-    in.Read("isOn", isOn_);
-    in.ReadRef("graphic", graphic);
-    Handle<ToggleGroup> group;
-    in.ReadRef("group", group);
-    if (group) SetGroup(group.Get());
-    ShowGraphic();
-    return Status::Ok();
-}
-
-void Toggle::Save(PropertyWriter& out) const {
-    SaveSelectable(out);
-    out.Write("isOn", isOn_);
-    out.WriteRef("graphic", graphic);
-    out.WriteRef("group", group_);
-}
-
 bool ToggleGroup::AnyTogglesOn() const {
     return std::any_of(toggles_.begin(), toggles_.end(), [](const Handle<Toggle>& t) { return t && t->isOn(); });
 }

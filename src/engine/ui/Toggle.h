@@ -8,11 +8,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandlers.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UIEvent.h"
 
 namespace nomlet {
-
-class ToggleGroup;
 
 class Toggle : public Selectable, public IPointerClickHandler {
 public:
@@ -30,8 +29,13 @@ public:
         if (IsInteractable()) SetIsOn(!isOn_);
     }
 
-    Status Load(PropertyReader& in);
-    void Save(PropertyWriter& out) const;
+    template <typename Self, typename Visit>
+    static void Properties(Self& self, Visit& visit) {
+        Selectable::Properties(self, visit);
+        visit("graphic", self.graphic);
+        visit.Accessor("isOn", self, &Toggle::isOn, &Toggle::LoadIsOn);
+        visit.Accessor("group", self, &Toggle::GroupRef, &Toggle::LoadGroup);
+    }
 
 protected:
     void OnEnable() override;
@@ -41,6 +45,13 @@ private:
     friend class ToggleGroup;
     void Set(bool on, bool notify);
     void ShowGraphic();
+    // A prefab's copy is built inactive: the state is set without the group's rules or callbacks.
+    void LoadIsOn(bool on) {
+        isOn_ = on;
+        ShowGraphic();
+    }
+    const Handle<ToggleGroup>& GroupRef() const { return group_; }
+    void LoadGroup(const Handle<ToggleGroup>& group) { SetGroup(group.Get()); }
 
     bool isOn_ = false;
     Handle<ToggleGroup> group_;

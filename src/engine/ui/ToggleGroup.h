@@ -6,7 +6,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
-#include "engine/PrefabProperties.h"
+#include "engine/PropertyList.h"
 
 namespace nomlet {
 
@@ -20,11 +20,10 @@ public:
     void SetAllTogglesOff(bool sendCallback = true);
     std::vector<Toggle*> Toggles() const;
 
-    Status Load(PropertyReader& in) {
-        in.Read("allowSwitchOff", allowSwitchOff);
-        return Status::Ok();
+    template <typename Self, typename Visit>
+    static void Properties(Self& self, Visit& visit) {
+        visit("allowSwitchOff", self.allowSwitchOff);
     }
-    void Save(PropertyWriter& out) const { out.Write("allowSwitchOff", allowSwitchOff); }
 
 private:
     friend class Toggle;

@@ -9,9 +9,6 @@ namespace nomlet {
 class TouchBlocker : public Graphic {
 public:
     bool Draws() const override { return false; }
-
-    Status Load(PropertyReader& in) { return LoadGraphic(in); }
-    void Save(PropertyWriter& out) const { SaveGraphic(out); }
 };
 
 } // namespace nomlet

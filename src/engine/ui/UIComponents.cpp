@@ -1,5 +1,7 @@
 #include "engine/ui/UIComponents.h"
 
+#include "engine/ComponentRegistry.h"
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -17,21 +19,21 @@
 
 namespace nomlet {
 
-void RegisterEngineUIComponents(const std::function<void(ComponentType)>& add) {
-    add(ComponentRegistry::Describe<RectTransform>("RectTransform"));
-    add(ComponentRegistry::Describe<Canvas>("Canvas"));
-    add(ComponentRegistry::Describe<GraphicRaycaster>("GraphicRaycaster"));
-    add(ComponentRegistry::Describe<CanvasGroup>("CanvasGroup"));
-    add(ComponentRegistry::Describe<RectMask>("RectMask"));
-    add(ComponentRegistry::Describe<Image>("Image"));
-    add(ComponentRegistry::Describe<Text>("Text"));
-    add(ComponentRegistry::Describe<TouchBlocker>("TouchBlocker"));
-    add(ComponentRegistry::Describe<Button>("Button"));
-    add(ComponentRegistry::Describe<Toggle>("Toggle"));
-    add(ComponentRegistry::Describe<ToggleGroup>("ToggleGroup"));
-    add(ComponentRegistry::Describe<ScrollView>("ScrollView"));
-    add(ComponentRegistry::Describe<SpriteRenderer>("SpriteRenderer"));
-    add(ComponentRegistry::Describe<PolygonCollider2D>("PolygonCollider2D"));
+void RegisterUIComponents() {
+    ComponentRegistry::Register<RectTransform>("RectTransform");
+    ComponentRegistry::Register<Canvas>("Canvas");
+    ComponentRegistry::Register<GraphicRaycaster>("GraphicRaycaster");
+    ComponentRegistry::Register<CanvasGroup>("CanvasGroup");
+    ComponentRegistry::Register<RectMask>("RectMask");
+    ComponentRegistry::Register<Image>("Image");
+    ComponentRegistry::Register<Text>("Text");
+    ComponentRegistry::Register<TouchBlocker>("TouchBlocker");
+    ComponentRegistry::Register<Button>("Button");
+    ComponentRegistry::Register<Toggle>("Toggle");
+    ComponentRegistry::Register<ToggleGroup>("ToggleGroup");
+    ComponentRegistry::Register<ScrollView>("ScrollView");
+    ComponentRegistry::Register<SpriteRenderer>("SpriteRenderer");
+    ComponentRegistry::Register<PolygonCollider2D>("PolygonCollider2D");
 }
 
 } // namespace nomlet

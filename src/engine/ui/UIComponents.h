@@ -1,13 +1,9 @@
 #pragma once
-// The engine's UI component types, by the names prefabs use for them. The component registry
-// adds them when it is first used.
-
-#include <functional>
-
-#include "engine/ComponentRegistry.h"
+// The UI toolkit's component types, by the names prefabs use for them. Whoever starts the UI
+// registers them (the framework's RegisterFrameworkComponents does); calling again changes nothing.
 
 namespace nomlet {
 
-void RegisterEngineUIComponents(const std::function<void(ComponentType)>& add);
+void RegisterUIComponents();
 
 } // namespace nomlet

@@ -7,10 +7,12 @@
 
 #include "engine/Prefab.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/UIComponents.h"
 
 namespace nomlet::test {
 
 inline GameObject* BuildUI(std::string_view json, GameObject* parent = nullptr) {
+    RegisterUIComponents();
     auto prefab = Prefab::Parse(json, "test");
     EXPECT_TRUE(prefab) << prefab.message();
     if (!prefab) return nullptr;
