@@ -38,7 +38,7 @@ protected:
 TEST_F(SdlAudioDeviceTest, PlaysAGeneratedWavToItsEndAndALoopUntilStopped) {
     Result<AudioClipId> clip = device->LoadClip("Tone", test::MakeWav(0.05, 22050, 1));
     ASSERT_TRUE(clip) << clip.message();
-    EXPECT_NEAR(device->ClipSeconds(*clip), 0.05, 0.005); // resampled to the output rate
+    EXPECT_NEAR(device->ClipSeconds(*clip), 0.05, 1e-3); // whole samples of the file
 
     Result<AudioVoiceId> once = device->Play(*clip, MixerGroup::Effects, AudioLoop::Once);
     ASSERT_TRUE(once) << once.message();
@@ -89,6 +89,14 @@ TEST_F(SdlAudioDeviceTest, GroupVolumesAndBadClips) {
     ASSERT_FALSE(bad);
     EXPECT_NE(bad.message().find("Broken"), std::string::npos);
     EXPECT_FALSE(device->LoadClip("Empty", ""));
+    // Headers that pass the check but samples SDL cannot decode: refused when first played.
+    std::string badCodec = test::MakeWav(0.1);
+    badCodec[20] = '\x55'; // an unknown sample encoding
+    Result<AudioClipId> undecodable = device->LoadClip("Odd", badCodec);
+    ASSERT_TRUE(undecodable) << undecodable.message();
+    Result<AudioVoiceId> voice = device->Play(*undecodable, MixerGroup::Effects, AudioLoop::Once);
+    ASSERT_FALSE(voice);
+    EXPECT_NE(voice.message().find("Odd: cannot decode"), std::string::npos) << voice.message();
     // One output per process: a second device is refused, not opened over the first.
     EXPECT_FALSE(SdlAudioDevice::Open());
 }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "engine/AudioClipInfo.h"
 #include "engine/Log.h"
 #include "engine/NullAudioDevice.h"
 
@@ -31,17 +32,15 @@ Result<std::unique_ptr<SdlAudioDevice>> SdlAudioDevice::Open() {
     }
     std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice());
     gOpen = true;
-    Uint16 format = 0;
-    int channels = 0;
-    Mix_QuerySpec(&device->outputRate_, &format, &channels);
-    device->bytesPerFrame_ = SDL_AUDIO_BITSIZE(format) / 8 * channels;
     device->channels_.resize(static_cast<size_t>(Mix_AllocateChannels(kInitialChannels)));
     return device;
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
     Mix_HaltChannel(-1);
-    for (auto& [id, clip] : clips_) Mix_FreeChunk(clip.chunk);
+    for (auto& [id, clip] : clips_) {
+        if (clip.chunk) Mix_FreeChunk(clip.chunk);
+    }
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -49,18 +48,22 @@ SdlAudioDevice::~SdlAudioDevice() {
 }
 
 Result<AudioClipId> SdlAudioDevice::LoadClip(std::string_view name, std::string_view bytes) {
-    const std::string what = "audio clip " + std::string(name);
-    if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return MakeError(what + ": no bytes or too many");
-    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!source) return MakeError(what + ": " + SDL_GetError());
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(source, 1);
-    if (!chunk) return MakeError(what + ": cannot decode: " + MixerError());
-    const double seconds = outputRate_ > 0 && bytesPerFrame_ > 0
-                               ? static_cast<double>(chunk->alen) / bytesPerFrame_ / outputRate_
-                               : 0.0;
+    Result<AudioClipInfo> info = AudioClipInfo::Read(bytes);
+    if (!info) return MakeError("audio clip " + std::string(name) + ": " + info.message());
+    if (bytes.size() > static_cast<size_t>(INT32_MAX)) return MakeError("audio clip " + std::string(name) + ": larger than 2 GiB");
     const uint32_t id = ++nextClip_;
-    clips_[id] = Clip{chunk, std::string(name), seconds};
+    clips_[id] = Clip{std::string(name), std::string(bytes), nullptr, info->seconds};
     return AudioClipId{id};
+}
+
+Status SdlAudioDevice::Decode(Clip& clip) {
+    if (clip.chunk) return Status::Ok();
+    SDL_RWops* source = SDL_RWFromConstMem(clip.bytes.data(), static_cast<int>(clip.bytes.size()));
+    if (!source) return MakeError("audio clip " + clip.name + ": " + SDL_GetError());
+    clip.chunk = Mix_LoadWAV_RW(source, 1);
+    if (!clip.chunk) return MakeError("audio clip " + clip.name + ": cannot decode: " + MixerError());
+    std::string().swap(clip.bytes);
+    return Status::Ok();
 }
 
 void SdlAudioDevice::UnloadClip(AudioClipId clip) {
@@ -69,7 +72,7 @@ void SdlAudioDevice::UnloadClip(AudioClipId clip) {
     for (size_t channel = 0; channel < channels_.size(); ++channel) {
         if (channels_[channel].clip == clip) Mix_HaltChannel(static_cast<int>(channel));
     }
-    Mix_FreeChunk(found->second.chunk);
+    if (found->second.chunk) Mix_FreeChunk(found->second.chunk);
     clips_.erase(found);
 }
 
@@ -93,6 +96,7 @@ int SdlAudioDevice::FreeChannel() {
 Result<AudioVoiceId> SdlAudioDevice::Play(AudioClipId clip, MixerGroup group, AudioLoop loop) {
     auto found = clips_.find(clip.value);
     if (found == clips_.end()) return MakeError("audio: cannot play clip " + std::to_string(clip.value) + ": not loaded");
+    if (Status decoded = Decode(found->second); !decoded) return decoded.error();
     const int channel = FreeChannel();
     if (channel < 0) {
         return MakeError("audio: cannot play " + found->second.name + ": all " + std::to_string(channels_.size()) + " voices are busy");

@@ -1,8 +1,10 @@
 #pragma once
 // The audio device of the window: SDL2_mixer, every clip a decoded chunk played on a mixer
 // channel of its own, each group's volume applied as the channel volume of its voices. The channel
-// count grows when every channel is busy, up to kMaxChannels. One device at a time (SDL_mixer's
-// output is process-wide); main thread only.
+// count grows when every channel is busy, up to kMaxChannels. A clip is checked when it is loaded
+// but decoded only when it is first played: a clip decodes whole into memory (a long music track
+// costs its full PCM size), and most music tracks are never played in one session. One device at
+// a time (SDL_mixer's output is process-wide); main thread only.
 
 #include <cstdint>
 #include <map>
@@ -43,8 +45,9 @@ private:
     SdlAudioDevice() = default;
 
     struct Clip {
-        Mix_Chunk* chunk = nullptr; // owned
         std::string name;
+        std::string bytes;          // the file, until it is decoded
+        Mix_Chunk* chunk = nullptr; // owned; null until the first play
         double seconds = 0;
     };
     // What a mixer channel last played; the generation tells a voice from later ones on it.
@@ -58,12 +61,11 @@ private:
     int ChannelOf(AudioVoiceId voice) const;
     int FreeChannel();
     int MixVolumeOf(MixerGroup group) const;
+    Status Decode(Clip& clip);
 
     std::map<uint32_t, Clip> clips_;
     std::vector<Channel> channels_;
     uint32_t nextClip_ = 0;
-    int outputRate_ = 0;
-    int bytesPerFrame_ = 0;
     float musicDb_ = kFullDb;
     float effectsDb_ = kFullDb;
 };
