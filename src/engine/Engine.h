@@ -96,7 +96,7 @@ private:
     Preferences preferences_;
     InputQueue input_;
     std::unique_ptr<IRenderer> renderer_;
-    std::unique_ptr<IAudioDevice> audio_;
+    std::unique_ptr<IAudioDevice> audio_; // outlives the scene: components stop their voices as it goes
     TaskScheduler scheduler_;
     // Declared after the scheduler so that it is destroyed first: jobs finish while the scheduler
     // they post to still exists.
