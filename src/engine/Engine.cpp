@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "engine/NullAudioDevice.h"
 
 namespace nomlet {
 
@@ -17,6 +18,7 @@ Engine::Engine(EngineOptions options)
       random_(options.seed),
       preferences_(options.preferences ? std::move(*options.preferences) : Preferences()),
       renderer_(options.renderer ? std::move(options.renderer) : std::make_unique<NullRenderer>()),
+      audio_(options.audio ? std::move(options.audio) : std::make_unique<NullAudioDevice>()),
       workers_(std::make_unique<WorkerPool>(options.workerThreads)),
       scene_(std::make_unique<Scene>()),
       tasks_(std::make_unique<TaskScope>("engine")),
@@ -48,6 +50,10 @@ void Engine::SetRenderer(std::unique_ptr<IRenderer> renderer) {
     renderer_ = renderer ? std::move(renderer) : std::make_unique<NullRenderer>();
 }
 
+void Engine::SetAudio(std::unique_ptr<IAudioDevice> audio) {
+    audio_ = audio ? std::move(audio) : std::make_unique<NullAudioDevice>();
+}
+
 void Engine::Step(double seconds) {
     if (!(seconds >= 0)) seconds = 0;
     frame_.Advance(seconds);
@@ -73,6 +79,7 @@ void Engine::Step(double seconds) {
     endOfFrame_.remove_if([](const Hook& h) { return h.removed; });
     scene_->FlushDestroyed();
     renderer_->Render(*scene_);
+    audio_->Advance(seconds);
     if (preferences_.Dirty()) {
         if (Status saved = preferences_.Save(); !saved) Log::Error("preferences: {0}", saved.message());
     }

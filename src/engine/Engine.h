@@ -1,14 +1,14 @@
 #pragma once
 // Our stand-in for a game engine: it owns the frame clock, the device clock, the random generator,
-// the scene, the task scheduler, the worker pool, the preferences and the renderer, and runs one
-// frame in a fixed order:
+// the scene, the task scheduler, the worker pool, the preferences, the renderer and the audio
+// device, and runs one frame in a fixed order:
 //   1. input          queued pointer events go to the input handler
 //   2. updates        Update of every live component (scene singletons included) in creation order
 //   3. due tasks      HTTP transfers move on; coroutines waiting for this frame, a delay, a worker
 //                     job or a finished HTTP exchange resume
 //   4. late updates   LateUpdate of every live component, then the end-of-frame hooks (the save pass)
 //   5. destruction    objects destroyed this frame are freed
-//   6. render         through the renderer interface
+//   6. render         through the renderer interface; the audio device's time moves on
 //   7. preferences    written when changed
 // There is one engine at a time; Engine::Current() reaches it. Tests drive it with Step(dt).
 
@@ -21,6 +21,7 @@
 #include "engine/DeviceClock.h"
 #include "engine/FrameClock.h"
 #include "engine/HttpClient.h"
+#include "engine/IAudioDevice.h"
 #include "engine/Input.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
@@ -37,6 +38,7 @@ struct EngineOptions {
     bool deviceClockFollowsFrames = true;        // a manual device clock advances with frame time
     uint64_t seed = 1;
     std::unique_ptr<IRenderer> renderer;         // default: the null renderer
+    std::unique_ptr<IAudioDevice> audio;         // default: the null audio device
     size_t workerThreads = 2;
     std::optional<Preferences> preferences;      // default: in memory only
 };
@@ -69,6 +71,9 @@ public:
     InputQueue& Input() { return input_; }
     IRenderer& Renderer() { return *renderer_; }
     void SetRenderer(std::unique_ptr<IRenderer> renderer);
+    IAudioDevice& Audio() { return *audio_; }
+    // Replaces the device (null: the null device); clips and voices of the old one are gone.
+    void SetAudio(std::unique_ptr<IAudioDevice> audio);
 
     // Work that runs after every late update (the save pass). The hook is removed when the returned
     // object is destroyed.
@@ -91,6 +96,7 @@ private:
     Preferences preferences_;
     InputQueue input_;
     std::unique_ptr<IRenderer> renderer_;
+    std::unique_ptr<IAudioDevice> audio_; // outlives the scene: components stop their voices as it goes
     TaskScheduler scheduler_;
     // Declared after the scheduler so that it is destroyed first: jobs finish while the scheduler
     // they post to still exists.
