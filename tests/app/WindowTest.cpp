@@ -69,6 +69,19 @@ private:
     bool bottomUp_ = true;
 };
 
+// The environment of the game's window: the display, no other window system, and no leak check
+// at exit under the sanitizers: the system libraries behind the window (D-Bus, and the X11
+// libraries SDL loads and unloads itself) leave allocations at exit whose stacks end in unloaded
+// modules, which no suppression can name. Memory errors still stop the game; the code the window
+// runs is checked for leaks by the in-process tests.
+test::EnvironmentChanges WindowEnvironment(const std::string& display) {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    return {{"DISPLAY", display},
+            {"WAYLAND_DISPLAY", std::nullopt},
+            {"SDL_VIDEODRIVER", std::nullopt},
+            {"ASAN_OPTIONS", std::string(asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0"}};
+}
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -80,7 +93,7 @@ protected:
         return test::RunTool(NOMLET_GAME,
                              {"--frames", std::to_string(frames), "--screenshot", screenshot.string(), "--data-dir",
                               (dir / "data").string()},
-                             {{"DISPLAY", server.Display()}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}});
+                             WindowEnvironment(server.Display()));
     }
 
     test::XvfbServer server;
@@ -113,8 +126,8 @@ TEST_F(WindowTest, StartsRendersTheFramesAndLeavesWithALastSave) {
 TEST(WindowDisplayTest, ADisplayWithoutAServerIsAClearErrorNotASilentRun) {
     test::TempDir dir;
     const std::string display = test::XvfbServer::UnusedDisplay();
-    const test::ToolRun run = test::RunTool(NOMLET_GAME, {"--frames", "5", "--data-dir", (dir / "data").string()},
-                                            {{"DISPLAY", display}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}});
+    const test::ToolRun run =
+        test::RunTool(NOMLET_GAME, {"--frames", "5", "--data-dir", (dir / "data").string()}, WindowEnvironment(display));
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.err.find("cannot open the display (DISPLAY=" + display + ")"), std::string::npos) << run.err;
     // Nothing of the game started.
