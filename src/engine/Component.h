@@ -1,7 +1,9 @@
 #pragma once
 // A behaviour attached to a GameObject, with the usual lifecycle: Awake when added, OnEnable when
 // it becomes active and enabled, Start once before its first Update, Update and LateUpdate every
-// frame while active and enabled, OnDisable, and OnDestroy when its object is destroyed. The
+// frame while active and enabled, OnDisable, and OnDestroy when its object is destroyed.
+// OnApplicationFocus tells every active and enabled component that the application lost or regained
+// the player's focus (in the input phase of a frame). The
 // GameObject owns its components. Tasks started through Tasks() are cancelled when the component
 // is destroyed.
 
@@ -40,6 +42,7 @@ protected:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
 
 private:
     friend class GameObject;

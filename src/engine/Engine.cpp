@@ -24,6 +24,12 @@ Engine::Engine(EngineOptions options)
       tasks_(std::make_unique<TaskScope>("engine")),
       previous_(gCurrent) {
     manualDevice_ = dynamic_cast<ManualDeviceClock*>(device_.get());
+    input_.SetFocusHandler([this](bool hasFocus) {
+        // A window system may repeat a notice (focus on opening); only changes are told.
+        if (hasFocus == hasFocus_) return;
+        hasFocus_ = hasFocus;
+        scene_->BroadcastFocus(hasFocus);
+    });
     gCurrent = this;
 }
 

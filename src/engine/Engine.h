@@ -2,7 +2,8 @@
 // Our stand-in for a game engine: it owns the frame clock, the device clock, the random generator,
 // the scene, the task scheduler, the worker pool, the preferences, the renderer and the audio
 // device, and runs one frame in a fixed order:
-//   1. input          queued pointer events go to the input handler
+//   1. input          queued pointer events go to the input handler, focus changes to every live
+//                     component (OnApplicationFocus), key presses become this frame's KeyDown
 //   2. updates        Update of every live component (scene singletons included) in creation order
 //   3. due tasks      HTTP transfers move on; coroutines waiting for this frame, a delay, a worker
 //                     job or a finished HTTP exchange resume
@@ -69,6 +70,10 @@ public:
     TaskScope& Tasks() { return *tasks_; } // engine-wide fire-and-forget tasks
     Preferences& Prefs() { return preferences_; }
     InputQueue& Input() { return input_; }
+    // The front end's focus notice: queued, and told to every live component in the input phase of
+    // the next frame when it changes the state. The application starts with the focus.
+    void SetFocus(bool hasFocus) { input_.PushFocus(hasFocus); }
+    bool HasFocus() const { return hasFocus_; }
     IRenderer& Renderer() { return *renderer_; }
     void SetRenderer(std::unique_ptr<IRenderer> renderer);
     IAudioDevice& Audio() { return *audio_; }
@@ -95,6 +100,7 @@ private:
     Random random_;
     Preferences preferences_;
     InputQueue input_;
+    bool hasFocus_ = true;
     std::unique_ptr<IRenderer> renderer_;
     std::unique_ptr<IAudioDevice> audio_; // outlives the scene: components stop their voices as it goes
     TaskScheduler scheduler_;

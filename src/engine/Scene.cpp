@@ -84,6 +84,15 @@ void Scene::LateUpdateComponents() {
     }
 }
 
+void Scene::BroadcastFocus(bool hasFocus) {
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (!c || c->owner_->destroyPending_ || !c->IsActiveAndEnabled()) continue;
+        c->OnApplicationFocus(hasFocus);
+    }
+}
+
 void Scene::FlushDestroyed() {
     // Destroy hooks may destroy more objects; keep going until none is left. Handles guard against
     // an entry whose ancestor was freed earlier in the same flush.

@@ -29,6 +29,8 @@ public:
 
     void UpdateComponents();
     void LateUpdateComponents();
+    // OnApplicationFocus of every active and enabled component, in creation order.
+    void BroadcastFocus(bool hasFocus);
     // Frees everything Destroy() marked this frame.
     void FlushDestroyed();
     size_t LiveComponentCount() const;

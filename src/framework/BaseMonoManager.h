@@ -27,6 +27,9 @@ public:
         return *Slot().Get();
     }
 
+    // Whether an instance lives now, without making one.
+    static bool Exists() { return !_isDestroyed(); }
+
     void Initialize() { OnInitialize(); }
 
     // Runs the destruction hook, destroys the scene object (at the end of the frame) and forgets the

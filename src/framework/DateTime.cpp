@@ -24,7 +24,13 @@ std::string Padded(int64_t value, int digits) {
 
 int64_t ClampTicks(int64_t ticks) { return std::clamp<int64_t>(ticks, 0, DateTime::kMaxTicks); }
 
-int DeviceOffsetSeconds() { return Engine::Current().Device().UtcOffsetSeconds(); }
+// Milliseconds since the Unix epoch of a reading (UTC or local alike), rounded down.
+int64_t EpochMs(int64_t ticks) {
+    const int64_t since = ticks - DateTime::kUnixEpochTicks;
+    return since / TimeSpan::kTicksPerMillisecond - (since % TimeSpan::kTicksPerMillisecond < 0);
+}
+
+const TimeZone& DeviceZone() { return Engine::Current().Device().Zone(); }
 
 } // namespace
 
@@ -45,7 +51,10 @@ DateTime DateTime::UtcNow() { return FromUnixTimeMilliseconds(Engine::Current().
 DateTime DateTime::Now() { return UtcNow().ToLocalTime(); }
 
 DateTime DateTime::FromUnixTimeMilliseconds(int64_t milliseconds) {
-    return UnixEpoch().Add(TimeSpan(milliseconds * TimeSpan::kTicksPerMillisecond));
+    // Clamped first, so that the conversion to ticks cannot overflow.
+    constexpr int64_t kFirstMs = -kUnixEpochTicks / TimeSpan::kTicksPerMillisecond;
+    constexpr int64_t kLastMs = (kMaxTicks - kUnixEpochTicks) / TimeSpan::kTicksPerMillisecond;
+    return UnixEpoch().Add(TimeSpan(std::clamp(milliseconds, kFirstMs, kLastMs) * TimeSpan::kTicksPerMillisecond));
 }
 
 bool DateTime::IsLeapYear(int year) { return civil::IsLeapYear(year); }
@@ -96,12 +105,16 @@ DateTime DateTime::ToLocalTime(int utcOffsetSeconds) const {
     return DateTime(Add(TimeSpan(int64_t{utcOffsetSeconds} * TimeSpan::kTicksPerSecond)).ticks_, DateTimeKind::Local);
 }
 
+int DateTime::DeviceOffsetOfLocal() const { return DeviceZone().OffsetOfLocal(EpochMs(ticks_)); }
+
+int DateTime::DeviceOffsetAtUtc() const { return DeviceZone().OffsetAt(EpochMs(ticks_)); }
+
 DateTime DateTime::ToUniversalTime() const {
-    return kind_ == DateTimeKind::Utc ? *this : ToUniversalTime(DeviceOffsetSeconds());
+    return kind_ == DateTimeKind::Utc ? *this : ToUniversalTime(DeviceOffsetOfLocal());
 }
 
 DateTime DateTime::ToLocalTime() const {
-    return kind_ == DateTimeKind::Local ? *this : ToLocalTime(DeviceOffsetSeconds());
+    return kind_ == DateTimeKind::Local ? *this : ToLocalTime(DeviceOffsetAtUtc());
 }
 
 std::string DateTime::ToString(std::string_view format) const {

@@ -1,8 +1,9 @@
 #pragma once
 // A calendar date and time of day in 100-ns ticks since 0001-01-01 00:00:00, with a kind that says
-// whether it is UTC, the device's local time, or unspecified. Local means UTC plus the device's
-// current UTC offset (the device clock of the running engine); an unspecified time is taken as
-// local when converted to UTC and as UTC when converted to local. Comparisons look at the ticks
+// whether it is UTC, the device's local time, or unspecified. Local means UTC plus the offset the
+// device's zone (the device clock of the running engine) has at that instant, so a summer and a
+// winter time convert each with its own offset; an unspecified time is taken as local when
+// converted to UTC and as UTC when converted to local. Comparisons look at the ticks
 // only, whatever the kinds.
 
 #include <compare>
@@ -58,11 +59,14 @@ public:
     DateTime AddHours(double value) const { return Add(TimeSpan::FromHours(value)); }
     DateTime AddDays(double value) const { return Add(TimeSpan::FromDays(value)); }
 
-    // With the running engine's device offset, or with an explicit one (local minus UTC).
+    // With the running engine's device zone, or with an explicit offset (local minus UTC).
     DateTime ToUniversalTime() const;
     DateTime ToLocalTime() const;
     DateTime ToUniversalTime(int utcOffsetSeconds) const;
     DateTime ToLocalTime(int utcOffsetSeconds) const;
+    // The device zone's offset for this value read as a local time, or read as a UTC instant.
+    int DeviceOffsetOfLocal() const;
+    int DeviceOffsetAtUtc() const;
 
     // Custom date format: yyyy yy MM M MMM MMMM dd d ddd dddd HH H hh h mm m ss s f..fffffff F..FFFFFFF
     // tt t, 'quoted' or "quoted" literals, \x escapes; every other character stands for itself.

@@ -34,9 +34,10 @@ int64_t DateTimeUtils::GetTimeStampForSecond() { return Engine::Current().Device
 
 int64_t DateTimeUtils::GetTimeStamp(bool local, bool second) {
     const IDeviceClock& device = Engine::Current().Device();
-    const int64_t offsetMs = int64_t{device.UtcOffsetSeconds()} * 1000;
-    // The device has a single current offset, so local now and the local epoch shift alike.
-    const int64_t milliseconds = local ? device.LocalNowMs() - offsetMs : device.UtcNowMs();
+    // The epoch in local time takes the offset of 1970, local now today's: where they differ (a
+    // zone in summer time, or one that moved) the local stamp differs from the UTC one by that.
+    const int64_t epochOffsetMs = int64_t{device.Zone().OffsetAt(0)} * 1000;
+    const int64_t milliseconds = local ? device.LocalNowMs() - epochOffsetMs : device.UtcNowMs();
     if (!second) return milliseconds;
     return static_cast<int64_t>(std::nearbyint(static_cast<double>(milliseconds) / 1000.0));
 }

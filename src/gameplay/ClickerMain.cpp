@@ -340,6 +340,7 @@ void ClickerMain::ProcessInput(int type) {
 void ClickerMain::Update() {
     if (!ready) return;
     pauseInputRunner.Update(1);
+    if (screens_ && Engine::Current().Input().KeyDown(Key::BackQuote)) screens_->OpenDebugConsole();
     if (idleRunner_.Update(IntervalRunner::kForever)) {
         idleRunner_.Restart();
         actor.Blink();

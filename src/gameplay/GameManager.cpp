@@ -40,7 +40,11 @@ void GameManager::Init() {
 }
 
 void GameManager::OnApplicationFocus(bool hasFocus) {
-    if (hasFocus) Init();
+    if (hasFocus) {
+        Init();
+    } else {
+        StampOfflineDate();
+    }
 }
 
 DateTime GameManager::ServerTime() const {

@@ -44,8 +44,12 @@ public:
 
     // Starts a synchronisation; the start-up flow calls it once when the game scene is entered.
     void Init();
-    // The engine's focus notice: regaining focus synchronises again.
-    void OnApplicationFocus(bool hasFocus);
+    // The engine's focus notice: losing focus stamps the offline date at once (the process may not
+    // come back), regaining it synchronises again.
+    void OnApplicationFocus(bool hasFocus) override;
+    // Sets the offline document's OfflineDate to ServerTime(): every 30 seconds, on losing the
+    // focus and when the game is left.
+    void StampOfflineDate();
 
     // The time at the last synchronisation moved on by the device clock since, plus timeOffset; a
     // local time of the device's zone. Before any synchronisation: the device's local now plus
@@ -72,7 +76,6 @@ protected:
 
 private:
     Task<void> Synchronise();
-    void StampOfflineDate();
     void CheckNewDay();
 
     bool dateReceived_ = false; // a synchronisation has completed

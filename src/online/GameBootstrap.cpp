@@ -1,5 +1,6 @@
 #include "online/GameBootstrap.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "config/ConfigManager.h"
@@ -12,6 +13,7 @@
 #include "engine/Preferences.h"
 #include "engine/ProcessState.h"
 #include "engine/TaskScope.h"
+#include "engine/TimeZone.h"
 #include "framework/DateTime.h"
 #include "gameplay/ClickerMain.h"
 #include "gameplay/GameManager.h"
@@ -52,7 +54,17 @@ Result<std::string> AnimationFromBundles(const std::string& path) {
 
 Result<int64_t> ParseStartTime(std::string_view text) {
     const std::string t(text);
-    if (!t.empty() && t.find_first_not_of("0123456789") == std::string::npos && t.size() <= 15) return std::stoll(t);
+    constexpr int64_t kLastMs = (DateTime::kMaxTicks - DateTime::kUnixEpochTicks) / TimeSpan::kTicksPerMillisecond;
+    if (!t.empty() && t.find_first_not_of("0123456789") == std::string::npos) {
+        // Compared as text first: the digits may not fit in 64 bits.
+        const std::string last = std::to_string(kLastMs);
+        const size_t first = std::min(t.find_first_not_of('0'), t.size());
+        const std::string significant = t.substr(first);
+        if (significant.size() > last.size() || (significant.size() == last.size() && significant > last)) {
+            return MakeError("\"" + t + "\" is beyond the last time the game can show (" + last + ", 9999-12-31T23:59:59.999Z)");
+        }
+        return significant.empty() ? int64_t{0} : std::stoll(significant);
+    }
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     char tail = 0;
     if (std::sscanf(t.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &year, &month, &day, &hour, &minute, &second, &tail) == 7 &&
@@ -114,9 +126,25 @@ Status GameBootstrap::Start(IGameScreens* screens, IAudio* audio) {
     if (!lock) return MakeError("start: " + lock.message());
     dataLock_ = std::move(lock).value();
 
+    if (options_.utcOffsetSeconds && options_.timeZone) return MakeError("start: a UTC offset and a time zone exclude each other");
+    TimeZone zone = TimeZone::System();
+    if (options_.utcOffsetSeconds) {
+        const int offset = *options_.utcOffsetSeconds;
+        if (offset < TimeZone::kMinOffsetSeconds || offset > TimeZone::kMaxOffsetSeconds) {
+            return MakeError("start: the UTC offset of " + std::to_string(offset) + " s is outside -12:00 to +14:00");
+        }
+        zone = TimeZone::Fixed(offset);
+    } else if (options_.timeZone) {
+        auto previous = TimeZone::SetProcessZone(*options_.timeZone);
+        if (!previous) return MakeError("start: " + previous.message());
+        previousZone_ = std::move(previous).value();
+    }
     EngineOptions engineOptions;
-    const int64_t startMs = options_.startUtcMs ? *options_.startUtcMs : SystemDeviceClock().UtcNowMs();
-    engineOptions.deviceClock = std::make_unique<ManualDeviceClock>(startMs, 0);
+    if (options_.startUtcMs) {
+        engineOptions.deviceClock = std::make_unique<ManualDeviceClock>(*options_.startUtcMs, zone);
+    } else {
+        engineOptions.deviceClock = std::make_unique<SystemDeviceClock>(zone);
+    }
     engineOptions.seed = options_.seed;
     Preferences prefs(paths_.PreferencesFile());
     if (Status read = prefs.Load(); !read) return MakeError("start: preferences: " + read.message());
@@ -124,6 +152,7 @@ Status GameBootstrap::Start(IGameScreens* screens, IAudio* audio) {
     engine_ = std::make_unique<Engine>(std::move(engineOptions));
 
     Log::Info("graphics: {0}", "null");
+    Log::Info("device clock: {0}, {1}", options_.startUtcMs ? "manual" : "system", zone.Describe());
     ValidateFirstGame();
     ValidateGameVersion();
 
@@ -176,11 +205,13 @@ void GameBootstrap::StepFrame() {
 Status GameBootstrap::Shutdown() {
     if (shutDown_ || !engine_) {
         shutDown_ = true;
-        dataLock_.reset();
+        ReleaseProcessHolds();
         return Status::Ok();
     }
     shutDown_ = true;
     Status result;
+    // The moment the game was left, for the offline earnings of the next start.
+    if (started_ && GameManager::Exists()) GameManager::Instance().StampOfflineDate();
     if (SaveDocManager::Instance().Initialized()) {
         SaveDocManager& saves = SaveDocManager::Instance();
         // A pass never starts while writes of the previous one are pending.
@@ -202,8 +233,16 @@ Status GameBootstrap::Shutdown() {
     saves_ = nullptr;
     engine_.reset();
     ClearProcessState();
-    dataLock_.reset();
+    ReleaseProcessHolds();
     return result;
+}
+
+void GameBootstrap::ReleaseProcessHolds() {
+    if (previousZone_) {
+        TimeZone::RestoreProcessZone(*previousZone_);
+        previousZone_.reset();
+    }
+    dataLock_.reset();
 }
 
 void GameBootstrap::ClearProcessState() {

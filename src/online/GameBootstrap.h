@@ -1,12 +1,13 @@
 #pragma once
 // Starts the game without the login flow: the process-wide settings made once at start-up, the
-// engine (manual device clock, seedable random, null renderer), the assets, the save documents,
+// engine (system or manual device clock in the device's zone, seedable random, null renderer), the assets, the save documents,
 // the configuration tables, the game clock and the clicker controller, in the order the game's
 // start-up makes them; then runs frames until the controller is ready. The headless game and the
 // balance bot use it; the login flow will enter the game through the same steps.
 //
 // Ownership: the bootstrap owns the engine, and so every scene singleton (save manager, game
-// clock, controller). Shutdown (or the destructor) makes a last save pass, waits for the writes and
+// clock, controller). Shutdown (or the destructor) stamps the offline date, makes a last save
+// pass, waits for the writes and
 // clears the process-wide state (global bus, tables, assets, sound player), so that another
 // bootstrap can run in the same process. One bootstrap at a time. Main thread only.
 
@@ -36,7 +37,13 @@ struct GameOptions {
     std::filesystem::path streamingAssets;        // the folder that holds "AssetBundles/"
     std::filesystem::path resourcesDir;           // the built-in resources (data/Resources)
     uint64_t seed = 1;                            // every random draw of the run follows from it
-    std::optional<int64_t> startUtcMs;            // the device clock's start; default: the system clock
+    // The device clock: given a start, a manual clock from that instant that moves with frame time
+    // (repeatable runs); otherwise the system's real-time clock.
+    std::optional<int64_t> startUtcMs;
+    // The device's zone: a fixed UTC offset (local minus UTC, seconds), or an IANA zone made the
+    // process's zone (TZ) for the run; neither: the process's zone. They exclude each other.
+    std::optional<int> utcOffsetSeconds;
+    std::optional<std::string> timeZone;
     std::optional<bool> log;                      // overrides the setting "log.enabled"
     std::string appVersion = "0.1.0";
     // Each frame waits for the save files written by the previous one, so that which frames
@@ -45,7 +52,8 @@ struct GameOptions {
     bool deterministicSaves = true;
 };
 
-// A start time for the device clock: Unix milliseconds, or "YYYY-MM-DDTHH:MM:SSZ" (UTC).
+// A start time for the device clock: Unix milliseconds, or "YYYY-MM-DDTHH:MM:SSZ" (UTC), from
+// 1970 to the end of 9999.
 Result<int64_t> ParseStartTime(std::string_view text);
 
 class GameBootstrap {
@@ -82,6 +90,8 @@ private:
     void ValidateFirstGame();
     void ValidateGameVersion();
     void ClearProcessState();
+    // Gives back what the game held of the process: the time zone it set and the data folder.
+    void ReleaseProcessHolds();
 
     GameOptions options_;
     Settings settings_;
@@ -89,6 +99,7 @@ private:
     std::unique_ptr<Engine> engine_;
     std::optional<DataFolderLock> dataLock_; // held from Start until every write of Shutdown is done
     SaveDocManager* saves_ = nullptr; // lives on a scene object of the engine; null before Start
+    std::optional<std::optional<std::string>> previousZone_; // TZ before options_.timeZone replaced it
     bool isFirstGame_ = false;
     bool started_ = false;
     bool shutDown_ = false;

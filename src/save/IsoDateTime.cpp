@@ -50,7 +50,20 @@ void AppendOffset(std::string& out, int offsetSeconds) {
 
 } // namespace
 
-int DeviceUtcOffsetSeconds() { return Engine::HasCurrent() ? Engine::Current().Device().UtcOffsetSeconds() : 0; }
+std::string FormatIsoDateTime(const DateTime& value) {
+    const bool zoned = value.Kind() == DateTimeKind::Local && Engine::HasCurrent();
+    return FormatIsoDateTime(value, zoned ? value.DeviceOffsetOfLocal() : 0);
+}
+
+std::optional<DateTime> ParseIsoDateTime(std::string_view text) {
+    std::optional<DateTime> parsed = ParseIsoDateTime(text, 0);
+    // A text with an offset was read as a local time at offset 0, which is its UTC instant; the
+    // device zone then gives that instant's own offset.
+    if (parsed && parsed->Kind() == DateTimeKind::Local && Engine::HasCurrent()) {
+        return DateTime(parsed->Ticks(), DateTimeKind::Utc).ToLocalTime();
+    }
+    return parsed;
+}
 
 std::string FormatIsoDateTime(const DateTime& value, int deviceOffsetSeconds) {
     char buffer[40];

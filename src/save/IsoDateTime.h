@@ -15,10 +15,14 @@
 
 namespace nomlet {
 
-// The running engine's device offset (local minus UTC, seconds); 0 without an engine (tools).
-int DeviceUtcOffsetSeconds();
+// With the running engine's device zone: a local time carries the offset its zone had at that
+// moment (a winter time "+01:00", a summer one "+02:00" in Berlin), and a text with an offset
+// becomes the device's reading of that instant. Without an engine (tools) the zone is UTC.
+std::string FormatIsoDateTime(const DateTime& value);
+std::optional<DateTime> ParseIsoDateTime(std::string_view text);
 
-std::string FormatIsoDateTime(const DateTime& value, int deviceOffsetSeconds = DeviceUtcOffsetSeconds());
-std::optional<DateTime> ParseIsoDateTime(std::string_view text, int deviceOffsetSeconds = DeviceUtcOffsetSeconds());
+// The same with a fixed device offset (local minus UTC, seconds).
+std::string FormatIsoDateTime(const DateTime& value, int deviceOffsetSeconds);
+std::optional<DateTime> ParseIsoDateTime(std::string_view text, int deviceOffsetSeconds);
 
 } // namespace nomlet

@@ -22,6 +22,7 @@ struct Recorder : Component {
     void LateUpdate() override { gTrace->push_back(tag + ":late"); }
     void OnDisable() override { gTrace->push_back(tag + ":disable"); }
     void OnDestroy() override { gTrace->push_back(tag + ":destroy"); }
+    void OnApplicationFocus(bool hasFocus) override { gTrace->push_back(tag + (hasFocus ? ":focus" : ":blur")); }
 };
 
 class EngineTest : public ::testing::Test {
@@ -133,6 +134,51 @@ TEST_F(EngineTest, ManualDeviceClockFollowsFrameTime) {
     const int64_t start = engine.Device().UtcNowMs();
     for (int i = 0; i < 30; ++i) engine.Step(1.0 / 30.0);
     EXPECT_NEAR(static_cast<double>(engine.Device().UtcNowMs() - start), 1000.0, 1.0);
+}
+
+TEST_F(EngineTest, FocusChangesReachActiveComponentsInTheInputPhaseOnce) {
+    Engine engine;
+    engine.Input().SetHandler([&](const PointerEvent&) { trace.push_back("input"); });
+    GameObject::Create("A")->AddComponent<Recorder>("a");
+    GameObject* sleeping = GameObject::Create("B");
+    sleeping->AddComponent<Recorder>("b");
+    sleeping->SetActive(false);
+    engine.Step(0.1);
+    trace.clear();
+
+    // Queued in arrival order with the pointer, told before the updates; a repeated notice and
+    // the focus the application starts with are no change.
+    engine.SetFocus(true);
+    engine.Input().Push({PointerPhase::Down, {1, 2}});
+    engine.SetFocus(false);
+    engine.SetFocus(false);
+    EXPECT_TRUE(engine.HasFocus());
+    engine.Step(0.1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"input", "a:blur", "a:update", "a:late"}));
+    EXPECT_FALSE(engine.HasFocus());
+    trace.clear();
+    engine.SetFocus(true);
+    engine.Step(0.1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a:focus", "a:update", "a:late"}));
+    EXPECT_TRUE(engine.HasFocus());
+}
+
+TEST_F(EngineTest, KeyDownAnswersForTheFrameAfterThePressOnly) {
+    Engine engine;
+    struct KeyWatcher : Component {
+        std::vector<bool> seen;
+        void Update() override { seen.push_back(Engine::Current().Input().KeyDown(Key::BackQuote)); }
+    };
+    auto* watcher = GameObject::Create("W")->AddComponent<KeyWatcher>();
+    engine.Input().PushKey(Key::BackQuote);
+    EXPECT_FALSE(engine.Input().KeyDown(Key::BackQuote)) << "a key counts from the frame that delivers it";
+    engine.Step(0.1);
+    engine.Step(0.1);
+    engine.Input().PushKey(Key::Digit7);
+    engine.Step(0.1);
+    EXPECT_TRUE(engine.Input().KeyDown(Key::Digit7));
+    EXPECT_FALSE(engine.Input().KeyDown(Key::Digit8));
+    EXPECT_EQ(watcher->seen, (std::vector<bool>{true, false, false}));
 }
 
 TEST_F(EngineTest, EndOfFrameHookCanRemoveItselfWhileRunning) {

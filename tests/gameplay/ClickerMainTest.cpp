@@ -45,9 +45,10 @@ struct RecordingScreens : IGameScreens {
         onClose = std::move(close);
     }
     void BlockTouches(bool blocked) override { blocks.push_back(blocked); }
-    void OpenDebugConsole() override {}
+    void OpenDebugConsole() override { ++consoleOpened; }
 
     int mainOpened = 0;
+    int consoleOpened = 0;
     int offlineOffered = 0;
     std::vector<Result> results;
     std::vector<bool> blocks;
@@ -145,6 +146,21 @@ protected:
     RecordingAudio audio;
     BusRecorder bus;
 };
+
+TEST_F(ClickerMainTest, BackQuoteKeyOpensTheDebugConsoleInTheFrameItArrives) {
+    engine->Input().PushKey(Key::BackQuote);
+    Frame();
+    EXPECT_EQ(screens.consoleOpened, 1);
+    // A key counts in one frame only; other keys do not open it.
+    Frame();
+    engine->Input().PushKey(Key::Digit1);
+    engine->Input().PushKey(Key::Escape);
+    Frame();
+    EXPECT_EQ(screens.consoleOpened, 1);
+    engine->Input().PushKey(Key::BackQuote);
+    Frame();
+    EXPECT_EQ(screens.consoleOpened, 2);
+}
 
 TEST_F(ClickerMainTest, InitServesTheCurrentFoodOpensTheMainScreenAndStartsTheAgesMusic) {
     ClickerMain& c = Controller();

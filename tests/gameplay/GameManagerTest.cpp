@@ -141,12 +141,15 @@ TEST_F(GameManagerTest, DateFieldSetsServerTimeInTheDeviceZoneAndTheDeviceClockM
     // The documents stamp with the same clock.
     EXPECT_EQ(SaveClock::Now(), clock.ServerTime());
 
-    // Regaining focus asks again, and the new answer replaces the old one; losing it does nothing.
+    // Through the engine's focus notice: losing the focus stamps the offline date at once and asks
+    // nothing; regaining it asks again, and the new answer replaces the old one.
     source.Answer("Sat, 19 Dec 2026 16:00:00 GMT");
-    clock.OnApplicationFocus(false);
+    OfflineDoc::Doc().SetOfflineDate(DateTime());
+    engine.SetFocus(false);
     engine.Step(0.1);
     EXPECT_EQ(source.Requests(), 1);
-    clock.OnApplicationFocus(true);
+    EXPECT_EQ(OfflineDoc::Doc().OfflineDate(), clock.ServerTime());
+    engine.SetFocus(true);
     ASSERT_TRUE(RunUntil([&] { return received.calls == 2; }));
     EXPECT_EQ(clock.ServerTime(), DateTime(2026, 12, 20, 0, 0, 0));
     clock.OnDateReceived(MakeHandler<&Counter::Hit>(&received), false);

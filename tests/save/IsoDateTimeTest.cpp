@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/Engine.h"
+#include "support/ScopedProcessZone.h"
+
 namespace nomlet {
 namespace {
 
@@ -42,6 +45,22 @@ TEST(IsoDateTimeTest, OffsetTextBecomesTheDevicesLocalTime) {
     ASSERT_TRUE(parsed.has_value());
     EXPECT_EQ(parsed->Kind(), DateTimeKind::Local);
     EXPECT_EQ(*parsed, DateTime(2026, 12, 18, 4, 6, 35));
+}
+
+TEST(IsoDateTimeTest, DeviceZoneGivesEachStoredTimeTheOffsetOfItsOwnDate) {
+    // A Berlin device in summer writes a winter time with the winter offset, and reads a text
+    // written in Shanghai as the Berlin reading of that instant, summer or winter.
+    test::ScopedProcessZone berlin("Europe/Berlin");
+    EngineOptions options;
+    options.deviceClock = std::make_unique<ManualDeviceClock>(1781000000000 /* June 2026 */, TimeZone::System());
+    Engine engine(std::move(options));
+    EXPECT_EQ(FormatIsoDateTime(DateTime(2026, 1, 15, 12, 0, 0, 0, DateTimeKind::Local)), "2026-01-15T12:00:00+01:00");
+    EXPECT_EQ(FormatIsoDateTime(DateTime(2026, 7, 15, 12, 0, 0, 0, DateTimeKind::Local)), "2026-07-15T12:00:00+02:00");
+    EXPECT_EQ(FormatIsoDateTime(DateTime(2026, 7, 15, 12, 0, 0, 0, DateTimeKind::Utc)), "2026-07-15T12:00:00Z");
+    EXPECT_EQ(ParseIsoDateTime("2026-01-15T20:00:00+08:00"), DateTime(2026, 1, 15, 13, 0, 0));
+    EXPECT_EQ(ParseIsoDateTime("2026-07-15T20:00:00+08:00"), DateTime(2026, 7, 15, 14, 0, 0));
+    EXPECT_EQ(DateTime(2026, 1, 15, 12, 0, 0, 0, DateTimeKind::Utc).ToLocalTime(), DateTime(2026, 1, 15, 13, 0, 0));
+    EXPECT_EQ(DateTime(2026, 7, 15, 14, 0, 0, 0, DateTimeKind::Local).ToUniversalTime(), DateTime(2026, 7, 15, 12, 0, 0));
 }
 
 TEST(IsoDateTimeTest, RejectsMalformedText) {

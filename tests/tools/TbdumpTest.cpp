@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ToolRunner.h"
+#include "support/ToolRunner.h"
 #include "config/Tables.h"
 #include "engine/AtomicFile.h"
 #include "support/TempDir.h"

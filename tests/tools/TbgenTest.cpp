@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "ToolRunner.h"
+#include "support/ToolRunner.h"
 #include "config/TableCompiler.h"
 #include "engine/AtomicFile.h"
 #include "support/TempDir.h"

@@ -1,8 +1,8 @@
 #pragma once
-// Plays the game in a window: the same start-up and stand-in screens as the headless game, drawn by
-// the SDL front end at 30 frames a second in real time. Until the game's screens exist, the bottom
-// strip of the window is the three tap buttons (left: eat, middle: chew, right: digest; keys 1, 2,
-// 3 too) and the balances show in the title bar.
+// Plays the game in a window: the same bootstrap as every run of the game, on the system clock,
+// drawn by the SDL front end, whose frame loop is the game's only one and whose pointer, key and
+// focus events reach the game through the engine's input queue (the UI's hit testing, the
+// controller's key checks, the game clock's focus handler).
 
 #include <filesystem>
 #include <optional>
@@ -15,9 +15,11 @@ struct WindowGameOptions {
     std::filesystem::path artRoot;   // the folder holding Sprite/... .svg (data/)
     std::filesystem::path fontFile;  // the font of the texts
     std::optional<int> quitAfterFrames;           // for checks: stop by itself
-    std::optional<std::filesystem::path> screenshot; // written when it stops that way
+    std::optional<std::filesystem::path> screenshot; // written when the window stops
 };
 
+// The process's exit code: 0 after the player closed the window (or the frames ran out), 1 when
+// the window or the game could not start or the last save failed.
 int RunWindowGame(GameOptions game, const WindowGameOptions& window);
 
 } // namespace nomlet

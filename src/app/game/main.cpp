@@ -16,6 +16,7 @@
 #include "online/BalanceBot.h"
 #include "online/GameBootstrap.h"
 #include "online/HeadlessGame.h"
+#include "engine/TimeZone.h"
 #include "engine/sdl/SdlFrontEnd.h"
 #include "WindowGame.h"
 
@@ -63,7 +64,11 @@ int main(int argc, char** argv) {
     app.add_option("--seed", seed, "Seed of every random draw (the same seed repeats a run exactly)");
     app.add_option("--data-dir", dataDir, "The folder of saves and preferences");
     app.add_option("--settings", settingsFile, "The build settings file")->check(CLI::ExistingFile);
-    app.add_option("--now", now, "Start the game clock at this UTC time (Unix milliseconds or YYYY-MM-DDTHH:MM:SSZ)");
+    std::string utcOffset;
+    std::string timeZone;
+    app.add_option("--now", now, "Run on a manual device clock from this UTC time (Unix milliseconds or YYYY-MM-DDTHH:MM:SSZ); default: the system clock");
+    auto* offsetOption = app.add_option("--utc-offset", utcOffset, "The device's time zone as a fixed UTC offset, +HH:MM or -HH:MM (e.g. +08:00)");
+    app.add_option("--tz", timeZone, "The device's time zone by its IANA name (e.g. Asia/Shanghai, Europe/Berlin)")->excludes(offsetOption);
     app.add_flag("--log", log, "Write the game's log to stderr");
     app.add_option("--bot", botProfile, "Let the balance bot play: " + nomlet::BalanceBot::ProfileNames());
     app.add_option("--hours", hours, "How long the bot plays, in hours of game clock (breaks included)")->check(CLI::Range(0.0, 24.0 * 366));
@@ -111,6 +116,15 @@ int main(int argc, char** argv) {
         auto ms = nomlet::ParseStartTime(now);
         if (!ms) return Fail("--now: " + ms.message());
         options.startUtcMs = *ms;
+    }
+    if (!utcOffset.empty()) {
+        auto offset = nomlet::TimeZone::ParseUtcOffset(utcOffset);
+        if (!offset) return Fail("--utc-offset: " + offset.message());
+        options.utcOffsetSeconds = *offset;
+    }
+    if (!timeZone.empty()) {
+        if (nomlet::Status known = nomlet::TimeZone::CheckZoneName(timeZone); !known) return Fail("--tz: " + known.message());
+        options.timeZone = timeZone;
     }
 
     if (windowed) {

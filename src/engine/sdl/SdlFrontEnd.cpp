@@ -4,12 +4,29 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 #include "engine/Log.h"
 #include "engine/ui/UIScreen.h"
 
 namespace nomlet {
+
+namespace {
+
+std::optional<Key> EngineKey(SDL_Keycode code) {
+    if (code >= SDLK_0 && code <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Digit0) + (code - SDLK_0));
+    switch (code) {
+    case SDLK_BACKQUOTE: return Key::BackQuote;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_RETURN: return Key::Return;
+    case SDLK_SPACE: return Key::Space;
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
 
 bool SdlFrontEnd::DisplayAvailable() {
     const char* x11 = std::getenv("DISPLAY");
@@ -18,7 +35,23 @@ bool SdlFrontEnd::DisplayAvailable() {
 }
 
 Result<std::unique_ptr<SdlFrontEnd>> SdlFrontEnd::Create(SdlFrontEndOptions options) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return MakeError(std::string("cannot start SDL video: ") + SDL_GetError());
+    // Most often a display variable naming a server that is not (or no longer) there.
+    auto noDisplay = [](std::string reason) -> Error {
+        const char* x11 = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        const std::string display = wayland && *wayland ? std::string("WAYLAND_DISPLAY=") + wayland
+                                                        : std::string("DISPLAY=") + (x11 ? x11 : "");
+        SDL_Quit();
+        return MakeError("cannot open the display (" + display + "): " + reason);
+    };
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return noDisplay(SDL_GetError());
+    // Without a window system SDL falls back to drawing off screen; a player would see nothing, so
+    // that counts as no display unless it was asked for (SDL_VIDEODRIVER).
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
+        return noDisplay("no window system answers there");
+    }
     IMG_Init(IMG_INIT_PNG);
     std::unique_ptr<SdlFrontEnd> front(new SdlFrontEnd());
     front->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
@@ -61,11 +94,7 @@ bool SdlFrontEnd::PumpEvents(Engine& engine) {
     const float ratioY = static_cast<float>(pixelsH) / static_cast<float>(std::max(1, pointsH));
     auto toReference = [&](int x, int y) { return fit.ToReference({static_cast<float>(x) * ratioX, static_cast<float>(y) * ratioY}); };
 
-    auto deliver = [&](PointerPhase phase, int x, int y) {
-        const PointerEvent pointer{phase, toReference(x, y)};
-        if (onPointer && onPointer(pointer)) return;
-        engine.Input().Push(pointer);
-    };
+    auto deliver = [&](PointerPhase phase, int x, int y) { engine.Input().Push(PointerEvent{phase, toReference(x, y)}); };
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
@@ -80,7 +109,13 @@ bool SdlFrontEnd::PumpEvents(Engine& engine) {
             if (event.motion.state & SDL_BUTTON_LMASK) deliver(PointerPhase::Move, event.motion.x, event.motion.y);
             break;
         case SDL_KEYDOWN:
-            if (onKey && event.key.repeat == 0) onKey(static_cast<int>(event.key.keysym.sym));
+            if (event.key.repeat == 0) {
+                if (std::optional<Key> key = EngineKey(event.key.keysym.sym)) engine.Input().PushKey(*key);
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine.SetFocus(false);
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine.SetFocus(true);
             break;
         default: break;
         }
@@ -88,19 +123,21 @@ bool SdlFrontEnd::PumpEvents(Engine& engine) {
     return true;
 }
 
-void SdlFrontEnd::Run(Engine& engine, const std::function<bool()>& keepGoing) {
-    constexpr Uint64 kFrameMs = 1000 / 30;
+long long SdlFrontEnd::Run(Engine& engine, const RunOptions& options) {
+    const Uint64 frameMs = static_cast<Uint64>(kFrameSeconds * 1000.0);
+    long long frames = 0;
     Uint64 last = SDL_GetTicks64();
-    while (PumpEvents(engine)) {
-        if (keepGoing && !keepGoing()) break;
+    while ((!options.frames || frames < *options.frames) && PumpEvents(engine)) {
         const Uint64 now = SDL_GetTicks64();
-        // Long stalls (a window drag, a debugger) count as one frame of at most a quarter second.
-        const double seconds = std::min<double>(static_cast<double>(now - last) / 1000.0, 0.25);
+        const double seconds = std::min(static_cast<double>(now - last) / 1000.0, kMaxFrameSeconds);
         last = now;
         engine.Step(seconds);
+        ++frames;
+        if (options.afterFrame && !options.afterFrame()) break;
         const Uint64 spent = SDL_GetTicks64() - now;
-        if (spent < kFrameMs) SDL_Delay(static_cast<Uint32>(kFrameMs - spent));
+        if (spent < frameMs) SDL_Delay(static_cast<Uint32>(frameMs - spent));
     }
+    return frames;
 }
 
 void SdlFrontEnd::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }

@@ -1,10 +1,14 @@
 #pragma once
 // The window front end: an SDL window in portrait, its renderer, fonts and input. It turns mouse
-// and touch events into pointer events in reference coordinates for the engine, and runs the
-// frame loop at the game's 30 frames a second with real time. Only this folder sees SDL2.
+// and touch events into pointer events in reference coordinates, key presses into engine keys and
+// the window's focus into the engine's focus notice, all through the engine's input queue (so the
+// UI's hit testing and the game see them in the input phase of the next frame), and runs the frame
+// loop at the game's 30 frames a second in real time. Only this folder sees SDL2.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/Engine.h"
@@ -37,16 +41,21 @@ public:
     void Attach(Engine& engine);
     // Delivers window events to the engine's input queue; false once the player closed the window.
     bool PumpEvents(Engine& engine);
-    // Runs frames until the window closes or `keepGoing` says stop.
-    void Run(Engine& engine, const std::function<bool()>& keepGoing = {});
+
+    struct RunOptions {
+        std::optional<long long> frames;      // stop by itself after this many frames
+        std::function<bool()> afterFrame;     // called after each frame; false stops
+    };
+    // The frame loop of the window: events to the engine, then one engine frame of the real time
+    // since the previous one (at most kMaxFrameSeconds, so a stall is one long frame, not a burst),
+    // then a wait for the rest of the 30th of a second. Runs until the window is closed or the
+    // options say stop; returns the number of frames run.
+    static constexpr double kMaxFrameSeconds = 0.25;
+    static constexpr double kFrameSeconds = 1.0 / 30;
+    long long Run(Engine& engine, const RunOptions& options);
     // Writes what the window shows now as a BMP file (checks and screenshots).
     Status SaveScreenshot(const std::filesystem::path& file) const;
     void SetTitle(const std::string& title);
-
-    // Taken before the engine sees an event: a hook that returns true keeps it from the engine.
-    std::function<bool(const PointerEvent&)> onPointer;
-    // A key press, as its SDL key code (letters and digits are their lower-case ASCII codes).
-    std::function<void(int key)> onKey;
 
 private:
     SdlFrontEnd() = default;

@@ -1,6 +1,8 @@
 #pragma once
 // Runs a built tool with arguments and collects its exit code and output (tests only).
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,9 @@ struct ToolRun {
     std::string err;     // standard error
 };
 
-ToolRun RunTool(const std::string& program, const std::vector<std::string>& args);
+// Changes to the environment the program gets: a value sets the variable, none removes it.
+using EnvironmentChanges = std::map<std::string, std::optional<std::string>>;
+
+ToolRun RunTool(const std::string& program, const std::vector<std::string>& args, const EnvironmentChanges& environment = {});
 
 } // namespace nomlet::test

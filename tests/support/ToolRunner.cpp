@@ -1,4 +1,4 @@
-#include "ToolRunner.h"
+#include "support/ToolRunner.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -24,7 +24,7 @@ std::string ReadAll(const std::filesystem::path& file) {
 }
 } // namespace
 
-ToolRun RunTool(const std::string& program, const std::vector<std::string>& args) {
+ToolRun RunTool(const std::string& program, const std::vector<std::string>& args, const EnvironmentChanges& environment) {
     // Output goes to files, so that a chatty tool can never fill a pipe and block.
     char pattern[] = "/tmp/nomlet-tool-XXXXXX";
     const std::filesystem::path dir = ::mkdtemp(pattern);
@@ -41,9 +41,21 @@ ToolRun RunTool(const std::string& program, const std::vector<std::string>& args
     for (std::string& a : argvText) argv.push_back(a.data());
     argv.push_back(nullptr);
 
+    std::vector<std::string> envText;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        if (!environment.count(entry.substr(0, entry.find('=')))) envText.push_back(entry);
+    }
+    for (const auto& [name, value] : environment) {
+        if (value) envText.push_back(name + "=" + *value);
+    }
+    std::vector<char*> envp;
+    for (std::string& e : envText) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
     ToolRun run;
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) == 0) {
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
         int status = 0;
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }

@@ -1,0 +1,185 @@
+// The window for real: the built game on an X server, stopped by itself after some frames with a
+// screenshot, its save files in a temporary folder.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "XvfbServer.h"
+#include "engine/AtomicFile.h"
+#include "support/TempDir.h"
+#include "support/ToolRunner.h"
+
+namespace nomlet {
+namespace {
+
+constexpr float kReferenceWidth = 1080;
+constexpr float kReferenceHeight = 1920;
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+// A 32-bit BMP as SDL writes it: pixels as B, G, R, A; rows bottom-up unless the height is negative.
+class Bitmap {
+public:
+    static std::optional<Bitmap> Read(const std::filesystem::path& file) {
+        auto bytes = ReadWholeFile(file);
+        if (!bytes || bytes->size() < 54 || bytes->compare(0, 2, "BM") != 0) return std::nullopt;
+        Bitmap image;
+        image.bytes_ = std::move(bytes).value();
+        image.offset_ = image.U32(10);
+        image.width_ = static_cast<int32_t>(image.U32(18));
+        const auto height = static_cast<int32_t>(image.U32(22));
+        image.bottomUp_ = height > 0;
+        image.height_ = height > 0 ? height : -height;
+        const unsigned bits = image.U16(28);
+        if (bits != 32 || image.width_ <= 0 || image.height_ <= 0) return std::nullopt;
+        if (image.offset_ + uint64_t{4} * image.width_ * image.height_ > image.bytes_.size()) return std::nullopt;
+        return image;
+    }
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    Rgb At(int x, int y) const {
+        const int row = bottomUp_ ? height_ - 1 - y : y;
+        const size_t at = offset_ + (static_cast<size_t>(row) * width_ + x) * 4;
+        auto byte = [&](size_t i) { return static_cast<int>(static_cast<unsigned char>(bytes_[at + i])); };
+        return {byte(2), byte(1), byte(0)};
+    }
+
+private:
+    uint32_t U32(size_t at) const {
+        uint32_t v = 0;
+        for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes_[at + i]);
+        return v;
+    }
+    unsigned U16(size_t at) const { return static_cast<unsigned char>(bytes_[at]) | (static_cast<unsigned char>(bytes_[at + 1]) << 8); }
+
+    std::string bytes_;
+    size_t offset_ = 0;
+    int width_ = 0, height_ = 0;
+    bool bottomUp_ = true;
+};
+
+// The environment of the game's window: the display, no other window system, and no leak check
+// at exit under the sanitizers: the system libraries behind the window (D-Bus, and the X11
+// libraries SDL loads and unloads itself) leave allocations at exit whose stacks end in unloaded
+// modules, which no suppression can name. Memory errors still stop the game; the code the window
+// runs is checked for leaks by the in-process tests.
+test::EnvironmentChanges WindowEnvironment(const std::string& display) {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    return {{"DISPLAY", display},
+            {"WAYLAND_DISPLAY", std::nullopt},
+            {"SDL_VIDEODRIVER", std::nullopt},
+            {"ASAN_OPTIONS", std::string(asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0"}};
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!server.Ready()) GTEST_SKIP() << "no X server for the window: " << server.Problem();
+    }
+
+    // The game in the window for `frames` frames, writing `screenshot`.
+    test::ToolRun Play(int frames, const std::filesystem::path& screenshot) {
+        return test::RunTool(NOMLET_GAME,
+                             {"--frames", std::to_string(frames), "--screenshot", screenshot.string(), "--data-dir",
+                              (dir / "data").string()},
+                             WindowEnvironment(server.Display()));
+    }
+
+    test::XvfbServer server;
+    test::TempDir dir;
+};
+
+TEST_F(WindowTest, StartsRendersTheFramesAndLeavesWithALastSave) {
+    const std::filesystem::path shot = dir / "shot.bmp";
+    const test::ToolRun run = Play(45, shot);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto image = Bitmap::Read(shot);
+    ASSERT_TRUE(image.has_value()) << "no readable screenshot at " << shot;
+    // Portrait, the reference screen's shape.
+    EXPECT_NEAR(static_cast<double>(image->Width()) / image->Height(), kReferenceWidth / kReferenceHeight, 0.01);
+    // Something was drawn: the scene is not one flat colour.
+    int differing = 0;
+    const Rgb first = image->At(0, 0);
+    for (int y = 0; y < image->Height(); y += 16) {
+        for (int x = 0; x < image->Width(); x += 16) {
+            const Rgb p = image->At(x, y);
+            if (std::abs(p.r - first.r) + std::abs(p.g - first.g) + std::abs(p.b - first.b) > 30) ++differing;
+        }
+    }
+    EXPECT_GT(differing, 50) << "the screenshot is blank";
+    // Leaving the window saved the game, the offline stamp included.
+    EXPECT_TRUE(std::filesystem::exists(dir / "data/Doc/Offline"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "data/Doc/Player"));
+}
+
+TEST(WindowDisplayTest, ADisplayWithoutAServerIsAClearErrorNotASilentRun) {
+    test::TempDir dir;
+    const std::string display = test::XvfbServer::UnusedDisplay();
+    const test::ToolRun run =
+        test::RunTool(NOMLET_GAME, {"--frames", "5", "--data-dir", (dir / "data").string()}, WindowEnvironment(display));
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.err.find("cannot open the display (DISPLAY=" + display + ")"), std::string::npos) << run.err;
+    // Nothing of the game started.
+    EXPECT_FALSE(std::filesystem::exists(dir / "data/Doc/Player"));
+}
+
+// The eat button of the main screen, where its layout puts it, in its colour. The window shows the
+// main screen once the game's screens are installed in it.
+TEST_F(WindowTest, DISABLED_EatButtonIsDrawnWhereItsLayoutPutsIt) {
+    auto layoutText = ReadWholeFile(test::SourceDir() / "data/Prefab/UI/MainUI.json");
+    ASSERT_TRUE(layoutText.ok());
+    const nlohmann::json layout = nlohmann::json::parse(*layoutText);
+    ASSERT_EQ(layout["components"][0].value("stretch", false), true) << "the main screen covers the reference screen";
+    const nlohmann::json* button = nullptr;
+    for (const auto& child : layout["children"]) {
+        if (child.value("name", "") == "EatBtn") button = &child;
+    }
+    ASSERT_NE(button, nullptr);
+    nlohmann::json rect, imageColour;
+    for (const auto& component : (*button)["components"]) {
+        if (component["type"] == "RectTransform") rect = component;
+        if (component["type"] == "Image") imageColour = component["color"];
+    }
+    ASSERT_TRUE(rect.is_object() && imageColour.is_string());
+    // The button's rectangle in reference pixels, origin top-left.
+    const float width = rect["sizeDelta"][0], height = rect["sizeDelta"][1];
+    const float left = rect["anchorMin"][0].get<float>() * kReferenceWidth + rect["anchoredPosition"][0].get<float>() -
+                       rect["pivot"][0].get<float>() * width;
+    const float bottom = rect["anchorMin"][1].get<float>() * kReferenceHeight + rect["anchoredPosition"][1].get<float>() -
+                         rect["pivot"][1].get<float>() * height;
+    const float top = kReferenceHeight - bottom - height;
+    const std::string hex = imageColour.get<std::string>(); // "#RRGGBBAA"
+    const Rgb expected{std::stoi(hex.substr(1, 2), nullptr, 16), std::stoi(hex.substr(3, 2), nullptr, 16),
+                       std::stoi(hex.substr(5, 2), nullptr, 16)};
+
+    const std::filesystem::path shot = dir / "shot.bmp";
+    const test::ToolRun run = Play(45, shot);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto image = Bitmap::Read(shot);
+    ASSERT_TRUE(image.has_value());
+    const float scale = static_cast<float>(image->Width()) / kReferenceWidth;
+    // Points near the corners and edges, clear of the label in the middle.
+    for (float fx : {0.12f, 0.5f, 0.88f}) {
+        for (float fy : {0.12f, 0.88f}) {
+            const int x = static_cast<int>((left + fx * width) * scale);
+            const int y = static_cast<int>((top + fy * height) * scale);
+            const Rgb p = image->At(x, y);
+            EXPECT_LE(std::abs(p.r - expected.r) + std::abs(p.g - expected.g) + std::abs(p.b - expected.b), 18)
+                << "at (" << x << ", " << y << "): " << p.r << "," << p.g << "," << p.b << " instead of " << hex;
+        }
+    }
+}
+
+} // namespace
+} // namespace nomlet
