@@ -50,6 +50,7 @@ void Engine::SetRenderer(std::unique_ptr<IRenderer> renderer) {
 
 void Engine::Step(double seconds) {
     if (!(seconds >= 0)) seconds = 0;
+    scheduler_.BeginFrame();
     frame_.Advance(seconds);
     if (manualDevice_ && deviceFollowsFrames_) {
         deviceMsCarry_ += seconds * 1000.0;

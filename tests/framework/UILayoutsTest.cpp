@@ -1,6 +1,6 @@
 // Every shipped window layout builds: its JSON is well formed, every engine and framework
 // component in it reads its properties, and every reference resolves. The views and list items
-// belong to the layers above (screens, the start-up's demo window), which register them; here they
+// belong to the layers above (screens, the widget gallery), which register them; here they
 // are left out of the copy.
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ const std::set<std::string> kScreenTypes = {
     "MainUI", "AttributeUI", "AttributeTypeItem", "AgeUI", "AgeUIEquipItem", "AgeUpgradeUI", "AgeUpgradeAttributeItem",
     "FoodUI", "FoodTypeItem", "UnlockUI", "EquipUI", "EquipTypeItem", "EquipItem", "GetItemUI", "ChestUI", "ChestListItem",
     "ChestInfoItem", "SignInUI", "SignInItem", "AchieveUI", "AchieveItem", "OfflineUI", "GoldResultUI", "ChallengeResultUI",
-    "TipsUI", "ShopUI", "ShopListItem", "SettingUI", "RankUI", "ConsoleUI", "TestView", "DemoUI"};
+    "TipsUI", "ShopUI", "ShopListItem", "SettingUI", "RankUI", "ConsoleUI", "TestView", "GalleryUI"};
 
 // Drops the screens layer's components; counts what was dropped.
 void StripScreenTypes(nlohmann::json& node, int& dropped) {

@@ -10,7 +10,7 @@
 #include "engine/sdl/SdlFrontEnd.h"
 #include "gameplay/ClickerMain.h"
 #include "gameplay/Tools.h"
-#include "online/HeadlessGame.h"
+#include "headless/HeadlessGame.h"
 #include "save/AttributeDoc.h"
 #include "save/GameDoc.h"
 
