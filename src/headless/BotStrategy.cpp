@@ -240,7 +240,8 @@ private:
             player_.RunUntil([&ui] { return ui.QueuedWindows(EWinSortingGroup::Normal).empty(); }, 10);
             const std::vector<std::string> waiting = ScreenPlayer::WaitingWindows();
             if (waiting.empty()) return;
-            const std::string& name = waiting.front();
+            // The topmost first: it covers the ones below.
+            const std::string& name = waiting.back();
             if (name == "OfflineUI") report_.offlineGold += ui.Get<OfflineUICtrl>()->gold;
             if (name == "ChallengeResultUI") {
                 if (ClickerMain::Instance().challengeSuccess) {
@@ -405,15 +406,20 @@ private:
     }
 
     void BuyWith(AttributeUICtrl& screen) {
+        bool raisedCheapest = false; // at most one such level per look, so gold is not all spent blind
         for (int guard = 0; guard < 1000; ++guard) {
             const double gold = GameDoc::Doc().Gold();
             const double base = GoldRate();
             int best = -1;
             double bestPayback = 0;
             double cheapest = -1;
+            int cheapestRow = 0;
             for (int row = 0; row < kAttributeCount; ++row) {
                 const double price = Tools::GetAttributeUpgradeCost(row + 1);
-                if (cheapest < 0 || price < cheapest) cheapest = price;
+                if (cheapest < 0 || price < cheapest) {
+                    cheapest = price;
+                    cheapestRow = row;
+                }
                 if (price > gold) continue;
                 const double payback = (GoldRate(row + 1) - base) / price;
                 if (payback > bestPayback) {
@@ -425,6 +431,12 @@ private:
                 NoteWait();
             } else if (waiting_) {
                 EndWait();
+            }
+            // When no level alone raises the rate (two capacities hold it back together), the
+            // cheapest one moves things on.
+            if (best < 0 && cheapest <= gold && bestPayback <= 0 && !raisedCheapest) {
+                best = cheapestRow;
+                raisedCheapest = true;
             }
             if (best < 0) return;
             const double price = Tools::GetAttributeUpgradeCost(best + 1);
