@@ -194,7 +194,7 @@ void MainUICtrl::OnUpdate() {
     if (DailyGoldCD > 0) {
         DailyGoldCD -= dt;
         view->DailyGoldCDTxt->SetText(DailyGoldCooldownText(DailyGoldCD));
-        view->DailyGoldCD->SetFillAmount(DailyGoldCD / kDailyGoldCooldown);
+        view->DailyGoldCD->SetFillAmount(DailyGoldCD / Tools::kAdCooldown);
         view->DailyGoldCD->gameObject().SetActive(DailyGoldCD > 0);
     }
     if (ChallengeCD > 0) {

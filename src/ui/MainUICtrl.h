@@ -60,7 +60,6 @@ protected:
 class MainUICtrl : public BaseUI<MainUI>, public IGameScreens {
 public:
     static constexpr float CHALLENGECD = 20.0f; // seconds after a lost or abandoned challenge
-    static constexpr float kDailyGoldCooldown = 900.0f;
     int dailyGoldMaxClaimCount = 3;
 
     float ChallengeTotalTime = 0; // length of the running challenge, for the time bar
