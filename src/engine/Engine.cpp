@@ -62,6 +62,7 @@ void Engine::SetAudio(std::unique_ptr<IAudioDevice> audio) {
 
 void Engine::Step(double seconds) {
     if (!(seconds >= 0)) seconds = 0;
+    scheduler_.BeginFrame();
     frame_.Advance(seconds);
     if (manualDevice_ && deviceFollowsFrames_) {
         deviceMsCarry_ += seconds * 1000.0;

@@ -22,7 +22,14 @@ void TaskScheduler::PostFromWorker(Entry entry) {
 
 size_t TaskScheduler::Pending() const {
     std::lock_guard lock(workerMutex_);
-    return nextFrame_.size() + delayed_.size() + fromWorkers_.size();
+    return nextFrame_.size() + delayed_.size() + fromWorkers_.size() + workersDone_.size();
+}
+
+void TaskScheduler::BeginFrame() {
+    assert(OnMainThread() && "the scheduler runs on the main thread");
+    std::lock_guard lock(workerMutex_);
+    for (auto& entry : fromWorkers_) workersDone_.push_back(std::move(entry));
+    fromWorkers_.clear();
 }
 
 void TaskScheduler::Resume(const Entry& entry) {
@@ -50,11 +57,8 @@ void TaskScheduler::RunDue(long long frame, double gameTime) {
     });
     for (auto& d : ready) due.push_back(std::move(d.entry));
 
-    {
-        std::lock_guard lock(workerMutex_);
-        for (auto& entry : fromWorkers_) due.push_back(std::move(entry));
-        fromWorkers_.clear();
-    }
+    for (auto& entry : workersDone_) due.push_back(std::move(entry));
+    workersDone_.clear();
     for (const auto& entry : due) Resume(entry);
 }
 

@@ -28,6 +28,11 @@ public:
     // Any thread: a worker job finished.
     void PostFromWorker(Entry entry);
 
+    // Called by the engine as a frame begins: the worker jobs finished by now are the ones this
+    // frame resumes. A job that finishes while the frame runs waits for the next one, so which
+    // frame resumes a job does not depend on how fast the worker was (a caller that waits for
+    // the workers before each frame gets the same frames on every machine).
+    void BeginFrame();
     // Resumes everything due at this frame; called once per frame by the engine.
     void RunDue(long long frame, double gameTime);
     size_t Pending() const;
@@ -51,6 +56,7 @@ private:
     uint64_t delayOrder_ = 0;
     mutable std::mutex workerMutex_;
     std::vector<Entry> fromWorkers_;
+    std::vector<Entry> workersDone_; // taken at BeginFrame; main thread only
 };
 
 } // namespace nomlet

@@ -67,6 +67,7 @@ public:
     // Init; the caller keeps them alive while the controller runs.
     void SetScreens(IGameScreens* screens) { screens_ = screens; }
     void SetAudio(IAudio* audio) { audio_ = audio; }
+    IAudio* Audio() const { return audio_; }
     IGameScreens* Screens() const { return screens_; }
     // Receives the analytics events the controller sends ("food_unlock"); may be empty.
     using AnalyticsSink = std::function<void(std::string_view event)>;

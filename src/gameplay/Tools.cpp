@@ -12,7 +12,9 @@
 #include "framework/EventName.h"
 #include "framework/GlobalEvent.h"
 #include "framework/RandomUtils.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/Sfx.h"
+#include "save/AchievementDoc.h"
 #include "save/AttributeDoc.h"
 #include "save/ChestDoc.h"
 #include "save/GameDoc.h"
@@ -295,6 +297,33 @@ bool Tools::IsEquipUnlock(int id) {
     const Equip& row = EquipRow(id);
     CheckType(row.Type);
     return AttributeDoc::Doc().GetEquipLevel(row.Type) >= row.Lv;
+}
+
+float Tools::GetAdCooldown(const DateTime& stamp) {
+    const TimeSpan since = GameManager::Instance().ServerTime() - stamp;
+    return static_cast<float>(kAdCooldown - since.TotalSeconds());
+}
+
+int Tools::GetAchievementCount(int idx) {
+    assert(idx >= 0 && idx < kAchievementCount && "achievements run 0 to 5");
+    const AttributeDoc& attributes = AttributeDoc::Doc();
+    const AchievementDoc& achievements = AchievementDoc::Doc();
+    switch (idx) {
+    case 0:
+    case 1:
+    case 2: return attributes.GetAttributeLevel(idx);
+    case 3: return achievements.AdCount();
+    case 4: return achievements.OpenChestCount();
+    default: return attributes.UnlockFood();
+    }
+}
+
+const std::vector<std::vector<int32_t>>& Tools::GetAchievementLevels(int idx) {
+    assert(idx >= 0 && idx < kAchievementCount && "achievements run 0 to 5");
+    const GlobalSetting& g = Global();
+    const GlobalSetting::IntListList* lists[] = {&g.achievement1, &g.achievement2, &g.achievement3,
+                                                 &g.achievement4, &g.achievement5, &g.achievement6};
+    return *lists[idx];
 }
 
 bool Tools::IsModuleUnlock(int id) {

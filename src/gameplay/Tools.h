@@ -21,6 +21,7 @@
 #include "config/CommonConfig.h"
 #include "config/EquipSlots.h"
 #include "engine/Vector.h"
+#include "framework/DateTime.h"
 
 namespace nomlet {
 
@@ -114,6 +115,18 @@ public:
     static std::vector<std::vector<std::string>> ParseFormatDes(std::string_view formatDes);
     // The angle of (x, y) in degrees, in (-180, 180], or [0, 360) with is360.
     static float GetVectorAngle(Vector2 vector, bool is360);
+
+    // ---- Adverts and achievements ----
+
+    // Seconds before an advert offer last claimed at `stamp` (server clock) may be claimed again:
+    // kAdCooldown minus the seconds since then; 0 or less means it is available.
+    static constexpr float kAdCooldown = 900;
+    static float GetAdCooldown(const DateTime& stamp);
+    // The six achievements (0 to 5): what each one counts now, and its level table of
+    // [target count, diamond reward] entries (the global settings achievement1 to achievement6).
+    static constexpr int kAchievementCount = 6;
+    static int GetAchievementCount(int idx);
+    static const std::vector<std::vector<int32_t>>& GetAchievementLevels(int idx);
 
     // ---- Random (the engine's generator) ----
 

@@ -24,8 +24,10 @@
 #include "services/AssetLayoutSource.h"
 #include "services/AssetManager.h"
 #include "framework/UIManager.h"
-#include "online/DemoUI.h"
 #include "services/CfgDataLoader.h"
+#include "ui/MainUICtrl.h"
+#include "ui/Screens.h"
+#include "ui/TipsUICtrl.h"
 
 namespace nomlet {
 
@@ -112,7 +114,7 @@ void GameBootstrap::ValidateGameVersion() {
     prefs.SetString(kVersionTimeKey, Format("y:{0}_m:{1}_d:{2}", utc.Year(), utc.Month(), utc.Day()));
 }
 
-Status GameBootstrap::Start(IGameScreens* screens, IAudio* audio) {
+Status GameBootstrap::Start(IAudio* audio, IGameScreens* screens) {
     if (started_) return MakeError("start: the game is already running");
     started_ = true;
 
@@ -179,14 +181,16 @@ Status GameBootstrap::Start(IGameScreens* screens, IAudio* audio) {
     clock.ApplySettings(settings_);
     clock.Init();
 
-    // The window manager, with layouts from the bundles.
-    RegisterDemoWindow();
+    // The window manager, with layouts from the bundles, and the game's screens: the main
+    // screen's controller is what the clicker controller opens windows through.
+    RegisterScreens();
     UIManager& windows = UIManager::Instance();
     windows.SetLayoutSource(std::make_shared<AssetLayoutSource>());
     windows.Initialize();
+    TipsUICtrl::InstallTipsHandler();
 
     ClickerMain& controller = ClickerMain::Instance();
-    controller.SetScreens(screens);
+    controller.SetScreens(screens ? screens : windows.Get<MainUICtrl>());
     controller.SetAudio(audio);
     auto result = std::make_shared<std::optional<Status>>();
     controller.StartTask(LambdaTask([&controller, result]() -> Task<void> { *result = co_await controller.Init(); }));

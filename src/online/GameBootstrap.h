@@ -66,10 +66,11 @@ public:
     GameBootstrap(const GameBootstrap&) = delete;
     GameBootstrap& operator=(const GameBootstrap&) = delete;
 
-    // Everything up to a ready controller. The screens and the music player (either may be null)
-    // must outlive the bootstrap. On failure nothing of the game runs and the error says which
-    // step failed and why.
-    Status Start(IGameScreens* screens, IAudio* audio);
+    // Everything up to a ready controller, with the game's screens (the main screen's controller
+    // answers the clicker controller) unless a test gives its own. The music player and the
+    // screens (either may be null) must outlive the bootstrap. On failure nothing of the game runs
+    // and the error says which step failed and why.
+    Status Start(IAudio* audio = nullptr, IGameScreens* screens = nullptr);
 
     // One frame of kFrameSeconds. Work handed to the engine's workers in earlier frames (asset
     // reads) is finished first, so a run takes the same frames whatever the machine's speed.

@@ -135,8 +135,8 @@ TEST(WindowDisplayTest, ADisplayWithoutAServerIsAClearErrorNotASilentRun) {
 }
 
 // The eat button of the main screen, where its layout puts it, in its colour. The window shows the
-// main screen once the game's screens are installed in it.
-TEST_F(WindowTest, DISABLED_EatButtonIsDrawnWhereItsLayoutPutsIt) {
+// main screen from its first frames.
+TEST_F(WindowTest, EatButtonIsDrawnWhereItsLayoutPutsIt) {
     auto layoutText = ReadWholeFile(test::SourceDir() / "data/Prefab/UI/MainUI.json");
     ASSERT_TRUE(layoutText.ok());
     const nlohmann::json layout = nlohmann::json::parse(*layoutText);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <utility>
 #include <stdexcept>
 #include <thread>
 
@@ -82,6 +84,32 @@ TEST(TaskTest, WorkerJobRunsOffTheMainThreadAndResumesOnIt) {
     EXPECT_EQ(result, 7);
     EXPECT_NE(jobThread, mainThread);
     EXPECT_EQ(resumedThread, mainThread);
+}
+
+// A job started while a frame runs resumes in the next frame even when it finished before that
+// frame's tasks ran, so the frame a job resumes in does not depend on the worker's speed.
+TEST(TaskTest, WorkerJobStartedDuringAFrameResumesInTheNextOne) {
+    struct Starter : Component {
+        std::function<void()> onUpdate;
+        void Update() override {
+            if (onUpdate) std::exchange(onUpdate, {})();
+        }
+    };
+    Engine engine;
+    bool resumed = false;
+    Starter* starter = GameObject::Create("Starter")->AddComponent<Starter>();
+    starter->onUpdate = [&] {
+        engine.Tasks().Spawn(LambdaTask([&]() -> Task<void> {
+            co_await RunOnWorker([] { return 1; });
+            resumed = true;
+        }));
+        engine.Workers().WaitIdle(); // the job is done before this frame's tasks run
+    };
+    engine.Step(kFrame);
+    EXPECT_FALSE(resumed);
+    engine.Workers().WaitIdle();
+    engine.Step(kFrame);
+    EXPECT_TRUE(resumed);
 }
 
 TEST(TaskTest, WorkerFailureRethrowsInTheTask) {

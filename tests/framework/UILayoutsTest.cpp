@@ -1,6 +1,6 @@
 // Every shipped window layout builds: its JSON is well formed, every engine and framework
 // component in it reads its properties, and every reference resolves. The views and list items
-// belong to the layers above (screens, the start-up's demo window), which register them; here they
+// belong to the layers above (screens, the widget gallery), which register them; here they
 // are left out of the copy.
 #include <gtest/gtest.h>
 

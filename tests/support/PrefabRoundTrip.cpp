@@ -130,7 +130,7 @@ const std::set<std::string>& ScreenAndDataTypes() {
         "MainUI", "AttributeUI", "AttributeTypeItem", "AgeUI", "AgeUIEquipItem", "AgeUpgradeUI", "AgeUpgradeAttributeItem",
         "FoodUI", "FoodTypeItem", "UnlockUI", "EquipUI", "EquipTypeItem", "EquipItem", "GetItemUI", "ChestUI", "ChestListItem",
         "ChestInfoItem", "SignInUI", "SignInItem", "AchieveUI", "AchieveItem", "OfflineUI", "GoldResultUI", "ChallengeResultUI",
-        "TipsUI", "ShopUI", "ShopListItem", "SettingUI", "RankUI", "ConsoleUI", "TestView", "DemoUI",
+        "TipsUI", "ShopUI", "ShopListItem", "SettingUI", "RankUI", "ConsoleUI", "TestView", "GalleryUI",
         // The game's icon lists, read by the game rules as data.
         "CommonConfig"};
     return types;

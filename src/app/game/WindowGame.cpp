@@ -31,8 +31,8 @@ int RunWindowGame(GameOptions options, const WindowGameOptions& window) {
     SdlFrontEnd& screen = *front.value();
 
     GameBootstrap game(std::move(options));
-    // The main screen comes with the screens layer; until then the window shows the scene alone.
-    if (Status started = game.Start(nullptr, nullptr); !started) return Fail(started.message());
+    // The same start as headless: the screens layer's main screen, the stand-in advert network.
+    if (Status started = game.Start(); !started) return Fail(started.message());
     Engine& engine = game.engine();
     screen.Attach(engine);
 

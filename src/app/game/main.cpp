@@ -13,9 +13,9 @@
 #include <optional>
 #include <string>
 
-#include "online/BalanceBot.h"
+#include "headless/BalanceBot.h"
+#include "headless/HeadlessGame.h"
 #include "online/GameBootstrap.h"
-#include "online/HeadlessGame.h"
 #include "engine/TimeZone.h"
 #include "engine/sdl/SdlFrontEnd.h"
 #include "WindowGame.h"
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
     app.add_option("--hours", hours, "How long the bot plays, in hours of game clock (breaks included)")->check(CLI::Range(0.0, 24.0 * 366));
     app.add_option("--csv", csvFile, "Also write the bot's progression as CSV to FILE");
     app.add_option("--bundles", bundlesDir, "The AssetBundles folder to play from (default: the build's)")->check(CLI::ExistingDirectory);
-    app.add_option("--curve", curveFile, "The designers' curve to hold the bot to (default: data/tables/README.md)");
+    app.add_option("--curve", curveFile, "The designers' curve to hold the bot to (default: data/balance/curve.tsv)");
     int quitAfterFrames = 0;
     std::string screenshot;
     std::string fontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
@@ -143,8 +143,8 @@ int main(int argc, char** argv) {
         std::optional<fs::path> curve;
         if (!curveFile.empty()) {
             curve = curveFile;
-        } else if (fs::path readme = fs::path(NOMLET_SOURCE_DIR) / "data/tables/README.md"; fs::exists(readme)) {
-            curve = readme;
+        } else if (fs::path shipped = fs::path(NOMLET_SOURCE_DIR) / nomlet::BalanceBot::kCurvePath; fs::exists(shipped)) {
+            curve = shipped;
         }
         auto report = bot.Run(hours * 3600.0, curve);
         if (!report) return Fail(report.message());

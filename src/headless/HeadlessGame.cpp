@@ -1,0 +1,149 @@
+#include "headless/HeadlessGame.h"
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+
+#include "engine/Engine.h"
+#include "gameplay/ADManager.h"
+#include "gameplay/ClickerMain.h"
+#include "gameplay/FoodBehaviour.h"
+#include "headless/HeadlessCommands.h"
+#include "save/AttributeDoc.h"
+#include "save/GameDoc.h"
+#include "save/SaveDocManager.h"
+#include "ui/FlyItemUICtrl.h"
+#include "ui/OfflineUICtrl.h"
+
+namespace nomlet {
+
+namespace {
+
+nlohmann::json StageJson(const Progress& stage) {
+    // A stage without capacity has no fill (null).
+    const nlohmann::json fill = stage.maxCount > 0 ? nlohmann::json(stage.count / stage.maxCount) : nlohmann::json(nullptr);
+    return {{"count", stage.count}, {"max", stage.maxCount}, {"fill", fill}};
+}
+
+} // namespace
+
+HeadlessGame::HeadlessGame(GameOptions options, std::ostream& out, std::ostream& err)
+    : bootstrap_(std::move(options)), player_([this] { bootstrap_.StepFrame(); }), out_(out), err_(err) {
+    RegisterPlayCommands(*this);
+    RegisterScreenCommands(*this);
+    RegisterCheatCommands(*this);
+    RegisterWindowCommands(*this);
+}
+
+HeadlessGame::~HeadlessGame() {
+    if (Status done = Quit(); !done) err_ << "nomlet: " << done.message() << "\n";
+}
+
+Status HeadlessGame::Start() {
+    ADManager::Instance().SetNetwork(&adverts_);
+    if (Status started = bootstrap_.Start(); !started) return started;
+    // Playable once the main screen and its flying coins are there.
+    UIManager& ui = UIManager::Instance();
+    const bool ready = player_.RunUntil(
+        [&ui] {
+            const FlyItemUICtrl* fly = ui.Get<FlyItemUICtrl>();
+            return ui.Get<MainUICtrl>()->IsOpen() && fly->IsOpen() && fly->TemplateLoaded();
+        },
+        kMaxStartFrames);
+    if (!ready) return MakeError("start: the main screen did not open within " + std::to_string(kMaxStartFrames) + " frames");
+    return Status::Ok();
+}
+
+Status HeadlessGame::RunScript(std::istream& in) { return interpreter_.RunScript(in); }
+
+Status HeadlessGame::RunInteractive(std::istream& in) { return interpreter_.RunInteractive(in, err_); }
+
+Status HeadlessGame::Quit() {
+    if (quit_) return Status::Ok();
+    quit_ = true;
+    interpreter_.Stop();
+    Status done = bootstrap_.Shutdown();
+    if (ADManager::Instance().Network() == &adverts_) ADManager::Instance().SetNetwork(nullptr);
+    return done;
+}
+
+Status HeadlessGame::Note(const Status& status) {
+    if (!status) err_ << "note: " << status.message() << "\n";
+    return Status::Ok();
+}
+
+double HeadlessGame::Time() const { return Engine::Current().Frame().Time(); }
+
+void HeadlessGame::Wait(double seconds) {
+    frameCarry_ += seconds / GameBootstrap::kFrameSeconds;
+    // Rounded so that "wait 1" is exactly 30 frames despite the division.
+    const double frames = std::floor(frameCarry_ + 1e-9);
+    frameCarry_ = std::max(0.0, frameCarry_ - frames);
+    for (long long i = 0; i < static_cast<long long>(frames); ++i) bootstrap_.StepFrame();
+}
+
+Status HeadlessGame::Away(double seconds) {
+    // What a player leaving does: the game stops (its documents are written), time passes, the
+    // game starts again and offers the offline earnings.
+    SaveDocManager& saves = SaveDocManager::Instance();
+    saves.WaitForWrites();
+    saves.SavePass();
+    saves.WaitForWrites();
+    if (ManualDeviceClock* clock = Engine::Current().ManualDevice()) clock->AdvanceMs(static_cast<int64_t>(std::llround(seconds * 1000)));
+    if (!OfflineUICtrl::CheckOfflineReward()) return Status::Ok();
+    OfflineUICtrl* offer = UIManager::Instance().Get<OfflineUICtrl>();
+    if (!player_.RunUntil([offer] { return offer->IsOpen(); }, ScreenPlayer::kMaxOpenFrames)) {
+        return MakeError("the offline earnings wait behind another window");
+    }
+    return Status::Ok();
+}
+
+nlohmann::json HeadlessGame::State() const {
+    ClickerMain& controller = ClickerMain::Instance();
+    const MainUICtrl& main = player_.Main();
+    const GameDoc& game = GameDoc::Doc();
+    const AttributeDoc& attributes = AttributeDoc::Doc();
+    nlohmann::json state;
+    state["time"] = Time();
+    state["gold"] = game.Gold();
+    state["diamonds"] = game.Diamonds();
+    state["adCoupons"] = game.AdCoupon();
+    state["goldFoodCD"] = game.GoldFoodCD();
+    state["age"] = attributes.Age();
+    nlohmann::json levels = nlohmann::json::array();
+    for (int i = 0; i < 8; ++i) levels.push_back(attributes.GetAttributeLevel(i));
+    state["attributes"] = levels;
+    nlohmann::json equipment = nlohmann::json::array();
+    for (int type = 1; type <= 8; ++type) equipment.push_back(attributes.GetEquip(type));
+    state["equipment"] = equipment;
+    state["curFood"] = attributes.CurFood();
+    state["unlockFood"] = attributes.UnlockFood();
+    state["autoEat"] = controller.autoEat;
+    state["goldFactor"] = controller.goldFactor;
+
+    nlohmann::json hand = StageJson(controller.eatFoodStage());
+    const FoodBehaviour* inHand = controller.FoodInHandObject();
+    hand["food"] = inHand ? nlohmann::json(inHand->FoodData().Id) : nlohmann::json(nullptr);
+    state["hand"] = hand;
+    state["mouth"] = StageJson(controller.chewFoodStage());
+    state["stomach"] = StageJson(controller.digestStage());
+    nlohmann::json table = nlohmann::json::array();
+    for (const FoodBehaviour* food : controller.TableFoods()) table.push_back(food->FoodData().Id);
+    state["table"] = table;
+    state["inputPaused"] = controller.InputPaused();
+
+    nlohmann::json challenge;
+    challenge["status"] = main.ChallengeStatus();
+    challenge["remain"] = controller.isInChallenge ? nlohmann::json(controller.ChallengeRemainTime) : nlohmann::json(nullptr);
+    challenge["cooldown"] = std::max(0.0f, main.ChallengeCD);
+    challenge["lastSuccess"] = controller.challengeSuccess;
+    state["challenge"] = challenge;
+
+    state["coinsInFlight"] = main.CoinsInFlight();
+    nlohmann::json windows = nlohmann::json::array();
+    for (const std::string& window : ScreenPlayer::WaitingWindows()) windows.push_back(window);
+    state["windows"] = windows;
+    return state;
+}
+
+} // namespace nomlet

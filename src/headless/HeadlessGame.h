@@ -1,0 +1,80 @@
+#pragma once
+// The headless game: the whole game without a window or sound device, driven by a script of
+// commands (docs/HEADLESS.md), one a line, from a file or stdin. Every line of a script is
+// checked before the first one runs, so a bad line is an error with its number and nothing
+// happens. Game time advances only by `wait` (and `away`, and the frames a window takes to open
+// or close), frame by frame at 30 frames a second on the manual clock, as fast as the machine can.
+//
+// The commands press the buttons a player presses (ScreenPlayer): the game's own screens do the
+// rest. What the game refuses (a purchase without gold, a challenge during its cooldown, a tap on
+// a covered button) is not an error of the script: it is reported as a note on the error stream
+// and the script goes on.
+//
+// Owns the bootstrap (and so the engine and the game) and the stand-in advert network. The
+// commands are registered by area (HeadlessCommands.h). Main thread only.
+
+#include <iosfwd>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Result.h"
+#include "headless/ScreenPlayer.h"
+#include "headless/ScriptInterpreter.h"
+#include "online/GameBootstrap.h"
+#include "platform/StandInAdNetwork.h"
+
+namespace nomlet {
+
+class HeadlessGame {
+public:
+    static constexpr int kMaxStartFrames = 300; // frames the main screen may take to open
+
+    HeadlessGame(GameOptions options, std::ostream& out, std::ostream& err);
+    ~HeadlessGame();
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+    // Starts the game (documents, tables, clock, controller) up to the first playable frame: the
+    // main screen open.
+    Status Start();
+
+    // A whole script, checked first; stops at `quit`. The game is left running (Quit ends it).
+    Status RunScript(std::istream& in);
+    // One line at a time, as a person types; a bad line is reported and skipped.
+    Status RunInteractive(std::istream& in);
+    // Ends the game with a last save pass; later commands are refused.
+    Status Quit();
+    bool Quitted() const { return quit_; }
+
+    // ---- What the commands do (also used by the balance bot) ----
+    void Wait(double seconds);
+    // Leaves the game for `seconds` and comes back: the documents are written, the clock moves on
+    // without frames, then the offline earnings are offered as at a start of the game (frames run
+    // until their window is open).
+    Status Away(double seconds);
+    // One JSON object describing the game (the `state` line).
+    nlohmann::json State() const;
+    // Game seconds since the start.
+    double Time() const;
+    // A refusal of the game is reported and is not an error of the script: always Ok.
+    Status Note(const Status& status);
+
+    GameBootstrap& Bootstrap() { return bootstrap_; }
+    ScreenPlayer& Player() { return player_; }
+    ScriptInterpreter& Interpreter() { return interpreter_; }
+    StandInAdNetwork& Adverts() { return adverts_; }
+    std::ostream& Out() { return out_; }
+
+private:
+    StandInAdNetwork adverts_;
+    GameBootstrap bootstrap_;
+    ScreenPlayer player_;
+    ScriptInterpreter interpreter_;
+    std::ostream& out_;
+    std::ostream& err_;
+    double frameCarry_ = 0; // fraction of a frame left over from the last wait
+    bool quit_ = false;
+};
+
+} // namespace nomlet

@@ -1,0 +1,97 @@
+#pragma once
+// The player's finger on the game's screens, for scripts and the balance bot. Taps and the main
+// screen's buttons are clicks through UIDriver (hit testing and the window manager's blocker, so
+// a covered or blocked button does not get them). A menu screen is opened the way the main
+// screen opens it (its toggle or button), then frames run until it is open and its controller's
+// handler is pressed; a screen this player opened for one action is closed again afterwards.
+//
+// Frames pass through the step function it is given, so a caller that counts frames (the bot's
+// play time) sees every one. Works on the running game's UIManager; main thread only.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Result.h"
+#include "framework/UIManager.h"
+#include "ui/AchieveUICtrl.h"
+#include "ui/AgeUICtrl.h"
+#include "ui/AttributeUICtrl.h"
+#include "ui/ChestUICtrl.h"
+#include "ui/EquipUICtrl.h"
+#include "ui/FoodUICtrl.h"
+#include "ui/MainUICtrl.h"
+#include "ui/ShopUICtrl.h"
+#include "ui/SignInUICtrl.h"
+
+namespace nomlet {
+
+class ScreenPlayer {
+public:
+    using StepFrame = std::function<void()>;
+    static constexpr int kMaxOpenFrames = 90;   // a window that takes longer (3 s) did not open
+    static constexpr int kMaxCloseFrames = 60;  // a closing that takes longer (2 s) is reported
+
+    explicit ScreenPlayer(StepFrame step) : step_(std::move(step)) {}
+
+    MainUICtrl& Main() const;
+
+    // A click on the node at `path` ("Window:Path"), which must be the one whose handlers run.
+    Status Click(std::string_view path);
+    // The eat (1), chew (2) or digest (3) button.
+    Status Tap(int type);
+    Status ChallengeStart();
+    Status ChallengeGiveUp();
+    Status GoldFood();
+    Status DailyGold();
+
+    // Opens menu screen T the way the main screen does (its toggle or button) and runs frames
+    // until it is open; an open one is used as it is.
+    template <typename T>
+    Result<T*> OpenMenu() {
+        T* window = UIManager::Instance().Get<T>();
+        if (window->IsOpen()) return window;
+        if (Status pressed = Click(std::string("MainUI:") + MenuButton<T>()); !pressed) return pressed.error();
+        if (!RunUntil([window] { return window->IsOpen(); }, kMaxOpenFrames)) return NotOpened(UIManager::NameOf(*window));
+        return window;
+    }
+    // Opens T, runs `press` on it, and closes T again when it was opened for this.
+    template <typename T, typename Press>
+    Status WithMenu(Press press) {
+        const bool wasOpen = UIManager::Instance().Get<T>()->IsOpen();
+        Result<T*> window = OpenMenu<T>();
+        if (!window) return window.status();
+        Status result = press(**window);
+        if (!wasOpen && (*window)->IsOpen()) (*window)->Close();
+        return result;
+    }
+
+    // Closes an open window by its close button (a result screen pays what it holds), then runs
+    // frames until it is gone. `window` is a controller class or a layout name.
+    Status Close(std::string_view window);
+    // The open windows that wait for the player (every layer but the main screen's, the flying
+    // items' and the tips'), by layout name, bottom first.
+    static std::vector<std::string> WaitingWindows();
+
+    // Runs frames until `done` (checked first), at most `maxFrames`; returns whether it came.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames);
+
+private:
+    template <typename T>
+    static const char* MenuButton();
+    static Error NotOpened(const std::string& window);
+
+    StepFrame step_;
+};
+
+template <> inline const char* ScreenPlayer::MenuButton<ShopUICtrl>() { return "MenuBtnGroup/ShopBtn"; }
+template <> inline const char* ScreenPlayer::MenuButton<FoodUICtrl>() { return "MenuBtnGroup/FoodBtn"; }
+template <> inline const char* ScreenPlayer::MenuButton<AttributeUICtrl>() { return "MenuBtnGroup/InfoBtn"; }
+template <> inline const char* ScreenPlayer::MenuButton<EquipUICtrl>() { return "MenuBtnGroup/EquipBtn"; }
+template <> inline const char* ScreenPlayer::MenuButton<ChestUICtrl>() { return "MenuBtnGroup/BoxBtn"; }
+template <> inline const char* ScreenPlayer::MenuButton<AgeUICtrl>() { return "AgeBtn"; }
+template <> inline const char* ScreenPlayer::MenuButton<SignInUICtrl>() { return "SignInBtn"; }
+template <> inline const char* ScreenPlayer::MenuButton<AchieveUICtrl>() { return "AchieveBtn"; }
+
+} // namespace nomlet

@@ -1,0 +1,59 @@
+#pragma once
+// The age screen: the current age with its eight attribute multipliers and the eight equipment
+// slots the next age asks for (an item of the next age's number as level in every type). Its
+// upgrade button moves on to the next age and shows the age-upgrade screen.
+
+#include <vector>
+
+#include "engine/Result.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "framework/BaseUI.h"
+#include "framework/UIView.h"
+
+namespace nomlet {
+
+class AgeUIEquipItem : public UIView {
+public:
+    Handle<Text> LevelTxt, NameTxt;
+    Handle<Image> Icon;
+
+    // Shows the item of `type` at `level`; returns whether that level was ever obtained.
+    bool Refresh(int type, int level);
+
+protected:
+    void BindWidgets(WidgetBinder& b) override;
+};
+
+class AgeUI : public UIView {
+public:
+    Handle<Button> CloseBtn, UpgradeBtn;
+    Handle<Text> AgeLevelTxt;
+    Handle<GameObject> EquipmentRoot;
+
+protected:
+    void BindWidgets(WidgetBinder& b) override;
+};
+
+class AgeUICtrl : public BaseUI<AgeUI> {
+public:
+    bool canUpgrade = false; // recomputed at each opening
+
+    EWinSortingGroup SortingGroup() const override { return EWinSortingGroup::Normal; }
+    std::string Prefab() const override { return "Age/AgeUI"; }
+    void OnInitRoot() override;
+    void OnOpen() override;
+
+    // Whether every equipment type has reached the next age's level (and a next age exists).
+    static bool CanUpgrade();
+    // The upgrade button: the next age, its music, the age-upgrade screen; this one closes.
+    Status OnClickUpgrade();
+
+private:
+    void Refresh();
+    std::vector<Handle<Text>> attributeList; // Attribute0 to Attribute7
+    std::vector<Handle<AgeUIEquipItem>> slots;
+};
+
+} // namespace nomlet

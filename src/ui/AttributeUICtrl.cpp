@@ -1,0 +1,76 @@
+#include "ui/AttributeUICtrl.h"
+
+#include "config/ConfigManager.h"
+#include "engine/Log.h"
+#include "framework/GlobalEvent.h"
+#include "gameplay/ClickerMain.h"
+#include "gameplay/Sfx.h"
+#include "gameplay/Tools.h"
+#include "save/AttributeDoc.h"
+
+namespace nomlet {
+
+namespace {
+const GlobalSetting& Global() { return ConfigManager::tables().TbGlobalSetting.Data(); }
+} // namespace
+
+void AttributeTypeItem::BindWidgets(WidgetBinder& b) {
+    b.Bind(LevelTxt, "LevelTxt");
+    b.Bind(FromTxt, "FromTxt");
+    b.Bind(ToTxt, "ToTxt");
+    b.Bind(CostCountTxt, "CostCountTxt");
+    b.Bind(Button, "Button");
+}
+
+void AttributeUI::BindWidgets(WidgetBinder& b) { b.Bind(CloseBtn, "CloseBtn"); }
+
+void AttributeUICtrl::OnInitRoot() {
+    view->CloseBtn->onClick.AddListener([this] { Close(); });
+    WidgetBinder finder(*root(), LayoutPath());
+    finder.BindAll(items, "Group");
+    for (size_t i = 0; i < items.size(); ++i) {
+        AttributeTypeItem* item = items[i].Get();
+        if (Status bound = item->Bind(LayoutPath()); !bound) {
+            Log::Error("{0}", bound.message());
+            continue;
+        }
+        item->Button->onClick.AddListener([this, i] { (void)OnClickUpgrade(static_cast<int>(i)); });
+    }
+}
+
+void AttributeUICtrl::OnOpen() {
+    for (int i = 0; i < static_cast<int>(items.size()); ++i) RefreshItem(i);
+}
+
+void AttributeUICtrl::OnClose() { GlobalEvent::Dispatcher().Dispatch(EventName::CloseMainMenu); }
+
+void AttributeUICtrl::RefreshItem(int i) {
+    if (i < 0 || static_cast<size_t>(i) >= items.size() || !items[static_cast<size_t>(i)]) return;
+    AttributeTypeItem& item = *items[static_cast<size_t>(i)];
+    if (!item.Bound()) return;
+    const int level = AttributeDoc::Doc().GetAttributeLevel(i);
+    const std::vector<float>* formula = Tools::GetAttributeFormular(i + 1);
+    item.LevelTxt->SetText("LV." + std::to_string(level));
+    if (formula) {
+        item.FromTxt->SetText(Tools::AmountToString(Tools::FromFomular(static_cast<float>(level), *formula)));
+        item.ToTxt->SetText(Tools::AmountToString(Tools::FromFomular(static_cast<float>(level + 1), *formula)));
+    }
+    item.CostCountTxt->SetText(Tools::AmountToString(Tools::FromFomular(static_cast<float>(level), Global().attributeUpgradeCostFormular)));
+}
+
+Status AttributeUICtrl::OnClickUpgrade(int i) {
+    if (i < 0 || i >= kRows) return MakeError("attribute rows run 0 to 6");
+    AttributeDoc& doc = AttributeDoc::Doc();
+    const int level = doc.GetAttributeLevel(i);
+    const double price = Tools::FromFomular(static_cast<float>(level), Global().attributeUpgradeCostFormular);
+    if (!Tools::CostGold(price, true)) {
+        return MakeError("not enough gold: level " + std::to_string(level + 1) + " costs " + Tools::AmountToString(price));
+    }
+    Sfx::Play("UpgradeAttribute");
+    doc.SetAttributeLevel(i, level + 1);
+    RefreshItem(i);
+    ClickerMain::Instance().RefreshAttrubute();
+    return Status::Ok();
+}
+
+} // namespace nomlet

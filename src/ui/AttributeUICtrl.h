@@ -1,0 +1,50 @@
+#pragma once
+// The attribute screen: seven rows (bite, chew, digest, mouth, stomach... in attribute order), each
+// with its level, its value now and at the next level, and the gold price of the next level.
+
+#include <vector>
+
+#include "engine/Result.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "framework/BaseUI.h"
+#include "framework/UIView.h"
+
+namespace nomlet {
+
+class AttributeTypeItem : public UIView {
+public:
+    Handle<Text> LevelTxt, FromTxt, ToTxt, CostCountTxt;
+    Handle<nomlet::Button> Button;
+
+protected:
+    void BindWidgets(WidgetBinder& b) override;
+};
+
+class AttributeUI : public UIView {
+public:
+    Handle<nomlet::Button> CloseBtn;
+
+protected:
+    void BindWidgets(WidgetBinder& b) override;
+};
+
+class AttributeUICtrl : public BaseUI<AttributeUI> {
+public:
+    static constexpr int kRows = 7;
+
+    EWinSortingGroup SortingGroup() const override { return EWinSortingGroup::Normal; }
+    std::string Prefab() const override { return "Attribute/AttributeUI"; }
+    void OnInitRoot() override;
+    void OnOpen() override;
+    void OnClose() override;
+
+    // Row i's upgrade button: buys the next level of attribute i + 1 with gold.
+    Status OnClickUpgrade(int i);
+
+private:
+    void RefreshItem(int i);
+    std::vector<Handle<AttributeTypeItem>> items;
+};
+
+} // namespace nomlet

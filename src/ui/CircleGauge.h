@@ -1,0 +1,15 @@
+#pragma once
+// The gauge of a stage display on the main screen: forwards the stage's fill to the circular
+// progress widget on the same node.
+
+#include "engine/Component.h"
+#include "gameplay/IProgressGauge.h"
+
+namespace nomlet {
+
+class CircleGauge : public Component, public IProgressGauge {
+public:
+    void SetFillAmount(float fill) override;
+};
+
+} // namespace nomlet

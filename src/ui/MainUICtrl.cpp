@@ -1,0 +1,491 @@
+#include "ui/MainUICtrl.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "config/ConfigManager.h"
+#include "engine/Engine.h"
+#include "engine/Format.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/GlobalEvent.h"
+#include "framework/Selector.h"
+#include "framework/UIManager.h"
+#include "gameplay/ADManager.h"
+#include "gameplay/ClickerMain.h"
+#include "gameplay/FlyItemBehaviour.h"
+#include "gameplay/ProgressState.h"
+#include "gameplay/Sfx.h"
+#include "gameplay/Tools.h"
+#include "save/AttributeDoc.h"
+#include "save/GameDoc.h"
+#include "save/SignInDoc.h"
+#include "ui/AchieveUICtrl.h"
+#include "ui/AgeUICtrl.h"
+#include "ui/AttributeUICtrl.h"
+#include "ui/ChallengeResultUICtrl.h"
+#include "ui/ChestUICtrl.h"
+#include "ui/CircleGauge.h"
+#include "ui/ConsoleUICtrl.h"
+#include "ui/EquipUICtrl.h"
+#include "ui/FlyItemUICtrl.h"
+#include "ui/FoodUICtrl.h"
+#include "ui/GoldResultUICtrl.h"
+#include "ui/OfflineUICtrl.h"
+#include "ui/RankUICtrl.h"
+#include "ui/SettingUICtrl.h"
+#include "ui/ShopUICtrl.h"
+#include "ui/SignInUICtrl.h"
+#include "ui/UnlockUICtrl.h"
+
+namespace nomlet {
+
+namespace {
+
+const GlobalSetting& Global() { return ConfigManager::tables().TbGlobalSetting.Data(); }
+
+Vector3 CentreOf(const GameObject& node) {
+    const Vector2 centre = UIFrame::Of(node).World().center();
+    return {centre.x, centre.y, 0};
+}
+
+// A stage gauge of the layout: the circle widget shows the stage's fill every frame.
+void BindGauge(GameObject* node, Progress& stage) {
+    if (!node) return;
+    if (!node->GetComponent<CircleGauge>()) node->AddComponent<CircleGauge>();
+    ProgressState* state = node->GetComponent<ProgressState>();
+    if (!state) state = node->AddComponent<ProgressState>();
+    state->Bind(&stage);
+}
+
+} // namespace
+
+void MainUI::BindWidgets(WidgetBinder& b) {
+    b.Bind(EatBtn, "EatBtn");
+    b.Bind(ChewBtn, "ChewBtn");
+    b.Bind(DigestBtn, "DigestBtn");
+    b.Bind(AdCouponTxt, "AdCouponTxt");
+    b.Bind(GmBtn, "GmBtn");
+    b.Bind(GoldTxt, "GoldTxt");
+    b.Bind(AddGoldText, "AddGoldText");
+    b.Bind(DiamondTxt, "DiamondTxt");
+    b.Bind(AgeBtn, "AgeBtn");
+    b.Bind(ChallengeBtn, "ChallengeBtn");
+    b.Bind(ChallengeCountTxt, "ChallengeCountTxt");
+    b.Bind(ChallengeCD, "ChallengeCD");
+    b.Bind(ChallengeCDTxt, "ChallengeCDTxt");
+    b.Bind(GoldFoodBtn, "GoldFoodBtn");
+    b.Bind(GoldFoodIcon, "GoldFoodIcon");
+    b.Bind(GoldFoodProgressTxt, "GoldFoodProgressTxt");
+    b.Bind(GiveUpChallengeBtn, "GiveUpChallengeBtn");
+    b.Bind(SettingBtn, "SettingBtn");
+    b.Bind(SignInBtn, "SignInBtn");
+    b.Bind(AchieveBtn, "AchieveBtn");
+    b.Bind(RankBtn, "RankBtn");
+    b.Bind(DailyGoldBtn, "DailyGoldBtn");
+    b.Bind(DailyGoldReward, "DailyGoldReward");
+    b.Bind(DailyGoldClaim, "DailyGoldClaim");
+    b.Bind(DailyGoldCD, "DailyGoldCD");
+    b.Bind(DailyGoldCDTxt, "DailyGoldCDTxt");
+    b.Bind(MenuBtnGroup, "MenuBtnGroup");
+    b.Bind(ShopBtn, "ShopBtn");
+    b.Bind(FoodBtn, "FoodBtn");
+    b.Bind(InfoBtn, "InfoBtn");
+    b.Bind(EquipBtn, "EquipBtn");
+    b.Bind(BoxBtn, "BoxBtn");
+    b.Bind(ShopLock, "ShopLock");
+    b.Bind(Slider, "Slider");
+    b.Bind(ChallengeTimeTxt, "ChallengeTimeTxt");
+    b.Node(MouthPos, "MouthPos");
+    b.Bind(ChallengeIcon, "ChallengeIcon");
+    b.Node(chewFoodState, "chewFoodState");
+    b.Node(digestState, "digestState");
+}
+
+// ---- IGameScreens ----
+
+void MainUICtrl::OpenMainScreen() {
+    UIManager& ui = UIManager::Instance();
+    ui.Open<MainUICtrl>();
+    ui.Open<FlyItemUICtrl>();
+}
+
+void MainUICtrl::OfferOfflineEarnings() { OfflineUICtrl::CheckOfflineReward(); }
+
+void MainUICtrl::OpenChallengeResult(int foodId, int count, bool success, std::function<void()> onClose) {
+    resultPending_ = true;
+    Handle<BaseUI<>> self(this);
+    ChallengeResultUICtrl* result = UIManager::Instance().Open<ChallengeResultUICtrl>();
+    result->Show(foodId, count, success, [self, onClose = std::move(onClose)] {
+        if (auto* main = static_cast<MainUICtrl*>(self.Get())) main->resultPending_ = false;
+        if (onClose) onClose();
+    });
+}
+
+void MainUICtrl::BlockTouches(bool blocked) {
+    // Held as one block of the window manager's count, taken and given back exactly once.
+    if (blocked == touchBlocked_) return;
+    touchBlocked_ = blocked;
+    UIManager::Instance().BlockTouch(blocked);
+}
+
+void MainUICtrl::OpenDebugConsole() { UIManager::Instance().Open<ConsoleUICtrl>(); }
+
+// ---- Window ----
+
+void MainUICtrl::OnInitRoot() {
+    ClickerMain& controller = ClickerMain::Instance();
+    BindGauge(view->chewFoodState.Get(), controller.chewFoodStage());
+    BindGauge(view->digestState.Get(), controller.digestStage());
+
+    view->GmBtn->onClick.AddListener([] {});
+    view->EatBtn->onClick.AddListener([this] { OnEatBtn(); });
+    view->ChewBtn->onClick.AddListener([this] { OnChewBtn(); });
+    view->DigestBtn->onClick.AddListener([this] { OnDigestBtn(); });
+    view->AgeBtn->onClick.AddListener([this] { OnAgeBtn(); });
+    view->GoldFoodBtn->onClick.AddListener([this] { lastPress_ = OnGoldFoodBtn(); });
+    view->RankBtn->onClick.AddListener([this] { OnRankBtn(); });
+    view->SignInBtn->onClick.AddListener([this] { OnSignInBtn(); });
+    view->AchieveBtn->onClick.AddListener([this] { OnAchieveBtn(); });
+    view->ChallengeBtn->onClick.AddListener([this] { lastPress_ = OnChallengeBtn(); });
+    view->GiveUpChallengeBtn->onClick.AddListener([this] { lastPress_ = OnGiveUpChallengeBtn(); });
+    view->DailyGoldBtn->onClick.AddListener([this] { lastPress_ = OnDailyGoldBtn(); });
+    view->SettingBtn->onClick.AddListener([this] { OnSettingBtn(); });
+    const Handle<Toggle> toggles[] = {view->ShopBtn, view->FoodBtn, view->InfoBtn, view->EquipBtn, view->BoxBtn};
+    for (int i = 0; i < 5; ++i) {
+        toggles[i]->onValueChanged.AddListener([this, menu = i + 1](bool on) { ShowMenu(on, menu); });
+    }
+
+    SelectMode("normal");
+    Refresh();
+    if (!AttributeDoc::Doc().GuideEat()) ShowGuide(1, true);
+}
+
+void MainUICtrl::OnRegister(bool subscribe) {
+    auto& bus = GlobalEvent::Dispatcher();
+    bus.RegisterEvent(EventName::RefreshGold, MakeHandler<&MainUICtrl::RefreshGold>(this), subscribe);
+    bus.RegisterEvent(EventName::RefreshDiamond, MakeHandler<&MainUICtrl::RefreshDiamond>(this), subscribe);
+    bus.RegisterEvent(EventName::RefreshAdCoupon, MakeHandler<&MainUICtrl::RefreshAdCoupon>(this), subscribe);
+    bus.RegisterEvent(EventName::FinishChallenge, MakeHandler<&MainUICtrl::OnFinishChallenge>(this), subscribe);
+    bus.RegisterEventFloat(EventName::RefreshChallengeTime, MakeHandler<&MainUICtrl::OnRefreshChallengeTime>(this), subscribe);
+    bus.RegisterEvent(EventName::EatUpFood, MakeHandler<&MainUICtrl::OnEatUpFood>(this), subscribe);
+    bus.RegisterEvent(EventName::ChangeCurFood, MakeHandler<&MainUICtrl::OnChangeCurFood>(this), subscribe);
+    bus.RegisterEvent(EventName::CloseMainMenu, MakeHandler<&MainUICtrl::OnCloseMainMenu>(this), subscribe);
+    bus.RegisterEvent(EventName::UnlockNewFood, MakeHandler<&MainUICtrl::OnUnlockNewFood>(this), subscribe);
+    bus.RegisterEvent(EventName::RefreshAttribute, MakeHandler<&MainUICtrl::Refresh>(this), subscribe);
+    bus.RegisterEvent(EventName::EatFood, MakeHandler<&MainUICtrl::OnEatFood>(this), subscribe);
+    bus.RegisterEventDouble(EventName::FlyGold, MakeHandler<&MainUICtrl::OnFlyGold>(this), subscribe);
+    bus.RegisterEvent(EventName::NewDay, MakeHandler<&MainUICtrl::Refresh>(this), subscribe);
+}
+
+std::string MainUICtrl::ChallengeCooldownText(float seconds) {
+    return std::to_string(static_cast<int>(std::floor(seconds)) + 1) + "s";
+}
+
+std::string MainUICtrl::DailyGoldCooldownText(float seconds) {
+    const int whole = std::max(0, static_cast<int>(std::floor(seconds)));
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d", whole / 60, whole % 60);
+    return text;
+}
+
+void MainUICtrl::OnUpdate() {
+    if (!view) return;
+    const float dt = Engine::Current().Frame().DeltaTime();
+    if (DailyGoldCD > 0) {
+        DailyGoldCD -= dt;
+        view->DailyGoldCDTxt->SetText(DailyGoldCooldownText(DailyGoldCD));
+        view->DailyGoldCD->SetFillAmount(DailyGoldCD / Tools::kAdCooldown);
+        view->DailyGoldCD->gameObject().SetActive(DailyGoldCD > 0);
+    }
+    if (ChallengeCD > 0) {
+        ChallengeCD -= dt;
+        view->ChallengeCDTxt->SetText(ChallengeCooldownText(ChallengeCD));
+        view->ChallengeCD->SetFillAmount(ChallengeCD / CHALLENGECD);
+        view->ChallengeCD->gameObject().SetActive(ChallengeCD > 0);
+    }
+}
+
+// ---- Tap buttons and guides ----
+
+void MainUICtrl::SelectMode(const std::string& mode) {
+    if (Selector* selector = view->Selector()) {
+        if (SelectorEntity* entity = selector->Get("mode")) entity->Select(mode);
+    }
+}
+
+void MainUICtrl::ShowGuide(int step, bool show) {
+    if (!view) return;
+    if (Selector* selector = view->Selector()) {
+        if (SelectorEntity* entity = selector->Get("guide" + std::to_string(step))) entity->Select(show ? "1" : "0");
+    }
+}
+
+bool MainUICtrl::GuideShown(int step) {
+    if (!view) return false;
+    Selector* selector = view->Selector();
+    SelectorEntity* entity = selector ? selector->Get("guide" + std::to_string(step)) : nullptr;
+    return entity && entity->Value == "1";
+}
+
+void MainUICtrl::OnEatBtn() {
+    AttributeDoc& doc = AttributeDoc::Doc();
+    if (!doc.GuideEat()) {
+        doc.SetGuideEat(true);
+        ShowGuide(1, false);
+    }
+    ClickerMain::Instance().ProcessInput(ClickerMain::kInputEat);
+}
+
+void MainUICtrl::OnChewBtn() {
+    AttributeDoc& doc = AttributeDoc::Doc();
+    if (!doc.GuideChew() && GuideShown(2)) {
+        doc.SetGuideChew(true);
+        ShowGuide(2, false);
+    }
+    ClickerMain& controller = ClickerMain::Instance();
+    controller.ProcessInput(ClickerMain::kInputChew);
+    if (!doc.GuideDigest() && controller.digestStage().percent() >= 0.5f) ShowGuide(3, true);
+}
+
+void MainUICtrl::OnDigestBtn() {
+    AttributeDoc& doc = AttributeDoc::Doc();
+    if (!doc.GuideDigest() && GuideShown(3)) {
+        doc.SetGuideDigest(true);
+        ShowGuide(3, false);
+    }
+    ClickerMain::Instance().ProcessInput(ClickerMain::kInputDigest);
+}
+
+void MainUICtrl::OnEatFood() {
+    RefreshGoldFood();
+    if (!AttributeDoc::Doc().GuideChew() && ClickerMain::Instance().chewFoodStage().percent() >= 0.5f) ShowGuide(2, true);
+}
+
+// ---- Balances ----
+
+void MainUICtrl::Refresh() {
+    if (!view) return;
+    const int ageId = AttributeDoc::Doc().Age();
+    if (const Age* age = ConfigManager::tables().TbAge.GetOrDefault(ageId)) {
+        GameObject& button = view->AgeBtn->gameObject();
+        if (GameObject* icon = button.Find("Icon")) {
+            if (Image* image = icon->GetComponent<Image>()) image->sprite = ClickerMain::Instance().GetAgeIcon(age->Type);
+        }
+        if (GameObject* label = button.Find("Text")) {
+            if (Text* text = label->GetComponent<Text>()) text->SetText(Tools::GetLocalString(age->Name));
+        }
+    }
+    RefreshAdCoupon();
+    RefreshGold();
+    view->DiamondTxt->SetText(std::to_string(GameDoc::Doc().Diamonds()));
+    view->DailyGoldReward->SetText(Tools::GetLocalString("daily_gold_reward") + Tools::AmountToString(GetDailyGold()));
+    const SignInDoc& signIn = SignInDoc::Doc();
+    view->DailyGoldClaim->SetText(Format("{0}{1}/{2}", Tools::GetLocalString("daily_gold"), signIn.DailyGoldClaimCount(),
+                                         dailyGoldMaxClaimCount));
+    DailyGoldCD = Tools::GetAdCooldown(signIn.ClaimDailyGoldTimeStamp());
+    view->DailyGoldCD->gameObject().SetActive(DailyGoldCD > 0);
+    RefreshGoldFood();
+    RefreshChallengeIcon();
+    RefreshModule();
+}
+
+void MainUICtrl::RefreshGold() {
+    if (view) view->GoldTxt->SetText(Tools::AmountToString(GameDoc::Doc().Gold()));
+}
+
+void MainUICtrl::RefreshDiamond() {
+    if (view) view->DiamondTxt->SetText(std::to_string(GameDoc::Doc().Diamonds()));
+}
+
+void MainUICtrl::RefreshAdCoupon() {
+    if (view) view->AdCouponTxt->SetText(std::to_string(GameDoc::Doc().AdCoupon()));
+}
+
+// ---- Gold food ----
+
+void MainUICtrl::RefreshGoldFood() {
+    if (!view) return;
+    const int counted = GameDoc::Doc().GoldFoodCD();
+    const int needed = Global().goldFoodCD;
+    view->GoldFoodProgressTxt->SetText(Format("{0}/{1}", counted, needed));
+    view->GoldFoodIcon->SetFillAmount(needed > 0 ? static_cast<float>(counted) / static_cast<float>(needed) : 0.0f);
+}
+
+Status MainUICtrl::OnGoldFoodBtn() {
+    GameDoc& game = GameDoc::Doc();
+    const int needed = Global().goldFoodCD;
+    if (game.GoldFoodCD() < needed) {
+        return MakeError("the gold food is not charged (" + std::to_string(game.GoldFoodCD()) + "/" + std::to_string(needed) + ")");
+    }
+    game.SetGoldFoodCD(0);
+    ClickerMain::Instance().SendFood(ClickerMain::kGoldFoodId);
+    RefreshGoldFood();
+    return Status::Ok();
+}
+
+// ---- Daily gold ----
+
+double MainUICtrl::GetDailyGold() const {
+    const float seconds = Global().dailyGoldTime * 60.0f;
+    return Tools::GetGoldPerSecond() * static_cast<double>(seconds) * ClickerMain::Instance().goldFactor;
+}
+
+Status MainUICtrl::OnDailyGoldBtn() {
+    if (const float cd = Tools::GetAdCooldown(SignInDoc::Doc().ClaimDailyGoldTimeStamp()); cd > 0) {
+        return MakeError("the daily gold is cooling down (" + DailyGoldCooldownText(cd) + ")");
+    }
+    Handle<BaseUI<>> self(this);
+    return ADManager::Instance().ShowVideoAD([self] {
+        auto* main = static_cast<MainUICtrl*>(self.Get());
+        if (!main) return;
+        SignInDoc& signIn = SignInDoc::Doc();
+        // At the day's limit the advert was watched and nothing more is granted.
+        if (signIn.DailyGoldClaimCount() >= main->dailyGoldMaxClaimCount) return;
+        signIn.ClaimDailyGold();
+        UIManager::Instance().Open<GoldResultUICtrl>()->gold = main->GetDailyGold();
+        main->Refresh();
+    });
+}
+
+// ---- Challenge ----
+
+Status MainUICtrl::OnChallengeBtn() {
+    if (ChallengeCD > 0) return MakeError("the challenge button is cooling down (" + ChallengeCooldownText(ChallengeCD) + ")");
+    ChallengeTotalTime = Global().foodChallengeTime;
+    if (view) SelectMode("challenge");
+    const int food = AttributeDoc::Doc().CurFood();
+    ClickerMain::Instance().StartChallenge(food, Tools::GetChallengeCount(food));
+    return Status::Ok();
+}
+
+Status MainUICtrl::OnGiveUpChallengeBtn() {
+    ClickerMain& controller = ClickerMain::Instance();
+    if (!controller.isInChallenge || !controller.isChallengeStart) return MakeError("no challenge is being eaten");
+    controller.GiveUpChallenge();
+    return Status::Ok();
+}
+
+void MainUICtrl::OnRefreshChallengeTime(float remain) {
+    if (!view) return;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(remain));
+    view->ChallengeTimeTxt->SetText(text);
+    view->Slider->Set(ChallengeTotalTime > 0 ? remain / ChallengeTotalTime : 0.0f);
+}
+
+void MainUICtrl::OnEatUpFood() {
+    // Every piece finished during a challenge gives one more second.
+    ClickerMain& controller = ClickerMain::Instance();
+    if (controller.isInChallenge) controller.ChallengeRemainTime += 1;
+}
+
+void MainUICtrl::OnFinishChallenge() {
+    if (view) SelectMode("normal");
+    RefreshChallengeIcon();
+    // An abandoned challenge counts as lost, even after an earlier win left challengeSuccess set.
+    const ClickerMain& controller = ClickerMain::Instance();
+    if (!controller.challengeSuccess || controller.giveUpChallenge) {
+        ChallengeCD = CHALLENGECD;
+        if (view) view->ChallengeCD->gameObject().SetActive(true);
+    }
+}
+
+void MainUICtrl::OnChangeCurFood() { RefreshChallengeIcon(); }
+
+void MainUICtrl::RefreshChallengeIcon() {
+    if (!view) return;
+    const int food = AttributeDoc::Doc().CurFood();
+    view->ChallengeIcon->sprite = Tools::GetFoodIcon(food);
+    view->ChallengeIcon->preserveAspect = true;
+    view->ChallengeCountTxt->SetText(std::to_string(Tools::GetChallengeCount(food)));
+}
+
+std::string MainUICtrl::ChallengeStatus() const {
+    if (resultPending_) return "result";
+    const ClickerMain& controller = ClickerMain::Instance();
+    if (!controller.isInChallenge) return "none";
+    return controller.isChallengeStart ? "eating" : "setup";
+}
+
+// ---- Menus ----
+
+void MainUICtrl::ShowMenu(bool show, int menu) {
+    if (!show) return;
+    UIManager& ui = UIManager::Instance();
+    switch (menu) {
+    case 1: ui.Open<ShopUICtrl>(); break;
+    case 2: ui.Open<FoodUICtrl>(); break;
+    case 3: ui.Open<AttributeUICtrl>(); break;
+    case 4: ui.Open<EquipUICtrl>(); break;
+    case 5: ui.Open<ChestUICtrl>(); break;
+    default: break;
+    }
+}
+
+void MainUICtrl::OnCloseMainMenu() {
+    if (!view) return;
+    for (const Handle<Toggle>& toggle : {view->ShopBtn, view->FoodBtn, view->InfoBtn, view->EquipBtn, view->BoxBtn}) {
+        if (toggle) toggle->SetIsOnWithoutNotify(false);
+    }
+}
+
+void MainUICtrl::RefreshModule() {
+    if (!view) return;
+    const bool unlocked = Tools::IsModuleUnlock(1);
+    view->ShopBtn->gameObject().SetActive(unlocked);
+    view->ShopLock->gameObject().SetActive(!unlocked);
+}
+
+GameObject* MainUICtrl::GetModuleIconPos(int id) const {
+    if (!view) return nullptr;
+    const Toggle* toggle = id == 1 ? view->ShopBtn.Get() : id == 2 ? view->FoodBtn.Get() : nullptr;
+    return toggle ? toggle->gameObject().Find("Icon") : nullptr;
+}
+
+void MainUICtrl::OnAgeBtn() { UIManager::Instance().Open<AgeUICtrl>(); }
+void MainUICtrl::OnSignInBtn() { UIManager::Instance().Open<SignInUICtrl>(); }
+void MainUICtrl::OnAchieveBtn() { UIManager::Instance().Open<AchieveUICtrl>(); }
+void MainUICtrl::OnRankBtn() { UIManager::Instance().Open<RankUICtrl>(); }
+void MainUICtrl::OnSettingBtn() { UIManager::Instance().Open<SettingUICtrl>(); }
+
+void MainUICtrl::OnUnlockNewFood(int food) {
+    for (const Module& module : ConfigManager::tables().TbModule.DataList()) {
+        if (module.Condition != food) continue;
+        UIManager::Instance().Open<UnlockUICtrl>()->moduleId = module.Id;
+        return;
+    }
+}
+
+// ---- Flying gold ----
+
+void MainUICtrl::OnFlyGold(double gold) {
+    FlyItemBehaviour* item = FlyItemUICtrl::RequestFlyItem();
+    if (!item || !view) {
+        // No coin to fly yet (its template is still loading): the gold is paid at once rather
+        // than lost.
+        AddGold(gold);
+        return;
+    }
+    ++coinsInFlight_;
+    Handle<BaseUI<>> self(this);
+    item->OnEnd = [self, gold] {
+        if (auto* main = static_cast<MainUICtrl*>(self.Get())) {
+            --main->coinsInFlight_;
+            main->AddGold(gold);
+        }
+    };
+    item->Fly(CentreOf(*view->MouthPos), CentreOf(view->GoldTxt->gameObject()));
+}
+
+void MainUICtrl::AddGold(double gold) {
+    GameDoc& game = GameDoc::Doc();
+    game.SetGold(game.Gold() + gold);
+    RefreshGold();
+    if (view) {
+        view->AddGoldText->SetText("+" + Tools::AmountToString(gold));
+        view->AddGoldText->gameObject().SetActive(true);
+    }
+    Sfx::Play("GetGold");
+}
+
+} // namespace nomlet

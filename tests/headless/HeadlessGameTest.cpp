@@ -1,0 +1,230 @@
+// The headless game end to end: scripts against the shipped data, the bundles of the build and
+// save files in a temporary folder.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/AtomicFile.h"
+#include "engine/Settings.h"
+#include "headless/HeadlessGame.h"
+#include "save/SaveCipher.h"
+#include "save/SaveDocManager.h"
+#include "save/SaveStore.h"
+#include "support/TempDir.h"
+
+namespace nomlet {
+namespace {
+
+// 2026-03-02 09:00 UTC.
+constexpr int64_t kStartMs = 1772442000000;
+
+GameOptions Options(const std::filesystem::path& dataDir, uint64_t seed) {
+    GameOptions options;
+    options.settingsFile = test::SourceDir() / "settings/nomlet.json";
+    options.streamingAssets = test::BuildDir();
+    options.resourcesDir = test::SourceDir() / "data/Resources";
+    options.dataDir = dataDir;
+    options.seed = seed;
+    options.startUtcMs = kStartMs;
+    options.log = false;
+    return options;
+}
+
+// Plays `script` in a new game on `dataDir`; returns the state lines printed.
+struct Played {
+    Status status;
+    std::vector<nlohmann::json> states;
+    std::string errors;
+};
+
+Played Play(const std::filesystem::path& dataDir, const std::string& script, uint64_t seed = 1) {
+    std::ostringstream out, err;
+    Played played;
+    {
+        HeadlessGame game(Options(dataDir, seed), out, err);
+        played.status = game.Start();
+        if (played.status) {
+            std::istringstream in(script);
+            played.status = game.RunScript(in);
+        }
+    }
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line[0] == '{') played.states.push_back(nlohmann::json::parse(line));
+    }
+    played.errors = err.str();
+    return played;
+}
+
+std::string Repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+// The decrypted text of every save document.
+std::map<std::string, nlohmann::json> ReadSaves(const std::filesystem::path& dataDir) {
+    auto settings = Settings::Load(test::SourceDir() / "settings/nomlet.json");
+    EXPECT_TRUE(settings.ok());
+    auto cipher = SaveCipher::Create(*settings->GetString("save.aesKey"), *settings->GetString("save.aesIv"));
+    EXPECT_TRUE(cipher.ok());
+    SaveStore store(dataDir / "Doc", *cipher);
+    std::map<std::string, nlohmann::json> docs;
+    for (std::string_view key : SaveDocManager::kDocKeys) {
+        auto text = store.ReadText(key);
+        EXPECT_TRUE(text.ok()) << key;
+        if (text && !text->empty()) docs[std::string(key)] = nlohmann::json::parse(*text);
+    }
+    return docs;
+}
+
+// FNV-1a over every save file's bytes, in key order.
+uint64_t HashSaves(const std::filesystem::path& dataDir) {
+    uint64_t hash = 1469598103934665603ull;
+    for (std::string_view key : SaveDocManager::kDocKeys) {
+        auto bytes = ReadWholeFile(dataDir / "Doc" / std::string(key));
+        EXPECT_TRUE(bytes.ok()) << key;
+        if (!bytes) continue;
+        for (unsigned char c : *bytes) hash = (hash ^ c) * 1099511628211ull;
+    }
+    return hash;
+}
+
+const std::string kEatALittle = Repeat("tap eat\nwait 0.3\ntap chew\nwait 0.3\ntap digest\nwait 0.3\n", 40);
+
+TEST(HeadlessGameTest, TappingAndWaitingEarnsGold) {
+    test::TempDir dir;
+    Played played = Play(dir.path(), "state\n" + kEatALittle + "wait 2\nstate\nquit\n");
+    ASSERT_TRUE(played.status) << played.status.message();
+    ASSERT_EQ(played.states.size(), 2u);
+    EXPECT_EQ(played.states[0]["gold"], 0.0);
+    EXPECT_GT(played.states[1]["gold"].get<double>(), 0.0);
+    EXPECT_GT(played.states[1]["goldFoodCD"].get<int>(), 0) << "no bite was counted";
+    EXPECT_NEAR(played.states[1]["time"].get<double>() - played.states[0]["time"].get<double>(), 40 * 0.9 + 2, 1e-6);
+}
+
+TEST(HeadlessGameTest, StateLineAndSaveFilesAgreeAfterQuit) {
+    test::TempDir dir;
+    Played played = Play(dir.path(), kEatALittle + "cheat gold 5000\nbuy bite\nbuy stomach\ncheat diamond 40\nwait 2\nstate\nquit\n");
+    ASSERT_TRUE(played.status) << played.status.message();
+    ASSERT_EQ(played.states.size(), 1u);
+    const nlohmann::json& state = played.states[0];
+    auto docs = ReadSaves(dir.path());
+    EXPECT_EQ(docs["Game"].value("Gold", 0.0), state["gold"].get<double>());
+    EXPECT_EQ(docs["Game"].value("Diamonds", 0), 40);
+    EXPECT_EQ(docs["Game"].value("GoldFoodCD", 0), state["goldFoodCD"].get<int>());
+    EXPECT_EQ(docs["Attribute"]["AttributeLv"], state["attributes"]);
+    EXPECT_EQ(state["attributes"][0], 2);
+    EXPECT_EQ(state["attributes"][6], 2);
+
+    // The next start reads what the last one wrote.
+    Played again = Play(dir.path(), "state\n");
+    ASSERT_TRUE(again.status) << again.status.message();
+    ASSERT_EQ(again.states.size(), 1u);
+    EXPECT_EQ(again.states[0]["gold"], state["gold"]);
+    EXPECT_EQ(again.states[0]["attributes"], state["attributes"]);
+}
+
+TEST(HeadlessGameTest, SameScriptAndSeedGiveTheSameDocuments) {
+    // Chest draws make the seed matter; a challenge, a break and the gold food exercise the rest.
+    const std::string script = "signin\ncheat diamond 600\nchest kitchen 20\nchest room 10\nmerge\nchallenge start\nwait 3.2\n" +
+                               Repeat("tap eat\nwait 0.2\ntap chew\nwait 0.2\ntap digest\nwait 0.2\n", 60) +
+                               "close ChallengeResultUI\naway 3600\nclose OfflineUI\ncheat gold 100000\nbuy bite\nbuy chew\n" +
+                               kEatALittle + "state\nquit\n";
+    test::TempDir first, second, other;
+    Played a = Play(first.path(), script, 7);
+    Played b = Play(second.path(), script, 7);
+    Played c = Play(other.path(), script, 8);
+    ASSERT_TRUE(a.status) << a.status.message();
+    ASSERT_TRUE(b.status) << b.status.message();
+    ASSERT_TRUE(c.status) << c.status.message();
+    EXPECT_EQ(a.states, b.states);
+    EXPECT_EQ(HashSaves(first.path()), HashSaves(second.path()));
+    EXPECT_NE(HashSaves(first.path()), HashSaves(other.path())) << "the seed does not reach the chest draws";
+}
+
+TEST(HeadlessGameTest, BadLineIsAnErrorWithItsNumberAndNothingRuns) {
+    struct Case {
+        const char* line;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"jump", "line 3: unknown command \"jump\""},
+        {"tap nose", "line 3: tap: the button must be eat|chew|digest or 1 to 3, not \"nose\""},
+        {"wait -1", "line 3: wait: SECONDS must be between 0"},
+        {"wait soon", "line 3: wait: SECONDS must be a number"},
+        {"buy wings", "line 3: buy: ATTRIBUTE must be bite|chew|"},
+        {"cheat gold", "line 3: cheat: takes 2 arguments"},
+        {"chest kitchen 5", "line 3: chest: must be advert, 1, 10 or 20"},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        Played played = Play(dir.path(), std::string("cheat gold 100\nwait 1\n") + c.line + "\nstate\n");
+        ASSERT_FALSE(played.status) << c.line;
+        EXPECT_NE(played.status.message().find(c.expected), std::string::npos) << played.status.message();
+        EXPECT_TRUE(played.states.empty()) << c.line;
+        // Nothing ran: the next start finds no gold and no time passed.
+        Played after = Play(dir.path(), "state\n");
+        ASSERT_EQ(after.states.size(), 1u);
+        EXPECT_EQ(after.states[0]["gold"], 0.0) << c.line;
+    }
+}
+
+TEST(HeadlessGameTest, RefusalsAreNotesAndTheScriptGoesOn) {
+    test::TempDir dir;
+    Played played = Play(dir.path(), "buy bite\nchest kitchen 1\nclose OfflineUI\nstate\n");
+    ASSERT_TRUE(played.status) << played.status.message();
+    ASSERT_EQ(played.states.size(), 1u);
+    EXPECT_NE(played.errors.find("note: not enough gold"), std::string::npos) << played.errors;
+    EXPECT_NE(played.errors.find("note: not enough diamonds"), std::string::npos) << played.errors;
+    EXPECT_NE(played.errors.find("note: no window OfflineUI is open"), std::string::npos) << played.errors;
+    EXPECT_EQ(played.states[0]["attributes"][0], 1);
+}
+
+TEST(HeadlessGameTest, ComingBackAfterABreakOffersOfflineEarnings) {
+    test::TempDir dir;
+    // Offline earnings open with the food menu (module 2): win the first challenge first, and
+    // put away the unlock screen that shows the new menu.
+    Played played = Play(dir.path(), "cheat food\nwait 31\nclose UnlockUI\naway 7200\nstate\nclose OfflineUI\nstate\n");
+    ASSERT_TRUE(played.status) << played.status.message();
+    ASSERT_EQ(played.states.size(), 2u);
+    EXPECT_EQ(played.states[0]["windows"], nlohmann::json::array({"OfflineUI"}));
+    EXPECT_GT(played.states[1]["gold"].get<double>(), played.states[0]["gold"].get<double>());
+    EXPECT_TRUE(played.states[1]["windows"].empty());
+}
+
+} // namespace
+} // namespace nomlet
+
+namespace nomlet {
+namespace {
+
+TEST(HeadlessGameUITest, OpenClickTreeAndCloseAWindowLikeAFinger) {
+    test::TempDir dir;
+    std::ostringstream out, err;
+    HeadlessGame game(Options(dir.path(), 1), out, err);
+    ASSERT_TRUE(game.Start()) << err.str();
+    std::istringstream in("gallery\nwait 0.2\nwindows\nclick Panel/AddBtn\nclick GalleryUICtrl:Panel/AddBtn\n"
+                          "tree GalleryUICtrl\nclick Panel/CloseBtn\nwait 0.1\nwindows\n");
+    Status ran = game.RunScript(in);
+    ASSERT_TRUE(ran) << ran.message() << err.str();
+    const std::string text = out.str();
+    EXPECT_NE(text.find("Normal: GalleryUICtrl\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"clicked\":\"UIRoot/Normal/GalleryUI/Panel/AddBtn\""), std::string::npos) << text;
+    EXPECT_NE(text.find("Count \"2\""), std::string::npos) << text; // two taps reached the button
+    // Closed: the last listing has no window left.
+    EXPECT_EQ(text.rfind("Normal: GalleryUICtrl"), text.find("Normal: GalleryUICtrl")) << text;
+
+    std::istringstream missing("click Panel/NoSuchBtn\n");
+    Status failed = game.RunScript(missing);
+    ASSERT_FALSE(failed);
+    EXPECT_NE(failed.message().find("line 1:"), std::string::npos) << failed.message();
+}
+
+} // namespace
+} // namespace nomlet

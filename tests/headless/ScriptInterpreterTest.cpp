@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "headless/ScriptInterpreter.h"
+
+namespace nomlet {
+namespace {
+
+class ScriptInterpreterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        script.Register("add", "add N", "adds N", [this](const std::vector<std::string>& args) -> Result<ScriptInterpreter::Action> {
+            if (args.size() != 1) return MakeError("expects one number");
+            auto n = ParseInteger(args[0], "N");
+            if (!n) return n.error();
+            long long amount = *n;
+            return ScriptInterpreter::Action([this, amount] {
+                total += amount;
+                return Status::Ok();
+            });
+        });
+        script.Register("quit", "quit", "stops", [this](const std::vector<std::string>&) -> Result<ScriptInterpreter::Action> {
+            return ScriptInterpreter::Action([this] {
+                script.Stop();
+                return Status::Ok();
+            });
+        });
+    }
+    ScriptInterpreter script;
+    long long total = 0;
+};
+
+TEST_F(ScriptInterpreterTest, RunsCommandsSkippingCommentsAndBlankLines) {
+    std::istringstream in("add 2\n\n# a comment\nadd 3 # trailing\nquit\nadd 100\n");
+    ASSERT_TRUE(script.RunScript(in).ok());
+    EXPECT_EQ(total, 5);
+}
+
+TEST_F(ScriptInterpreterTest, BadLineIsReportedWithItsNumberAndNothingRuns) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"add 1\nadd x\n", "line 2: add: N must be a whole number, not \"x\""},
+        {"add 1\n\njump\n", "line 3: unknown command \"jump\""},
+        {"add\n", "line 1: add: expects one number (usage: add N)"},
+    };
+    for (const auto& c : cases) {
+        total = 0;
+        std::istringstream in(c.text);
+        Status status = script.RunScript(in);
+        ASSERT_FALSE(status.ok()) << c.text;
+        EXPECT_NE(status.message().find(c.expected), std::string::npos) << status.message();
+        EXPECT_EQ(total, 0) << c.text;
+    }
+}
+
+TEST_F(ScriptInterpreterTest, InteractiveModeSkipsBadLinesAndGoesOn) {
+    std::istringstream in("add 1\nadd ?\nadd 2\n");
+    std::ostringstream errors;
+    ASSERT_TRUE(script.RunInteractive(in, errors).ok());
+    EXPECT_EQ(total, 3);
+    EXPECT_NE(errors.str().find("line 2:"), std::string::npos);
+}
+
+} // namespace
+} // namespace nomlet
