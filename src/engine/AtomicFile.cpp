@@ -2,9 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,7 +28,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 } // namespace
 
-Status WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, FileMode mode) {
+Result<StagedFile> StageFile(const std::filesystem::path& path, std::string_view bytes, FileMode mode) {
     std::filesystem::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
     std::string name = ".";
@@ -49,11 +48,38 @@ Status WriteFileAtomically(const std::filesystem::path& path, std::string_view b
         ::unlink(pattern.c_str());
         return MakeError("cannot write " + path.string() + ": " + failure);
     }
-    if (::rename(pattern.c_str(), path.c_str()) != 0) {
-        failure = Errno();
-        ::unlink(pattern.c_str());
-        return MakeError("cannot replace " + path.string() + ": " + failure);
+    return StagedFile(path, std::move(pattern));
+}
+
+StagedFile::StagedFile(StagedFile&& other) noexcept
+    : target_(std::move(other.target_)), temporary_(std::exchange(other.temporary_, std::string())) {}
+
+StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
+    if (this != &other) {
+        Discard();
+        target_ = std::move(other.target_);
+        temporary_ = std::exchange(other.temporary_, std::string());
     }
+    return *this;
+}
+
+StagedFile::~StagedFile() { Discard(); }
+
+void StagedFile::Discard() {
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
+}
+
+Status StagedFile::Commit() {
+    assert(!temporary_.empty() && "StagedFile::Commit twice");
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        const std::string failure = Errno();
+        Discard();
+        return MakeError("cannot replace " + target_.string() + ": " + failure);
+    }
+    temporary_.clear();
+    std::filesystem::path folder = target_.parent_path();
+    if (folder.empty()) folder = ".";
     int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (dirFd >= 0) {
         // The rename is durable only once the folder entry is on disk.
@@ -63,17 +89,47 @@ Status WriteFileAtomically(const std::filesystem::path& path, std::string_view b
     return Status::Ok();
 }
 
-Result<std::string> ReadWholeFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::error_code ec;
-        if (!std::filesystem::exists(path, ec)) return MakeError("missing file " + path.string(), kFileMissing);
+Status WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, FileMode mode) {
+    Result<StagedFile> staged = StageFile(path, bytes, mode);
+    if (!staged) return staged.error();
+    return staged->Commit();
+}
+
+Result<std::string> ReadWholeFile(const std::filesystem::path& path, size_t maxBytes) {
+    // O_NONBLOCK: opening a FIFO without a writer would otherwise wait forever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return MakeError("missing file " + path.string(), kFileMissing);
         return MakeError("cannot open " + path.string() + ": " + Errno());
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return MakeError("cannot read " + path.string());
-    return content.str();
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return MakeError("cannot read " + path.string() + ": " + Errno());
+    if (!S_ISREG(info.st_mode)) return MakeError(path.string() + ": not a regular file");
+    if (static_cast<uintmax_t>(info.st_size) > maxBytes) {
+        return MakeError(path.string() + ": " + std::to_string(info.st_size) + " bytes is more than the limit of " +
+                         std::to_string(maxBytes));
+    }
+    std::string content;
+    content.reserve(static_cast<size_t>(info.st_size));
+    char buffer[64 * 1024];
+    while (true) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return MakeError("cannot read " + path.string() + ": " + Errno());
+        }
+        if (got == 0) break;
+        // The file may have grown since fstat.
+        if (content.size() + static_cast<size_t>(got) > maxBytes) {
+            return MakeError(path.string() + ": more than the limit of " + std::to_string(maxBytes) + " bytes");
+        }
+        content.append(buffer, static_cast<size_t>(got));
+    }
+    return content;
 }
 
 } // namespace nomlet
