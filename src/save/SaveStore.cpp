@@ -49,7 +49,7 @@ Result<std::string> SaveStore::ReadText(std::string_view key) const {
         return MakeError(path.string() + ": " + std::to_string(size) + " bytes is too large for a save document",
                          kDamaged);
     }
-    auto bytes = ReadWholeFile(path);
+    auto bytes = ReadWholeFile(path, kMaxFileSize);
     if (!bytes) {
         if (bytes.error().code == kFileMissing) return std::string();
         return MakeError(bytes.message(), kUnreadable);
