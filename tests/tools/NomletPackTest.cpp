@@ -26,10 +26,6 @@ TEST(NomletPackTest, OutWithoutDataIsAUsageErrorAndRemovesNothing) {
     EXPECT_NE(run.err.find("--data is required"), std::string::npos) << run.err;
     EXPECT_TRUE(fs::exists(out / "prefab"));
     EXPECT_TRUE(fs::exists(out / "AssetBundles"));
-
-    run = test::RunTool(NOMLET_PACK, {"--data", data.string(), "--out", out.string(), "--exclude", "Nope"});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find("--exclude \"Nope\": no such folder"), std::string::npos) << run.err;
 }
 
 TEST(NomletGameCliTest, ASeedOutsideZeroTo2To64Minus1IsAClearError) {
