@@ -23,6 +23,10 @@ function(nomlet_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
   # GCC 12 at -O3 reports overlapping, oversized or out-of-bounds copies inside std::string code that
   # cannot happen (GCC bug 105329); the warnings stay on for other compilers.
+  # The clang fuzz build reports its warnings without failing on them; the GCC builds enforce them.
+  if(NOMLET_FUZZ)
+    target_compile_options(${target} PRIVATE -Wno-error)
+  endif()
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
     target_compile_options(${target} PRIVATE -Wno-restrict -Wno-stringop-overflow -Wno-stringop-overread -Wno-array-bounds)
   endif()

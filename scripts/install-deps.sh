@@ -12,6 +12,10 @@ packages=(
   libcli11-dev
   xvfb xauth
 )
+# fuzz.sh builds its targets with clang and libFuzzer; the normal build and tests need neither.
+if [ "${NOMLET_WITH_FUZZ:-0}" = "1" ]; then
+  packages+=(clang)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

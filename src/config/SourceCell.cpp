@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "config/RecordCodec.h"
+#include "engine/Excerpt.h"
 
 namespace nomlet::source {
 
@@ -15,7 +16,7 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) { return "\"" + Excerpt(text) + "\""; }
 
 template <typename N>
 Status ParseNumber(std::string_view text, N& out) {
@@ -118,6 +119,10 @@ Status ParseCell(std::string_view text, float& out) { return ParseNumber(text, o
 Status ParseCell(std::string_view text, double& out) { return ParseNumber(text, out); }
 Status ParseCell(std::string_view text, std::string& out) {
     if (!IsValidUtf8(text)) return MakeError("is not valid UTF-8 text (save the file as UTF-8)");
+    // The game's texts end at a NUL, so one inside a cell would cut the text short unseen.
+    if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        return MakeError("holds a NUL byte (at byte " + std::to_string(nul + 1) + " of the cell)");
+    }
     out = std::string(text);
     return Status::Ok();
 }

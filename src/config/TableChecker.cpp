@@ -8,6 +8,7 @@
 
 #include "config/EquipSlots.h"
 #include "engine/AtomicFile.h"
+#include "engine/Excerpt.h"
 
 namespace nomlet {
 
@@ -180,7 +181,7 @@ std::vector<std::string> TableChecker::Check(const CompiledTables& compiled, con
         if (key.empty()) {
             where("is empty; a localization key is needed");
         } else if (texts.GetOrDefault(key) == nullptr) {
-            where("localization key \"" + key + "\" has no row in tblocalizationdata");
+            where("localization key \"" + Excerpt(key) + "\" has no row in tblocalizationdata");
         }
     };
 
@@ -333,19 +334,19 @@ std::vector<std::string> TableChecker::Check(const CompiledTables& compiled, con
     // Texts: no empty text, and every key the code asks for.
     const auto& rows = texts.DataList();
     for (size_t i = 0; i < rows.size(); ++i) {
-        if (rows[i].ZH.empty()) report.Row(LocalizationData::kTableName, i, "ZH", "the text of \"" + rows[i].KEY + "\" is empty");
+        if (rows[i].ZH.empty()) report.Row(LocalizationData::kTableName, i, "ZH", "the text of \"" + Excerpt(rows[i].KEY) + "\" is empty");
     }
     for (const RequiredKey& required : requiredKeys) {
         const LocalizationData* row = texts.GetOrDefault(required.key);
         if (!row) {
-            report.At(required.location, "KEY", "localization key \"" + required.key + "\" has no row in tblocalizationdata");
+            report.At(required.location, "KEY", "localization key \"" + Excerpt(required.key) + "\" has no row in tblocalizationdata");
             continue;
         }
         for (const std::string& placeholder : required.placeholders) {
             if (row->ZH.find(placeholder) == std::string::npos) {
                 auto it = std::find_if(rows.begin(), rows.end(), [&](const LocalizationData& d) { return d.KEY == required.key; });
                 report.Row(LocalizationData::kTableName, static_cast<size_t>(it - rows.begin()), "ZH",
-                           "the text of \"" + required.key + "\" must hold " + placeholder);
+                           "the text of \"" + Excerpt(required.key) + "\" must hold " + placeholder);
             }
         }
     }

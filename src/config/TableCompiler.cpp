@@ -6,6 +6,7 @@
 #include "config/DelimitedText.h"
 #include "config/SourceCell.h"
 #include "engine/AtomicFile.h"
+#include "engine/Excerpt.h"
 
 namespace nomlet {
 
@@ -88,10 +89,10 @@ void CompileTable(const TableCompiler::SourceText& source, CompiledTables& out, 
         if (!known) {
             std::string list;
             for (std::string_view f : fields) list += (list.empty() ? "" : ", ") + std::string(f);
-            errors.Add(Where(path, header.line) + ": unknown column \"" + name + "\"; the fields are " + list);
+            errors.Add(Where(path, header.line) + ": unknown column \"" + Excerpt(name) + "\"; the fields are " + list);
             headerOk = false;
         } else if (!columnOf.emplace(name, c).second) {
-            errors.Add(Where(path, header.line) + ": column \"" + name + "\" appears twice");
+            errors.Add(Where(path, header.line) + ": column \"" + Excerpt(name) + "\" appears twice");
             headerOk = false;
         }
     }

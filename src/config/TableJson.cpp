@@ -1,4 +1,6 @@
 #include "config/TableJson.h"
+#include "engine/BoundedJson.h"
+#include "engine/AtomicFile.h"
 
 #include <charconv>
 #include <cmath>
@@ -131,9 +133,9 @@ Result<std::shared_ptr<const Tables>> TableJson::TablesFromJson(const nlohmann::
 }
 
 Result<std::shared_ptr<const Tables>> TableJson::TablesFromJsonText(std::string_view text) {
-    nlohmann::json json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (json.is_discarded()) return MakeError("tables JSON: not valid JSON");
-    return TablesFromJson(json);
+    Result<nlohmann::json> json = ParseBoundedJson(text, "tables JSON", JsonLimits{kMaxReadBytes, 64});
+    if (!json) return json.error();
+    return TablesFromJson(*json);
 }
 
 } // namespace nomlet

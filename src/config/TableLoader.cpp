@@ -1,6 +1,7 @@
 #include "config/TableLoader.h"
 
 #include "engine/AtomicFile.h"
+#include "engine/Excerpt.h"
 
 namespace nomlet {
 
@@ -13,7 +14,7 @@ bool IsPlainFileName(const std::string& name) {
 
 TableLoader DirectoryTableLoader(std::filesystem::path dir) {
     return [dir = std::move(dir)](const std::string& name) -> Result<std::string> {
-        if (!IsPlainFileName(name)) return MakeError("not a table file name: \"" + name + "\"");
+        if (!IsPlainFileName(name)) return MakeError("not a table file name: \"" + Excerpt(name) + "\"");
         return ReadWholeFile(dir / name);
     };
 }

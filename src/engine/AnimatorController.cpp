@@ -5,6 +5,8 @@
 #include <set>
 
 #include "engine/AtomicFile.h"
+#include "engine/BoundedJson.h"
+#include "engine/Excerpt.h"
 
 namespace nomlet {
 
@@ -67,7 +69,7 @@ Result<AnimatorParameterType> ParseParameterType(std::string_view text) {
     if (text == "int") return AnimatorParameterType::Int;
     if (text == "float") return AnimatorParameterType::Float;
     if (text == "trigger") return AnimatorParameterType::Trigger;
-    return MakeError("unknown parameter type \"" + std::string(text) + "\" (bool, int, float or trigger)");
+    return MakeError("unknown parameter type \"" + Excerpt(text) + "\" (bool, int, float or trigger)");
 }
 
 Result<AnimatorConditionMode> ParseMode(std::string_view text) {
@@ -77,7 +79,7 @@ Result<AnimatorConditionMode> ParseMode(std::string_view text) {
     if (text == "notEqual") return AnimatorConditionMode::NotEqual;
     if (text == "greater") return AnimatorConditionMode::Greater;
     if (text == "less") return AnimatorConditionMode::Less;
-    return MakeError("unknown condition mode \"" + std::string(text) + "\" (if, ifNot, equals, notEqual, greater, less)");
+    return MakeError("unknown condition mode \"" + Excerpt(text) + "\" (if, ifNot, equals, notEqual, greater, less)");
 }
 
 // Which modes make sense for which kind of parameter.
@@ -323,9 +325,9 @@ Result<std::shared_ptr<const AnimatorController>> AnimatorController::FromJson(c
 }
 
 Result<std::shared_ptr<const AnimatorController>> AnimatorController::Parse(std::string_view text, std::string_view origin) {
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) return MakeError(std::string(origin) + ": not valid JSON");
-    return FromJson(doc, origin);
+    Result<json> doc = ParseBoundedJson(text, origin);
+    if (!doc) return doc.error();
+    return FromJson(*doc, origin);
 }
 
 Result<std::shared_ptr<const AnimatorController>> AnimatorController::LoadFile(const std::filesystem::path& file) {

@@ -1,4 +1,5 @@
 #include "engine/AnimatorSkeletonData.h"
+#include "engine/BoundedJson.h"
 
 #include <cmath>
 
@@ -81,9 +82,9 @@ Result<std::shared_ptr<const AnimatorSkeletonData>> AnimatorSkeletonData::FromJs
 }
 
 Result<std::shared_ptr<const AnimatorSkeletonData>> AnimatorSkeletonData::Parse(std::string_view text, std::string_view origin) {
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) return Fail(origin, "not valid JSON");
-    return FromJson(doc, origin);
+    Result<json> doc = ParseBoundedJson(text, origin);
+    if (!doc) return doc.error();
+    return FromJson(*doc, origin);
 }
 
 } // namespace nomlet

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,7 +28,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 } // namespace
 
-Status WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, FileMode mode) {
+Result<StagedFile> StageFile(const std::filesystem::path& path, std::string_view bytes, FileMode mode) {
     std::filesystem::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
     std::string name = ".";
@@ -47,11 +48,38 @@ Status WriteFileAtomically(const std::filesystem::path& path, std::string_view b
         ::unlink(pattern.c_str());
         return MakeError("cannot write " + path.string() + ": " + failure);
     }
-    if (::rename(pattern.c_str(), path.c_str()) != 0) {
-        failure = Errno();
-        ::unlink(pattern.c_str());
-        return MakeError("cannot replace " + path.string() + ": " + failure);
+    return StagedFile(path, std::move(pattern));
+}
+
+StagedFile::StagedFile(StagedFile&& other) noexcept
+    : target_(std::move(other.target_)), temporary_(std::exchange(other.temporary_, std::string())) {}
+
+StagedFile& StagedFile::operator=(StagedFile&& other) noexcept {
+    if (this != &other) {
+        Discard();
+        target_ = std::move(other.target_);
+        temporary_ = std::exchange(other.temporary_, std::string());
     }
+    return *this;
+}
+
+StagedFile::~StagedFile() { Discard(); }
+
+void StagedFile::Discard() {
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
+}
+
+Status StagedFile::Commit() {
+    assert(!temporary_.empty() && "StagedFile::Commit twice");
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        const std::string failure = Errno();
+        Discard();
+        return MakeError("cannot replace " + target_.string() + ": " + failure);
+    }
+    temporary_.clear();
+    std::filesystem::path folder = target_.parent_path();
+    if (folder.empty()) folder = ".";
     int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
     if (dirFd >= 0) {
         // The rename is durable only once the folder entry is on disk.
@@ -61,38 +89,46 @@ Status WriteFileAtomically(const std::filesystem::path& path, std::string_view b
     return Status::Ok();
 }
 
-Result<std::string> ReadWholeFile(const std::filesystem::path& path) {
-    // O_NONBLOCK: a FIFO in a file's place must not hang the reader; only regular files are read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+Status WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, FileMode mode) {
+    Result<StagedFile> staged = StageFile(path, bytes, mode);
+    if (!staged) return staged.error();
+    return staged->Commit();
+}
+
+Result<std::string> ReadWholeFile(const std::filesystem::path& path, size_t maxBytes) {
+    // O_NONBLOCK: opening a FIFO without a writer would otherwise wait forever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT) return MakeError("missing file " + path.string(), kFileMissing);
+        if (errno == ENOENT || errno == ENOTDIR) return MakeError("missing file " + path.string(), kFileMissing);
         return MakeError("cannot open " + path.string() + ": " + Errno());
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        const std::string why = Errno();
-        ::close(fd);
-        return MakeError("cannot read " + path.string() + ": " + why);
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return MakeError("cannot read " + path.string() + ": not a regular file");
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return MakeError("cannot read " + path.string() + ": " + Errno());
+    if (!S_ISREG(info.st_mode)) return MakeError(path.string() + ": not a regular file");
+    if (static_cast<uintmax_t>(info.st_size) > maxBytes) {
+        return MakeError(path.string() + ": " + std::to_string(info.st_size) + " bytes is more than the limit of " +
+                         std::to_string(maxBytes));
     }
     std::string content;
-    content.reserve(static_cast<size_t>(st.st_size));
+    content.reserve(static_cast<size_t>(info.st_size));
     char buffer[64 * 1024];
-    for (;;) {
+    while (true) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got == 0) break;
         if (got < 0) {
             if (errno == EINTR) continue;
-            const std::string why = Errno();
-            ::close(fd);
-            return MakeError("cannot read " + path.string() + ": " + why);
+            return MakeError("cannot read " + path.string() + ": " + Errno());
+        }
+        if (got == 0) break;
+        // The file may have grown since fstat.
+        if (content.size() + static_cast<size_t>(got) > maxBytes) {
+            return MakeError(path.string() + ": more than the limit of " + std::to_string(maxBytes) + " bytes");
         }
         content.append(buffer, static_cast<size_t>(got));
     }
-    ::close(fd);
     return content;
 }
 

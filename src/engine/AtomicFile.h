@@ -16,8 +16,39 @@ enum class FileMode { OwnerOnly, Shared }; // 0600 or 0644
 Status WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                            FileMode mode = FileMode::OwnerOnly);
 
-// Reads a whole file; a missing file is an error whose code is kFileMissing.
+// The same write in two steps, for replacing several files all or none: StageFile writes and
+// syncs the bytes to a temporary beside the target; Commit renames it over the target. A staged
+// file that is never committed removes its temporary, so a failure before the renames changes
+// nothing.
+class StagedFile {
+public:
+    StagedFile(StagedFile&& other) noexcept;
+    StagedFile& operator=(StagedFile&& other) noexcept;
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+    ~StagedFile();
+
+    const std::filesystem::path& Target() const { return target_; }
+    Status Commit();
+
+private:
+    friend Result<StagedFile> StageFile(const std::filesystem::path&, std::string_view, FileMode);
+    StagedFile(std::filesystem::path target, std::string temporary)
+        : target_(std::move(target)), temporary_(std::move(temporary)) {}
+    void Discard();
+
+    std::filesystem::path target_;
+    std::string temporary_; // empty once committed or discarded
+};
+
+Result<StagedFile> StageFile(const std::filesystem::path& path, std::string_view bytes,
+                             FileMode mode = FileMode::OwnerOnly);
+
+// Reads a whole file; a missing file is an error whose code is kFileMissing. Only a regular file
+// is read (a FIFO or a device is refused without waiting on it), and one larger than `maxBytes`
+// is refused before its bytes are read.
 inline constexpr int kFileMissing = 2;
-Result<std::string> ReadWholeFile(const std::filesystem::path& path);
+inline constexpr size_t kMaxReadBytes = size_t{256} << 20;
+Result<std::string> ReadWholeFile(const std::filesystem::path& path, size_t maxBytes = kMaxReadBytes);
 
 } // namespace nomlet

@@ -7,6 +7,8 @@
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/PrefabProperties.h"
+#include "engine/BoundedJson.h"
+#include "engine/Excerpt.h"
 
 namespace nomlet {
 
@@ -76,7 +78,7 @@ Status ParseNode(const nlohmann::json& json, const std::string& source, const st
                 out.children.push_back(std::move(node));
             }
         } else {
-            return MakeError(where + ": unknown member \"" + key + "\"");
+            return MakeError(where + ": unknown member \"" + Excerpt(key) + "\"");
         }
     }
     return Status::Ok();
@@ -86,7 +88,7 @@ Status CheckTypes(const PrefabNode& node, const std::string& source, const std::
     const std::string path = parentPath.empty() ? node.name : parentPath + "/" + node.name;
     for (const auto& c : node.components) {
         if (!ComponentRegistry::Find(c.type)) {
-            return MakeError(NodeWhere(source, path) + ": unknown component type \"" + c.type + "\"");
+            return MakeError(NodeWhere(source, path) + ": unknown component type \"" + Excerpt(c.type) + "\"");
         }
     }
     for (const auto& child : node.children) {
@@ -181,9 +183,9 @@ Status CaptureNode(const GameObject& root, const GameObject& object, PrefabNode&
 } // namespace
 
 Result<Prefab> Prefab::Parse(std::string_view text, std::string source) {
-    nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-    if (document.is_discarded()) return MakeError(source + ": not valid JSON");
-    return FromJson(document, std::move(source));
+    Result<nlohmann::json> document = ParseBoundedJson(text, source);
+    if (!document) return document.error();
+    return FromJson(*document, std::move(source));
 }
 
 Result<Prefab> Prefab::FromJson(const nlohmann::json& document, std::string source) {

@@ -4,6 +4,7 @@
 
 #include "engine/AtomicFile.h"
 #include "engine/Log.h"
+#include "engine/BoundedJson.h"
 
 namespace nomlet {
 
@@ -20,7 +21,9 @@ Status Preferences::Load() {
         if (text.error().code == kFileMissing) return Status::Ok();
         return text.status();
     }
-    json doc = json::parse(*text, nullptr, false);
+    Result<json> parsed = ParseBoundedJson(*text, "");
+    json doc = parsed ? std::move(parsed).value() : json();
+    std::string problem = parsed ? "not a JSON object of int, float and string values" : parsed.message();
     bool valid = doc.is_object();
     if (valid) {
         for (const char* kind : {"int", "float", "string"}) {
@@ -32,7 +35,8 @@ Status Preferences::Load() {
         std::filesystem::path aside = file_;
         aside += ".damaged";
         std::filesystem::rename(file_, aside, ec);
-        Log::Error("preferences: {0} is damaged; moved aside to {1}, starting empty", file_.string(), aside.string());
+        Log::Error("preferences: {0} is damaged ({1}); moved aside to {2}, starting empty", file_.string(),
+                   problem, aside.string());
         return Status::Ok();
     }
     const json ints = doc.value("int", json::object());

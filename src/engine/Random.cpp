@@ -1,6 +1,24 @@
 #include "engine/Random.h"
 
+#include <charconv>
+
+#include "engine/Excerpt.h"
+
 namespace nomlet {
+
+Result<uint64_t> Random::ParseSeed(std::string_view text) {
+    uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value, 10);
+    if (digits && ec == std::errc::result_out_of_range) {
+        return MakeError("\"" + Excerpt(text) + "\" is larger than the largest seed, 18446744073709551615");
+    }
+    if (!digits || ec != std::errc() || ptr != end) {
+        return MakeError("\"" + Excerpt(text) + "\" is not a seed (a whole number from 0 to 18446744073709551615)");
+    }
+    return value;
+}
 
 namespace {
 uint64_t SplitMix(uint64_t& x) {

@@ -4,6 +4,9 @@
 // distributions.
 
 #include <cstdint>
+#include <string_view>
+
+#include "engine/Result.h"
 
 namespace nomlet {
 
@@ -18,6 +21,10 @@ public:
     // Uniform float in [min, max].
     float Range(float min, float max);
     double Next01(); // [0, 1)
+
+    // A seed as typed on a command line: decimal digits only, 0 to 2^64 - 1 (a sign, a fraction
+    // or a value that does not fit is an error, never wrapped or clamped).
+    static Result<uint64_t> ParseSeed(std::string_view text);
 
 private:
     uint64_t state_[4];

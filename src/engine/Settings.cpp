@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/AtomicFile.h"
+#include "engine/BoundedJson.h"
 
 namespace nomlet {
 
@@ -63,11 +64,10 @@ Result<Settings> Settings::Load(const std::filesystem::path& file, EnvLookup env
 }
 
 Result<Settings> Settings::Parse(std::string_view text, std::string_view origin, EnvLookup env) {
-    json values = json::parse(text, nullptr, false);
-    if (values.is_discarded() || !values.is_object()) {
-        return MakeError("settings: " + std::string(origin) + " is not a JSON object");
-    }
-    return Settings(std::move(values), std::move(env));
+    Result<json> values = ParseBoundedJson(text, "settings: " + std::string(origin));
+    if (!values) return values.error();
+    if (!values->is_object()) return MakeError("settings: " + std::string(origin) + " is not a JSON object");
+    return Settings(std::move(values).value(), std::move(env));
 }
 
 std::string Settings::EnvName(std::string_view key) {
@@ -92,8 +92,8 @@ std::optional<json> Settings::Lookup(std::string_view key) const {
     if (env_) {
         if (auto text = env_(EnvName(key))) {
             if (fileValue && !fileValue->is_string()) {
-                json parsed = json::parse(*text, nullptr, false);
-                if (!parsed.is_discarded()) return parsed;
+                // A value that does not read as JSON is taken as text.
+                if (Result<json> parsed = ParseBoundedJson(*text, EnvName(key))) return std::move(parsed).value();
             }
             return json(*text);
         }

@@ -1,4 +1,5 @@
 #include "engine/TweenEase.h"
+#include "engine/Excerpt.h"
 
 #include <array>
 #include <cmath>
@@ -93,7 +94,7 @@ Result<Ease> ParseEase(std::string_view name) {
     for (const auto& [value, text] : kNames) {
         if (text == name) return value;
     }
-    return MakeError("unknown easing curve \"" + std::string(name) + "\"");
+    return MakeError("unknown easing curve \"" + Excerpt(name) + "\"");
 }
 
 } // namespace nomlet

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/Excerpt.h"
+
 namespace nomlet {
 
 JsonFieldWriter::JsonFieldWriter(const JsonWriterSettings& settings) : settings_(settings) {}
@@ -169,7 +171,7 @@ void JsonFieldReader::operator()(const char* name, std::map<int32_t, int32_t>& v
         int32_t id = 0;
         auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), id);
         if (ec != std::errc() || end != key.data() + key.size() || key.empty()) {
-            return Fail(name, "key \"" + key.substr(0, 32) + "\" is not an integer");
+            return Fail(name, "key \"" + Excerpt(key) + "\" is not an integer");
         }
         int32_t count = 0;
         if (!ToInt(it.value(), count)) return Fail(name, "value of key " + key.substr(0, 32) + " is not a 32-bit integer");

@@ -24,6 +24,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/BoundedJson.h"
 #include "engine/Result.h"
 #include "framework/DateTime.h"
 #include "save/IsoDateTime.h"
@@ -120,11 +121,11 @@ std::string WriteRecordJson(const Record& record, const JsonWriterSettings& sett
 // valid, replaces `record` with it.
 template <typename Record>
 Status ReadRecordJson(std::string_view text, Record& record) {
-    nlohmann::json object = nlohmann::json::parse(text, nullptr, false);
-    if (object.is_discarded()) return MakeError("not valid JSON");
-    if (!object.is_object()) return MakeError("not a JSON object");
+    Result<nlohmann::json> object = ParseBoundedJson(text, "");
+    if (!object) return object.error();
+    if (!object->is_object()) return MakeError("not a JSON object");
     Record fresh;
-    JsonFieldReader reader(object);
+    JsonFieldReader reader(*object);
     Record::Fields(fresh, reader);
     if (!reader.status().ok()) return reader.status();
     record = std::move(fresh);

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/BoundedJson.h"
+#include "engine/Excerpt.h"
 #include "save/SaveDocManager.h"
 
 namespace nomlet {
@@ -43,6 +45,12 @@ std::string FormatTime(const fs::file_time_type& time) {
     return buffer;
 }
 
+// Store messages start with the file's path, which the caller shows beside them already.
+std::string WithoutPath(const std::string& message, const fs::path& path) {
+    const std::string prefix = path.string() + ": ";
+    return message.starts_with(prefix) ? message.substr(prefix.size()) : message;
+}
+
 } // namespace
 
 bool SaveInspector::IsDocKey(std::string_view key) {
@@ -54,7 +62,7 @@ bool SaveInspector::IsDocKey(std::string_view key) {
 
 Status SaveInspector::ValidateDocText(std::string_view key, std::string_view text) {
     auto doc = MakeDoc(key);
-    if (!doc) return MakeError(std::string(key) + " is not a document key");
+    if (!doc) return MakeError(Excerpt(key) + " is not a document key");
     Status parsed = doc->Deserialize(text);
     if (!parsed.ok()) return MakeError(std::string(key) + ": " + parsed.message());
     return Status::Ok();
@@ -72,17 +80,24 @@ SaveFileInfo SaveInspector::Inspect(std::string_view key) const {
     auto text = store_.ReadText(key);
     if (!text) {
         info.damaged = true;
-        info.problem = text.message();
+        info.problem = WithoutPath(text.message(), path);
         return info;
     }
-    if (text->empty()) return info; // an empty file counts as missing
+    if (text->empty()) {
+        // The game starts such a document over, losing whatever it held.
+        info.damaged = true;
+        info.problem = info.size == 0 ? "the file is empty (0 bytes)" : "the decrypted text is empty";
+        return info;
+    }
     if (Status valid = ValidateDocText(key, *text); !valid.ok()) {
         info.damaged = true;
         info.problem = valid.message();
         return info;
     }
-    const auto json = nlohmann::json::parse(*text, nullptr, false);
-    if (auto it = json.find("account"); it != json.end() && it->is_string()) info.account = it->get<std::string>();
+    const auto json = ParseBoundedJson(*text, key);
+    if (json) {
+        if (auto it = json->find("account"); it != json->end() && it->is_string()) info.account = it->get<std::string>();
+    }
     if (key == "Version") {
         VersionDoc version;
         if (version.Deserialize(*text).ok()) info.generation = version.Version();
@@ -101,9 +116,9 @@ Result<std::string> SaveInspector::Show(std::string_view key) const {
     auto text = store_.ReadText(key);
     if (!text) return text.error();
     if (text->empty()) return MakeError(std::string(key) + ": no file in " + store_.Dir().string());
-    const auto json = ordered_json::parse(*text, nullptr, false);
-    if (json.is_discarded()) return MakeError(std::string(key) + ": the decrypted text is not JSON");
-    return Dump(json, 2);
+    const auto json = ParseBoundedJson<ordered_json>(*text, key);
+    if (!json) return json.error();
+    return Dump(*json, 2);
 }
 
 Result<std::string> SaveInspector::Export() const {
@@ -113,14 +128,20 @@ Result<std::string> SaveInspector::Export() const {
         if (!text) return MakeError(std::string(key) + " is damaged: " + text.message());
         if (text->empty()) continue;
         if (Status valid = ValidateDocText(key, *text); !valid.ok()) return MakeError("damaged document " + valid.message());
-        all[std::string(key)] = ordered_json::parse(*text);
+        auto json = ParseBoundedJson<ordered_json>(*text, key);
+        if (!json) return MakeError("damaged document " + json.message());
+        all[std::string(key)] = std::move(json).value();
     }
     return Dump(all, 2);
 }
 
 Result<std::vector<std::string>> SaveInspector::Import(std::string_view exportText) const {
-    const auto all = ordered_json::parse(exportText, nullptr, false);
-    if (all.is_discarded() || !all.is_object()) return MakeError("import: the file is not a JSON object");
+    // Each document obeys the limits of a loaded one; the export adds one level around them.
+    const JsonLimits limits{SaveDocManager::kDocKeys.size() * SaveStore::kMaxFileSize, JsonLimits{}.maxDepth + 1};
+    const auto parsed = ParseBoundedJson<ordered_json>(exportText, "import", limits);
+    if (!parsed) return parsed.error();
+    const ordered_json& all = *parsed;
+    if (!all.is_object()) return MakeError("import: the file is not a JSON object");
     if (all.empty()) return MakeError("import: the file holds no document");
     std::vector<std::pair<std::string, std::string>> texts;
     std::string problems;
@@ -132,7 +153,7 @@ Result<std::vector<std::string>> SaveInspector::Import(std::string_view exportTe
         } else if (it->is_object()) {
             text = Dump(*it, -1);
         } else {
-            problems += (problems.empty() ? "" : "; ") + key + ": expected a JSON object";
+            problems += (problems.empty() ? "" : "; ") + Excerpt(key) + ": expected a JSON object";
             continue;
         }
         if (Status valid = ValidateDocText(key, text); !valid.ok()) {
@@ -143,13 +164,23 @@ Result<std::vector<std::string>> SaveInspector::Import(std::string_view exportTe
     }
     if (!problems.empty()) return MakeError("import: nothing written: " + problems);
     if (Status dir = store_.EnsureDir(); !dir.ok()) return MakeError("import: " + dir.message());
-    std::vector<std::string> written;
+    // Every document goes to a temporary file first; only when all are on disk are they renamed
+    // into place, so a full disk or a refused document leaves the folder as it was.
+    std::vector<StagedFile> staged;
     for (const auto& [key, text] : texts) {
-        if (Status status = store_.WriteText(key, text); !status.ok()) {
-            return MakeError("import: " + status.message() + " (written before it: " + std::to_string(written.size()) +
+        auto file = store_.StageText(key, text);
+        if (!file) return MakeError("import: nothing written: " + file.message());
+        staged.push_back(std::move(file).value());
+    }
+    std::vector<std::string> written;
+    for (size_t i = 0; i < staged.size(); ++i) {
+        if (Status status = staged[i].Commit(); !status.ok()) {
+            std::string done;
+            for (const auto& key : written) done += " " + key;
+            return MakeError("import: " + status.message() + " (already replaced:" + (done.empty() ? " none" : done) +
                              ")");
         }
-        written.push_back(key);
+        written.push_back(texts[i].first);
     }
     return written;
 }

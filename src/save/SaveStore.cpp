@@ -14,9 +14,6 @@ namespace nomlet {
 namespace fs = std::filesystem;
 
 namespace {
-// Documents are a few kilobytes; anything near this size is not one of ours.
-constexpr uintmax_t kMaxFileSize = 16u << 20;
-
 bool IsTemporaryName(const std::string& name) {
     // WriteFileAtomically names its temporary ".<file>.tmp-XXXXXX".
     return name.size() > 1 && name[0] == '.' && name.find(".tmp-") != std::string::npos;
@@ -56,7 +53,7 @@ Result<std::string> SaveStore::ReadText(std::string_view key) const {
         return MakeError(path.string() + ": " + std::to_string(size) + " bytes is too large for a save document",
                          kDamaged);
     }
-    auto bytes = ReadWholeFile(path);
+    auto bytes = ReadWholeFile(path, kMaxFileSize);
     if (!bytes) {
         if (bytes.error().code == kFileMissing) return std::string();
         return MakeError(bytes.message(), kUnreadable);
@@ -71,6 +68,16 @@ Status SaveStore::WriteText(std::string_view key, std::string_view text) const {
     auto bytes = cipher_.Encrypt(text);
     if (!bytes) return MakeError(PathOf(key).string() + ": " + bytes.message());
     return WriteFileAtomically(PathOf(key), *bytes, FileMode::OwnerOnly);
+}
+
+Result<StagedFile> SaveStore::StageText(std::string_view key, std::string_view text) const {
+    auto bytes = cipher_.Encrypt(text);
+    if (!bytes) return MakeError(PathOf(key).string() + ": " + bytes.message());
+    if (bytes->size() > kMaxFileSize) {
+        return MakeError(std::string(key) + ": " + std::to_string(bytes->size()) +
+                         " bytes is too large for a save document (the limit is " + std::to_string(kMaxFileSize) + ")");
+    }
+    return StageFile(PathOf(key), *bytes, FileMode::OwnerOnly);
 }
 
 Result<fs::path> SaveStore::MoveAside(std::string_view key, const DateTime& now) const {

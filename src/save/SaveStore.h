@@ -7,11 +7,13 @@
 // nomlet-save tool; every operation is safe to call from any thread as long as no two calls
 // write the same key at once.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/AtomicFile.h"
 #include "engine/Result.h"
 #include "framework/DateTime.h"
 #include "save/SaveCipher.h"
@@ -25,6 +27,8 @@ public:
     static constexpr int kDamaged = 11;    // the bytes do not decrypt
 
     static constexpr std::string_view kDamagedFolder = "damaged";
+    // Documents are a few kilobytes; a file near this size is not one of ours and is not read.
+    static constexpr uintmax_t kMaxFileSize = 16u << 20;
 
     SaveStore(std::filesystem::path docDir, SaveCipher cipher);
 
@@ -48,6 +52,8 @@ public:
     // The decrypted text; the empty string for a missing or empty file.
     Result<std::string> ReadText(std::string_view key) const;
     Status WriteText(std::string_view key, std::string_view text) const;
+    // WriteText in two steps (see StagedFile), refusing a text whose file ReadText would refuse.
+    Result<StagedFile> StageText(std::string_view key, std::string_view text) const;
     // Moves the file of `key` into the damaged folder under "<key>-<yyyyMMddTHHmmss>" (with a
     // number added when that name is taken) and returns the new path.
     Result<std::filesystem::path> MoveAside(std::string_view key, const DateTime& now) const;

@@ -7,6 +7,7 @@
 #include "engine/AtomicFile.h"
 #include "engine/Awaitables.h"
 #include "engine/Log.h"
+#include "engine/Excerpt.h"
 
 namespace nomlet {
 
@@ -141,7 +142,7 @@ std::string ToLowerAscii(std::string_view text) {
 
 BundleSource FolderBundleSource(std::filesystem::path streamingAssets) {
     return [root = std::move(streamingAssets)](const std::string& bundleName) -> Result<std::string> {
-        if (!IsSafeBundleName(bundleName)) return MakeError("not a bundle name: \"" + bundleName + "\"");
+        if (!IsSafeBundleName(bundleName)) return MakeError("not a bundle name: \"" + Excerpt(bundleName) + "\"");
         return ReadWholeFile(root / "AssetBundles" / std::filesystem::path(bundleName));
     };
 }

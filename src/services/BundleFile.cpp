@@ -1,4 +1,5 @@
 #include "services/BundleFile.h"
+#include "engine/Excerpt.h"
 
 #include <algorithm>
 #include <array>
@@ -67,9 +68,9 @@ bool BundleFile::IsValidEntryName(std::string_view name) {
 Result<std::string> BundleFile::Write(std::vector<Source> entries) {
     std::sort(entries.begin(), entries.end(), [](const Source& a, const Source& b) { return a.name < b.name; });
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (!IsValidEntryName(entries[i].name)) return MakeError("invalid entry name \"" + entries[i].name + "\"");
+        if (!IsValidEntryName(entries[i].name)) return MakeError("invalid entry name \"" + Excerpt(entries[i].name) + "\"");
         if (i > 0 && entries[i].name == entries[i - 1].name) {
-            return MakeError("two entries named \"" + entries[i].name + "\"");
+            return MakeError("two entries named \"" + Excerpt(entries[i].name) + "\"");
         }
     }
     if (entries.size() > UINT32_MAX) return MakeError("too many entries");
@@ -169,7 +170,7 @@ Result<BundleFile::Index> BundleFile::ReadIndex(std::string_view file, std::stri
                              std::to_string(entry.offset) + " run past the end of the " + std::to_string(dataSize) +
                              "-byte data section");
         }
-        if (!seen.insert(entry.name).second) return MakeError(where + ": second entry named \"" + entry.name + "\"");
+        if (!seen.insert(entry.name).second) return MakeError(where + ": second entry named \"" + Excerpt(entry.name) + "\"");
         index.entries.push_back(std::move(entry));
     }
     if (at != table.size()) {

@@ -1,4 +1,6 @@
 #include "services/BundleManifest.h"
+#include "engine/BoundedJson.h"
+#include "engine/Excerpt.h"
 
 #include <nlohmann/json.hpp>
 
@@ -26,14 +28,14 @@ Result<BundleManifest> BundleManifest::Make(std::vector<Bundle> bundles) {
     BundleManifest manifest;
     for (size_t i = 0; i < bundles.size(); ++i) {
         const std::string& name = bundles[i].name;
-        if (!IsSafeBundleName(name)) return MakeError("manifest: bundle " + std::to_string(i + 1) + ": invalid name \"" + name + "\"");
-        if (!manifest.index_.emplace(name, i).second) return MakeError("manifest: bundle \"" + name + "\" listed twice");
+        if (!IsSafeBundleName(name)) return MakeError("manifest: bundle " + std::to_string(i + 1) + ": invalid name \"" + Excerpt(name) + "\"");
+        if (!manifest.index_.emplace(name, i).second) return MakeError("manifest: bundle \"" + Excerpt(name) + "\" listed twice");
         manifest.names_.push_back(name);
     }
     for (Bundle& bundle : bundles) {
         for (const std::string& dependency : bundle.dependencies) {
             if (!manifest.Contains(dependency)) {
-                return MakeError("manifest: bundle \"" + bundle.name + "\" depends on \"" + dependency +
+                return MakeError("manifest: bundle \"" + Excerpt(bundle.name) + "\" depends on \"" + dependency +
                                  "\", which the manifest does not list");
             }
         }
@@ -44,7 +46,9 @@ Result<BundleManifest> BundleManifest::Make(std::vector<Bundle> bundles) {
 
 Result<BundleManifest> BundleManifest::Parse(std::string_view json) {
     try {
-        const nlohmann::json doc = nlohmann::json::parse(json);
+        Result<nlohmann::json> parsed = ParseBoundedJson(json, "manifest");
+        if (!parsed) return parsed.error();
+        const nlohmann::json& doc = *parsed;
         if (!doc.is_object() || !doc.contains("bundles") || !doc["bundles"].is_array()) {
             return MakeError("manifest: expected an object with a \"bundles\" array");
         }
@@ -57,9 +61,9 @@ Result<BundleManifest> BundleManifest::Parse(std::string_view json) {
             Bundle bundle;
             bundle.name = item["name"].get<std::string>();
             if (item.contains("dependencies")) {
-                if (!item["dependencies"].is_array()) return MakeError("manifest: \"" + bundle.name + "\": dependencies is not a list");
+                if (!item["dependencies"].is_array()) return MakeError("manifest: \"" + Excerpt(bundle.name) + "\": dependencies is not a list");
                 for (const auto& dependency : item["dependencies"]) {
-                    if (!dependency.is_string()) return MakeError("manifest: \"" + bundle.name + "\": a dependency is not a name");
+                    if (!dependency.is_string()) return MakeError("manifest: \"" + Excerpt(bundle.name) + "\": a dependency is not a name");
                     bundle.dependencies.push_back(dependency.get<std::string>());
                 }
             }

@@ -5,8 +5,10 @@
 #include <set>
 
 #include "engine/AtomicFile.h"
+#include "engine/BoundedJson.h"
 #include "services/BundleFile.h"
 #include "services/BundleManifest.h"
+#include "engine/Excerpt.h"
 
 namespace nomlet {
 
@@ -41,7 +43,7 @@ Status AddEntry(Plan& plan, const std::string& bundle, const fs::path& file) {
     auto& entries = plan[bundle];
     auto [it, added] = entries.emplace(entryName, PlannedEntry{file, KindFromExtension(file.extension().string())});
     if (!added) {
-        return MakeError("bundle " + bundle + ": two assets named \"" + entryName + "\": " + it->second.file.string() +
+        return MakeError("bundle " + bundle + ": two assets named \"" + Excerpt(entryName) + "\": " + it->second.file.string() +
                          " and " + file.string());
     }
     return Status::Ok();
@@ -111,7 +113,7 @@ Status CheckNoNesting(const Plan& plan) {
 Status PlanExtraBundles(const BundlePacker::Options& options, Plan& plan) {
     for (const auto& extra : options.extraBundles) {
         if (!IsSafeBundleName(extra.name) || extra.name != ToLowerAscii(extra.name)) {
-            return MakeError("\"" + extra.name + "\" cannot be a bundle name (lower case, '/'-separated)");
+            return MakeError("\"" + Excerpt(extra.name) + "\" cannot be a bundle name (lower case, '/'-separated)");
         }
         std::error_code ec;
         if (!fs::is_directory(extra.folder, ec)) {
@@ -125,6 +127,29 @@ Status PlanExtraBundles(const BundlePacker::Options& options, Plan& plan) {
         if (ec) return MakeError("cannot list " + extra.folder.string() + ": " + ec.message());
     }
     return Status::Ok();
+}
+
+// The bundle names listed by the manifest an earlier run left in `outDir`; none when there is no
+// readable manifest of ours there.
+std::vector<std::string> PreviouslyPacked(const fs::path& outDir) {
+    const fs::path file = outDir / std::string(BundleManifest::kBundleName);
+    Result<std::string> bytes = ReadWholeFile(file);
+    if (!bytes) return {};
+    Result<BundleFile::Index> index = BundleFile::ReadIndex(*bytes, file.string());
+    if (!index) return {};
+    for (const BundleFile::Entry& entry : index->entries) {
+        if (entry.name != BundleManifest::kAssetName) continue;
+        const std::string_view json = std::string_view(*bytes).substr(index->dataStart + entry.offset, entry.size);
+        Result<BundleManifest> manifest = BundleManifest::Parse(json);
+        if (manifest) return manifest->GetAllAssetBundles();
+    }
+    return {};
+}
+
+// A prefab the game would refuse to parse (too deep, too large, not JSON) fails the pack.
+Status CheckPrefabText(const PlannedEntry& planned, std::string_view bytes) {
+    if (planned.kind != AssetKind::Prefab) return Status::Ok();
+    return ParseBoundedJson(bytes, planned.file.string()).status();
 }
 
 } // namespace
@@ -145,6 +170,7 @@ Result<std::vector<std::pair<std::string, std::string>>> BundlePacker::Build(con
         for (const auto& [entryName, planned] : entries) {
             Result<std::string> bytes = ReadWholeFile(planned.file);
             if (!bytes) return MakeError("bundle " + bundle + ": " + bytes.message());
+            if (Status prefab = CheckPrefabText(planned, *bytes); !prefab) return MakeError("bundle " + bundle + ": " + prefab.message());
             sources.push_back({entryName, planned.kind, std::move(bytes).value()});
         }
         Result<std::string> file = BundleFile::Write(std::move(sources));
@@ -164,6 +190,7 @@ Result<std::vector<std::pair<std::string, std::string>>> BundlePacker::Build(con
 Result<BundlePacker::Report> BundlePacker::Pack(const Options& options, const fs::path& outDir) {
     Result<std::vector<std::pair<std::string, std::string>>> files = Build(options);
     if (!files) return files.error();
+    const std::vector<std::string> previous = PreviouslyPacked(outDir);
 
     Report report;
     std::set<fs::path> produced;
@@ -183,19 +210,21 @@ Result<BundlePacker::Report> BundlePacker::Pack(const Options& options, const fs
         report.bundles.push_back(std::move(line));
     }
 
-    // Bundles of an earlier run that are gone from the data. Only files that are bundles are
-    // touched, so a wrong output folder loses nothing else.
-    std::error_code ec;
+    // Bundles of an earlier run that are gone from the data. Only files that our previous
+    // manifest lists and that are bundles are touched, so a wrong output folder loses nothing.
     std::vector<fs::path> stale;
-    for (fs::recursive_directory_iterator it(outDir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!it->is_regular_file(ec) || produced.count(it->path().lexically_normal())) continue;
-        Result<std::string> bytes = ReadWholeFile(it->path());
+    for (const std::string& name : previous) {
+        if (!IsSafeBundleName(name)) continue;
+        const fs::path path = outDir / fs::path(name);
+        if (produced.count(path.lexically_normal())) continue;
+        Result<std::string> bytes = ReadWholeFile(path);
         if (bytes && std::string_view(*bytes).substr(0, BundleFile::kMagic.size()) == BundleFile::kMagic) {
-            stale.push_back(it->path());
+            stale.push_back(path);
         }
     }
     std::sort(stale.begin(), stale.end());
     for (const fs::path& path : stale) {
+        std::error_code ec;
         if (fs::remove(path, ec)) report.removed.push_back(path);
     }
     return report;

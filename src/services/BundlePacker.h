@@ -13,8 +13,9 @@
 // name, so that a shorter name comes before the longer names it starts.
 //
 // The output depends on file names and contents only: the same input gives the same bytes on
-// every run and machine. A file that would not change is not rewritten; bundle files of an
-// earlier run that this run does not produce are removed.
+// every run and machine. A file that would not change is not rewritten; bundle files that the
+// manifest of an earlier run in the output folder lists and this run does not produce are
+// removed, and nothing else is.
 
 #include <cstdint>
 #include <filesystem>

@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "services/Localization.h"
+#include "engine/BoundedJson.h"
+#include "engine/Excerpt.h"
 
 namespace nomlet {
 
@@ -39,7 +41,9 @@ std::string Text(const nlohmann::json& object, const char* key) {
 Result<LocalizationTMPFontData> LocalizationTMPFontData::Parse(std::string_view json) {
     const std::string where(kAssetName);
     try {
-        const nlohmann::json doc = nlohmann::json::parse(json);
+        Result<nlohmann::json> parsed = ParseBoundedJson(json, where);
+        if (!parsed) return parsed.error();
+        const nlohmann::json& doc = *parsed;
         if (!doc.is_object()) return MakeError(where + ": expected an object");
         LocalizationTMPFontData data;
         if (doc.contains("DevLang")) {
@@ -71,23 +75,23 @@ Status LocalizationTMPFontData::Init() {
     devLangMatOrder.clear();
     for (size_t i = 0; i < language.size(); ++i) {
         if (!langDict.emplace(language[i].title, i).second) {
-            return MakeError(where + ": two languages titled \"" + language[i].title + "\"");
+            return MakeError(where + ": two languages titled \"" + Excerpt(language[i].title) + "\"");
         }
     }
     const std::string devTitle = Localization::GetLanguageISOName(DevLang);
     const TMPFontData* dev = GetLanguage(devTitle);
-    if (!dev) return MakeError(where + ": no fonts for the authoring language \"" + devTitle + "\"");
+    if (!dev) return MakeError(where + ": no fonts for the authoring language \"" + Excerpt(devTitle) + "\"");
     for (size_t i = 0; i < dev->fontAssets.size(); ++i) {
         if (!devLangFontOrder.emplace(dev->fontAssets[i].name, static_cast<int32_t>(i)).second) {
             devLangFontOrder.clear();
-            return MakeError(where + ": two authoring fonts named \"" + dev->fontAssets[i].name + "\"");
+            return MakeError(where + ": two authoring fonts named \"" + Excerpt(dev->fontAssets[i].name) + "\"");
         }
     }
     for (size_t i = 0; i < dev->fontMats.size(); ++i) {
         if (!devLangMatOrder.emplace(dev->fontMats[i].name, static_cast<int32_t>(i)).second) {
             devLangFontOrder.clear();
             devLangMatOrder.clear();
-            return MakeError(where + ": two authoring materials named \"" + dev->fontMats[i].name + "\"");
+            return MakeError(where + ": two authoring materials named \"" + Excerpt(dev->fontMats[i].name) + "\"");
         }
     }
     return Status::Ok();

@@ -54,6 +54,11 @@ TEST(SourceCellTest, BadCellsSayWhy) {
     EXPECT_EQ(ParseCell("1;2|3;y", lists).message(), "list 2: element 2: \"y\" is not a whole number");
     std::string text;
     EXPECT_FALSE(ParseCell("bad \xC3 byte", text).ok());
+    EXPECT_EQ(ParseCell(std::string_view("ab\0c", 4), text).message(), "holds a NUL byte (at byte 3 of the cell)");
+    // A huge bad cell is quoted cut short.
+    const std::string huge(10u << 20, '7');
+    const std::string message = ParseCell(huge + "x", i).message();
+    EXPECT_EQ(message, "\"" + std::string(80, '7') + "…\" is out of range");
 }
 
 TEST(SourceCellTest, FormattedValuesParseBackExactly) {

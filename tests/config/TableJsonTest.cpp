@@ -46,6 +46,9 @@ TEST(TableJsonTest, WrongOrMissingFieldsNameTableRowAndField) {
     EXPECT_EQ(wrong.message(), "tbage: row 1: field Id: not a whole number");
 
     EXPECT_FALSE(TableJson::TablesFromJsonText("{not json").ok());
+    Result<std::shared_ptr<const Tables>> deep = TableJson::TablesFromJsonText(std::string(100000, '['));
+    ASSERT_FALSE(deep.ok());
+    EXPECT_NE(deep.message().find("nested deeper than 64"), std::string::npos) << deep.message();
 }
 
 } // namespace

@@ -35,7 +35,7 @@ TEST_F(AnimatorAssetsTest, FailuresNameThePathAndWhy) {
     AnimatorAssets::SetSource(AnimatorAssets::FolderSource(dir.path()));
     auto bad = AnimatorAssets::Skeleton("Animation/Bad");
     ASSERT_FALSE(bad.ok());
-    EXPECT_EQ(bad.message(), "Animation/Bad: not valid JSON");
+    EXPECT_EQ(bad.message(), "Animation/Bad: not valid JSON: truncated, the text ends at byte 1 with 1 unclosed array(s) or object(s)");
     auto missing = AnimatorAssets::Controller("Animation/None");
     ASSERT_FALSE(missing.ok());
     EXPECT_EQ(missing.message().rfind("animation Animation/None: ", 0), 0u) << missing.message();

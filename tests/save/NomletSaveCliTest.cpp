@@ -8,6 +8,7 @@
 
 #include "engine/AtomicFile.h"
 #include "SaveTestSupport.h"
+#include "save/SaveStore.h"
 
 namespace nomlet {
 namespace {
@@ -75,6 +76,60 @@ TEST_F(NomletSaveCliTest, CheckFailsNamingTheDamagedFile) {
     EXPECT_EQ(check.exitCode, 1);
     EXPECT_NE(check.out.find((dir_ / "data" / "Doc" / "Chest").string()), std::string::npos) << check.out;
     EXPECT_NE(Tool("show Nope").exitCode, 0);
+}
+
+TEST_F(NomletSaveCliTest, CheckNamesEachPathOnceAndSaysWhatIsWrong) {
+    const fs::path doc = dir_ / "data" / "Doc";
+    const SaveStore store(doc, test::TestCipher());
+    const struct {
+        const char* key;
+        std::string text; // written encrypted; "raw:" writes the bytes as they are
+        const char* expected;
+    } cases[] = {
+        {"Chest", "raw:garbage!", "save cipher: 8 bytes"},
+        {"Offline", "raw:", "empty (0 bytes)"},
+        {"Game", R"({"Gold":5)", "truncated, the text ends at byte 9"},
+        {"SignIn", "{\"Index\":" + std::string(100000, '[') + "}", "nested deeper than 64"},
+    };
+    for (const auto& c : cases) {
+        if (c.text.rfind("raw:", 0) == 0) {
+            ASSERT_TRUE(WriteFileAtomically(doc / c.key, c.text.substr(4)).ok());
+        } else {
+            ASSERT_TRUE(store.WriteText(c.key, c.text).ok());
+        }
+    }
+    ToolRun check = Tool("check");
+    EXPECT_EQ(check.exitCode, 1) << check.out;
+    EXPECT_EQ(check.out.find("ok:"), std::string::npos) << check.out;
+    for (const auto& c : cases) {
+        const std::string path = (doc / c.key).string() + ":";
+        const size_t at = check.out.find(path);
+        ASSERT_NE(at, std::string::npos) << check.out;
+        EXPECT_EQ(check.out.find(path, at + 1), std::string::npos) << "path shown twice: " << check.out;
+        const size_t lineEnd = check.out.find('\n', at);
+        EXPECT_NE(check.out.substr(at, lineEnd - at).find(c.expected), std::string::npos) << check.out;
+    }
+    ToolRun show = Tool("show SignIn");
+    EXPECT_EQ(show.exitCode, 1);
+    EXPECT_NE(show.out.find("nested deeper"), std::string::npos) << show.out.substr(0, 200);
+    EXPECT_EQ(Tool("export -").exitCode, 1);
+}
+
+TEST_F(NomletSaveCliTest, ImportOfADeepOrOversizedFileIsRefusedAndChangesNothing) {
+    const fs::path doc = dir_ / "data" / "Doc";
+    const std::string before = ReadWholeFile(doc / "Game").value();
+    const fs::path deep = dir_ / "deep.json";
+    ASSERT_TRUE(WriteFileAtomically(deep, "{\"Game\":" + std::string(100000, '[') + std::string(100000, ']') + "}").ok());
+    ToolRun imported = Tool("import '" + deep.string() + "'");
+    EXPECT_EQ(imported.exitCode, 1);
+    EXPECT_NE(imported.out.find("nested deeper"), std::string::npos) << imported.out.substr(0, 300);
+    const fs::path big = dir_ / "big.json";
+    ASSERT_TRUE(WriteFileAtomically(big, R"({"Game":{"Gold":5.0,"Note":")" + std::string(17u << 20, 'x') + R"("}})").ok());
+    imported = Tool("import '" + big.string() + "'");
+    EXPECT_EQ(imported.exitCode, 1);
+    EXPECT_NE(imported.out.find("more than the limit"), std::string::npos) << imported.out.substr(0, 300);
+    EXPECT_LT(imported.out.size(), 1000u);
+    EXPECT_EQ(ReadWholeFile(doc / "Game").value(), before);
 }
 
 TEST_F(NomletSaveCliTest, ExportImportRoundTripAndEnvironmentOverride) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 #include "engine/AtomicFile.h"
 #include "SaveTestSupport.h"
 
@@ -112,6 +115,66 @@ TEST_F(SaveInspectorTest, ExportRefusesDamagedDocuments) {
     auto exported = Inspector().Export();
     ASSERT_FALSE(exported.ok());
     EXPECT_NE(exported.message().find("Chest"), std::string::npos);
+}
+
+TEST_F(SaveInspectorTest, ImportAppliesTheLimitsOfLoadingAndRefusesDeepText) {
+    const std::string goodGame = Store().ReadText("Game").value();
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const struct {
+        std::string text;
+        const char* expected;
+    } cases[] = {
+        {R"({"Game":{"Gold":5.0,"Note":")" + std::string(17u << 20, 'x') + R"("}})", "more than the limit"},
+        {R"({"Game":{"Gold":)" + deep + "}}", "nested deeper than"},
+        {R"({"Game":"{\"Gold\":)" + deep + "\"}", "nested deeper than"},
+        {R"({"Game":{"Gold":5)", "truncated"},
+    };
+    for (const auto& c : cases) {
+        auto result = Inspector().Import(c.text);
+        ASSERT_FALSE(result.ok()) << c.expected;
+        EXPECT_NE(result.message().find(c.expected), std::string::npos) << result.message().substr(0, 300);
+        EXPECT_LT(result.message().size(), 400u);
+        EXPECT_EQ(Store().ReadText("Game").value(), goodGame);
+    }
+}
+
+TEST_F(SaveInspectorTest, ImportReplacesNoDocumentWhenOneCannotBeWritten) {
+    const std::string goodOffline = Store().ReadText("Offline").value();
+    const std::string goodGame = Store().ReadText("Game").value();
+    // A file-size limit stands in for a full disk: the large Game document cannot be written
+    // after the small Offline one was.
+    const std::string text = R"({"Offline":{"FastCount":2},"Game":{"Gold":5.0,"Note":")" + std::string(200000, 'x') + R"("}})";
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 100000;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    auto result = Inspector().Import(text);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+    ASSERT_FALSE(result.ok());
+    EXPECT_NE(result.message().find("nothing written"), std::string::npos) << result.message();
+    EXPECT_EQ(Store().ReadText("Offline").value(), goodOffline);
+    EXPECT_EQ(Store().ReadText("Game").value(), goodGame);
+    size_t entries = 0;
+    for (auto& e : fs::directory_iterator(DocDir())) entries += e.path().filename().string().find(".tmp-") != std::string::npos;
+    EXPECT_EQ(entries, 0u);
+}
+
+TEST_F(SaveInspectorTest, EmptyAndDeepDocumentsAreReportedNotShownAsSound) {
+    ASSERT_TRUE(WriteFileAtomically(DocDir() / "Chest", "").ok());
+    ASSERT_TRUE(Store().WriteText("Game", "{\"Gold\":" + std::string(100000, '[') + "}").ok());
+    auto damaged = Inspector().Check();
+    ASSERT_EQ(damaged.size(), 2u);
+    EXPECT_EQ(damaged[0].key, "Game");
+    EXPECT_NE(damaged[0].problem.find("nested deeper"), std::string::npos) << damaged[0].problem;
+    EXPECT_EQ(damaged[1].key, "Chest");
+    EXPECT_NE(damaged[1].problem.find("empty (0 bytes)"), std::string::npos);
+    auto shown = Inspector().Show("Game");
+    ASSERT_FALSE(shown.ok());
+    EXPECT_NE(shown.message().find("nested deeper"), std::string::npos);
+    EXPECT_FALSE(Inspector().Export().ok());
 }
 
 } // namespace

@@ -31,6 +31,8 @@ TEST(BundleManifestTest, BadManifestsAreRefusedWithTheReason) {
         {R"({"bundles":[{"name":"/abs"}]})", "invalid name"},
         {R"({"bundles":[{"dependencies":[]}]})", "has no name"},
         {R"({"version":2,"bundles":[]})", "unsupported version"},
+        {R"({"bundles":[{"name":"a","dependencies":)" "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]" "}]}",
+         "nested deeper than 64"},
     };
     for (const auto& [json, expected] : cases) {
         Result<BundleManifest> manifest = BundleManifest::Parse(json);

@@ -2,6 +2,7 @@
 
 #include "AssetTestSupport.h"
 #include "services/AssetBundle.h"
+#include "services/BundleFile.h"
 #include "services/BundlePacker.h"
 
 namespace nomlet {
@@ -130,6 +131,41 @@ TEST(BundlePackerTest, UnchangedBundlesAreNotRewrittenAndStaleOnesAreRemoved) {
     EXPECT_EQ(report->removed[0].filename(), "equipicon");
     EXPECT_FALSE(fs::exists(out / "sprite/equipicon"));
     EXPECT_TRUE(fs::exists(out / "notes.txt"));
+}
+
+TEST(BundlePackerTest, OnlyBundlesThePreviousManifestListsAreRemoved) {
+    test::TempDir dir;
+    MakeData(dir / "data", dir / "tables", false);
+    // A folder of bundles that this packer did not write (no manifest of ours lists them).
+    const fs::path out = dir / "Copy";
+    Put(out / "prefab/ui/other", std::string(BundleFile::kMagic) + "someone else's bundle");
+    Put(out / "sprite/old", std::string(BundleFile::kMagic) + "another");
+    auto report = BundlePacker::Pack(OptionsFor(dir / "data", dir / "tables"), out);
+    ASSERT_TRUE(report.ok()) << report.message();
+    EXPECT_TRUE(report->removed.empty());
+    EXPECT_TRUE(fs::exists(out / "prefab/ui/other"));
+    EXPECT_TRUE(fs::exists(out / "sprite/old"));
+
+    // Our own bundle that the data no longer makes goes; the others stay.
+    fs::remove_all(dir / "data/Sprite");
+    auto second = BundlePacker::Pack(OptionsFor(dir / "data", dir / "tables"), out);
+    ASSERT_TRUE(second.ok());
+    ASSERT_EQ(second->removed.size(), 1u);
+    EXPECT_EQ(second->removed[0].filename(), "equipicon");
+    EXPECT_TRUE(fs::exists(out / "prefab/ui/other"));
+    EXPECT_TRUE(fs::exists(out / "sprite/old"));
+}
+
+TEST(BundlePackerTest, APrefabTheGameCannotParseIsRefused) {
+    for (const std::string& text : {std::string(100000, '[') + std::string(100000, ']'), std::string("{\"name\":")}) {
+        test::TempDir dir;
+        MakeData(dir / "data", dir / "tables", false);
+        Put(dir / "data/Prefab/UI/Deep.json", text);
+        auto report = BundlePacker::Pack(OptionsFor(dir / "data", dir / "tables"), dir / "out");
+        ASSERT_FALSE(report.ok());
+        EXPECT_NE(report.message().find("Deep.json"), std::string::npos) << report.message();
+        EXPECT_FALSE(fs::exists(dir / "out"));
+    }
 }
 
 TEST(BundlePackerTest, BadInputFailsBeforeAnythingIsWritten) {

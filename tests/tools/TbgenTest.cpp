@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sys/stat.h>
 
 #include "support/ToolRunner.h"
 #include "config/TableCompiler.h"
@@ -75,6 +76,34 @@ TEST(TbgenTest, ABadCellWritesNothing) {
         << run.err;
     EXPECT_EQ(*ReadWholeFile(out / "tbage"), "previous");
     EXPECT_FALSE(std::filesystem::exists(out / "tbfood"));
+}
+
+TEST(TbgenTest, ANulByteInATextCellIsAnErrorWithAndWithoutCheck) {
+    test::TempDir tmp;
+    const std::filesystem::path dir = tmp / "tables";
+    const int line = CopyWithEdit(dir, "tblocalizationdata.tsv", "金币不足", std::string("金币\0不足", 13));
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--check", "--in", dir.string()},
+          std::vector<std::string>{"--in", dir.string(), "--out", (tmp / "out").string()}}) {
+        test::ToolRun run = test::RunTool(NOMLET_TBGEN, args);
+        EXPECT_EQ(run.exitCode, 1) << args[0];
+        EXPECT_NE(run.err.find((dir / "tblocalizationdata.tsv").string() + ":" + std::to_string(line) +
+                               ": field ZH: holds a NUL byte"),
+                  std::string::npos)
+            << run.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(tmp / "out"));
+}
+
+TEST(TbgenTest, ASourceThatIsNotARegularFileIsRefusedWithoutWaiting) {
+    test::TempDir tmp;
+    const std::filesystem::path dir = tmp / "tables";
+    std::filesystem::copy(Shipped(), dir, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(dir / "tbmodule.tsv");
+    ASSERT_EQ(::mkfifo((dir / "tbmodule.tsv").c_str(), 0600), 0);
+    test::ToolRun run = test::RunTool(NOMLET_TBGEN, {"--check", "--in", dir.string()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("tbmodule.tsv: not a regular file"), std::string::npos) << run.err;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/Random.h"
 #include "headless/BalanceBot.h"
 #include "headless/HeadlessGame.h"
 #include "online/GameBootstrap.h"
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
     CLI::App app{"Nomlet, an idle game about eating"};
     bool headless = false;
     std::string script;
-    uint64_t seed = 1;
+    std::string seedText = "1";
     std::string dataDir;
     std::string settingsFile;
     std::string now;
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
     std::string bundlesDir;
     app.add_flag("--headless", headless, "Run without a window or sound device, driven by a script or the bot");
     app.add_option("--script", script, "Read the commands from FILE instead of stdin")->check(CLI::ExistingFile);
-    app.add_option("--seed", seed, "Seed of every random draw (the same seed repeats a run exactly)");
+    app.add_option("--seed", seedText, "Seed of every random draw (the same seed repeats a run exactly)");
     app.add_option("--data-dir", dataDir, "The folder of saves and preferences");
     app.add_option("--settings", settingsFile, "The build settings file")->check(CLI::ExistingFile);
     std::string utcOffset;
@@ -82,6 +83,8 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", screenshot, "In a window: write what it shows as a BMP file when --frames ends it");
     app.add_option("--font", fontFile, "The font of the window's texts");
     CLI11_PARSE(app, argc, argv);
+    const auto seed = nomlet::Random::ParseSeed(seedText);
+    if (!seed) return Fail("--seed: " + seed.message());
 
     bool windowed = false;
     if (!headless && botProfile.empty()) {
@@ -109,7 +112,7 @@ int main(int argc, char** argv) {
                                                   : Locate(fs::path(NOMLET_BUILD_DIR) / "AssetBundles", exeDir / "AssetBundles").parent_path();
     options.resourcesDir = Locate(fs::path(NOMLET_SOURCE_DIR) / "data/Resources", exeDir / "Resources");
     if (!dataDir.empty()) options.dataDir = fs::path(dataDir);
-    options.seed = seed;
+    options.seed = *seed;
     options.log = log;
     options.appVersion = NOMLET_VERSION;
     if (!now.empty()) {

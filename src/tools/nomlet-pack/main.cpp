@@ -12,6 +12,7 @@
 #include "engine/AtomicFile.h"
 #include "services/BundleFile.h"
 #include "services/BundlePacker.h"
+#include "engine/Excerpt.h"
 
 namespace {
 
@@ -51,7 +52,8 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     if (!listFile.empty()) return List(listFile);
-    if (outDir.empty()) return Fail("--out is required");
+    if (outDir.empty()) return Fail("--out is required (see --help)");
+    if (dataDir.empty()) return Fail("--data is required: the data folder to pack (see --help)");
 
     nomlet::BundlePacker::Options options;
     options.dataDir = dataDir;
@@ -59,7 +61,7 @@ int main(int argc, char** argv) {
     for (const std::string& item : extra) {
         const size_t equals = item.find('=');
         if (equals == std::string::npos || equals == 0 || equals + 1 == item.size()) {
-            return Fail("--bundle expects NAME=FOLDER, got \"" + item + "\"");
+            return Fail("--bundle expects NAME=FOLDER, got \"" + nomlet::Excerpt(item) + "\"");
         }
         options.extraBundles.push_back({item.substr(0, equals), item.substr(equals + 1)});
     }

@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (*importCmd) {
-        auto text = nomlet::ReadWholeFile(importFile);
+        auto text = nomlet::ReadWholeFile(importFile, nomlet::SaveDocManager::kDocKeys.size() * nomlet::SaveStore::kMaxFileSize);
         if (!text) return Fail(text.message());
         auto written = inspector.Import(*text);
         if (!written) return Fail(written.message());
