@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/Excerpt.h"
+
 namespace nomlet {
 
 void ScriptInterpreter::Register(std::string name, std::string usage, std::string help, Parser parse) {
@@ -76,7 +78,7 @@ Result<double> ParseNumber(std::string_view text, std::string_view what) {
     double value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-        return MakeError(std::string(what) + " must be a number, not \"" + std::string(text) + "\"");
+        return MakeError(std::string(what) + " must be a number, not \"" + Excerpt(text) + "\"");
     }
     return value;
 }
@@ -85,7 +87,7 @@ Result<long long> ParseInteger(std::string_view text, std::string_view what) {
     long long value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) {
-        return MakeError(std::string(what) + " must be a whole number, not \"" + std::string(text) + "\"");
+        return MakeError(std::string(what) + " must be a whole number, not \"" + Excerpt(text) + "\"");
     }
     return value;
 }

@@ -6,6 +6,7 @@
 #include "config/ConfigManager.h"
 #include "engine/Engine.h"
 #include "engine/Format.h"
+#include "engine/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/GlobalEvent.h"
 #include "framework/Selector.h"
@@ -122,9 +123,13 @@ void MainUICtrl::OpenChallengeResult(int foodId, int count, bool success, std::f
 }
 
 void MainUICtrl::BlockTouches(bool blocked) {
-    // Held as one block of the window manager's count, taken and given back exactly once.
-    if (blocked == touchBlocked_) return;
-    touchBlocked_ = blocked;
+    // Each block is one of the window manager's count; a release gives back one this screen took
+    // (two overlapping challenge set-ups hold two), never one it does not hold.
+    if (!blocked && touchBlocks_ == 0) {
+        Log::Error("main screen: refused to release a touch block it does not hold");
+        return;
+    }
+    touchBlocks_ += blocked ? 1 : -1;
     UIManager::Instance().BlockTouch(blocked);
 }
 

@@ -180,7 +180,7 @@ TEST(HeadlessGameTest, RefusalsAreNotesAndTheScriptGoesOn) {
     Played played = Play(dir.path(), "buy bite\nchest kitchen 1\nclose OfflineUI\nstate\n");
     ASSERT_TRUE(played.status) << played.status.message();
     ASSERT_EQ(played.states.size(), 1u);
-    EXPECT_NE(played.errors.find("note: not enough gold"), std::string::npos) << played.errors;
+    EXPECT_NE(played.errors.find("note: buy bite: not enough gold"), std::string::npos) << played.errors;
     EXPECT_NE(played.errors.find("note: not enough diamonds"), std::string::npos) << played.errors;
     EXPECT_NE(played.errors.find("note: no window OfflineUI is open"), std::string::npos) << played.errors;
     EXPECT_EQ(played.states[0]["attributes"][0], 1);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "config/ConfigManager.h"
+#include "engine/Log.h"
 #include "framework/GlobalEvent.h"
 #include "gameplay/FoodBehaviour.h"
 #include "save/AttributeDoc.h"
@@ -180,6 +181,28 @@ TEST_F(MainUICtrlTest, TapsAreSwallowedWhileAChallengeIsSetUpAndTheBlockIsReleas
     const auto tap = Tap("EatBtn");
     EXPECT_FALSE(tap.blocked);
     EXPECT_EQ(tap.clicked, "UIRoot/MainMenu/MainUI/EatBtn");
+}
+
+// Overlapping set-ups (block, block, release) leave one block held; a release the screen does not
+// hold is refused.
+TEST_F(MainUICtrlTest, TouchBlocksAreCountedThroughTheWindowManager) {
+    UIManager& ui = UIManager::Instance();
+    ASSERT_EQ(ui.BlockCount(), 0);
+    Main().BlockTouches(true);
+    Main().BlockTouches(true);
+    Main().BlockTouches(false);
+    EXPECT_EQ(ui.BlockCount(), 1);
+    EXPECT_TRUE(Main().TouchesBlocked());
+    EXPECT_TRUE(Tap("EatBtn").blocked);
+    Main().BlockTouches(false);
+    EXPECT_EQ(ui.BlockCount(), 0);
+    {
+        ScopedLogCapture log;
+        Main().BlockTouches(false);
+        EXPECT_TRUE(log.Contains("refused to release a touch block")) << log.Text();
+    }
+    EXPECT_EQ(ui.BlockCount(), 0);
+    EXPECT_FALSE(Tap("EatBtn").blocked);
 }
 
 TEST_F(MainUICtrlTest, DailyGoldNeedsAnAdvertAndItsCooldownAndPaysThroughTheResultWindow) {
