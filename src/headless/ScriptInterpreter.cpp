@@ -29,7 +29,7 @@ Result<ScriptInterpreter::Action> ScriptInterpreter::ParseLine(std::string_view 
     auto words = Split(line);
     if (words.empty()) return Action([] { return Status::Ok(); });
     auto it = commands_.find(words[0]);
-    if (it == commands_.end()) return MakeError("unknown command \"" + words[0] + "\" (try \"help\")");
+    if (it == commands_.end()) return MakeError("unknown command \"" + Excerpt(words[0]) + "\" (try \"help\")");
     std::vector<std::string> args(words.begin() + 1, words.end());
     auto action = it->second.parse(args);
     if (!action) return MakeError(words[0] + ": " + action.message() + " (usage: " + it->second.usage + ")");

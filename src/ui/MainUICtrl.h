@@ -115,6 +115,8 @@ public:
     // shows nothing on screen; scripts report it).
     const Status& LastPress() const { return lastPress_; }
     int CoinsInFlight() const { return coinsInFlight_; }
+    // The notice shown while documents fail to save (null before the screen's layout loads).
+    const Text* SaveFailureNotice() const { return saveNotice_.Get(); }
 
 private:
     void RefreshGold();
@@ -134,6 +136,10 @@ private:
     void SelectMode(const std::string& mode);
     bool GuideShown(int step);
 
+    void RefreshSaveFailureNotice();
+
+    Handle<Text> saveNotice_;    // made in code at the top of the screen, shown while saves fail
+    std::string saveNoticeKeys_; // the documents it names
     int touchBlocks_ = 0;        // blocks of the window manager's blocker this screen holds
     bool resultPending_ = false; // a challenge result was asked for and not closed yet
     int coinsInFlight_ = 0;

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "config/ConfigManager.h"
+#include "engine/AtomicFile.h"
 #include "engine/Log.h"
 #include "framework/GlobalEvent.h"
 #include "gameplay/FoodBehaviour.h"
 #include "save/AttributeDoc.h"
 #include "save/GameDoc.h"
+#include "save/SaveDocManager.h"
 #include "ui/ChallengeResultUICtrl.h"
 #include "ui/ScreensFixture.h"
 #include "ui/UnlockUICtrl.h"
@@ -203,6 +205,34 @@ TEST_F(MainUICtrlTest, TouchBlocksAreCountedThroughTheWindowManager) {
     }
     EXPECT_EQ(ui.BlockCount(), 0);
     EXPECT_FALSE(Tap("EatBtn").blocked);
+}
+
+// While documents fail to save the main screen says so, naming them; the notice goes once the
+// writes work again. A file in place of the Doc folder makes every write fail, even for root.
+TEST_F(MainUICtrlTest, ANoticeShowsWhileSavesFail) {
+    SaveDocManager& saves = SaveDocManager::Instance();
+    const auto save = [&] {
+        saves.SavePass();
+        saves.WaitForWrites();
+        Frame();
+    };
+    save();
+    ASSERT_NE(Main().SaveFailureNotice(), nullptr);
+    EXPECT_FALSE(Main().SaveFailureNotice()->gameObject().activeInHierarchy());
+
+    std::filesystem::remove_all(dir / "Doc");
+    ASSERT_TRUE(WriteFileAtomically(dir / "Doc", "not a folder").ok());
+    GameDoc::Doc().Save();
+    save();
+    const Text* notice = Main().SaveFailureNotice();
+    EXPECT_TRUE(notice->gameObject().activeInHierarchy());
+    EXPECT_NE(notice->text().find("not saved: Game"), std::string::npos) << notice->text();
+
+    std::filesystem::remove(dir / "Doc");
+    std::filesystem::create_directories(dir / "Doc");
+    save();
+    EXPECT_TRUE(saves.UnsavedDocuments().empty());
+    EXPECT_FALSE(notice->gameObject().activeInHierarchy());
 }
 
 TEST_F(MainUICtrlTest, DailyGoldNeedsAnAdvertAndItsCooldownAndPaysThroughTheResultWindow) {
