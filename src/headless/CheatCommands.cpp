@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "gameplay/GameManager.h"
+#include "engine/Excerpt.h"
 #include "gameplay/Tools.h"
 #include "headless/HeadlessCommands.h"
 #include "headless/HeadlessGame.h"
@@ -60,7 +61,7 @@ void RegisterCheatCommands(HeadlessGame& game) {
                 }
                 const int item = static_cast<int>(*id);
                 if (*id < 101 || *id > 820 || item % 100 < 1 || item % 100 > 20 || item / 100 > 8) {
-                    return MakeError("ID must be an equipment id (slot x 100 + level 1 to 20), not \"" + args[1] + "\"");
+                    return MakeError("ID must be an equipment id (slot x 100 + level 1 to 20), not \"" + Excerpt(args[1]) + "\"");
                 }
                 return Action([item, count] {
                     Tools::AddEquipCount(item, static_cast<int>(count));
@@ -85,7 +86,7 @@ void RegisterCheatCommands(HeadlessGame& game) {
                     return Status::Ok();
                 });
             }
-            return MakeError("cannot grant \"" + what + "\"");
+            return MakeError("cannot grant \"" + Excerpt(what) + "\"");
         });
 }
 

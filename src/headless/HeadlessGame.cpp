@@ -56,7 +56,10 @@ Status HeadlessGame::Start() {
 
 Status HeadlessGame::RunScript(std::istream& in) { return interpreter_.RunScript(in); }
 
-Status HeadlessGame::RunInteractive(std::istream& in) { return interpreter_.RunInteractive(in, err_); }
+Status HeadlessGame::RunInteractive(std::istream& in) {
+    out_ << kBanner << std::flush;
+    return interpreter_.RunInteractive(in, err_);
+}
 
 Status HeadlessGame::Quit() {
     if (quit_) return Status::Ok();
