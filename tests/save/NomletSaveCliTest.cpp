@@ -160,7 +160,7 @@ TEST_F(NomletSaveCliTest, CheckAndImportReportIdsTheTablesLack) {
         run.manager().Attribute.Equip(850);
         run.Pass();
     }
-    for (const std::string tables : {std::string(), " --tables '" + (test::BuildDir() / "tables").string() + "'"}) {
+    for (const std::string& tables : {std::string(), " --tables '" + (test::BuildDir() / "tables").string() + "'"}) {
         SCOPED_TRACE(tables);
         ToolRun run = Tool(tables + " check");
         EXPECT_EQ(run.exitCode, 1) << run.out;

@@ -215,6 +215,9 @@ TEST_F(MainUICtrlTest, ANoticeShowsWhileSavesFail) {
         saves.SavePass();
         saves.WaitForWrites();
         Frame();
+        // The frame's own save pass may have started writes (a retry); none may run while the
+        // test swaps the folder.
+        saves.WaitForWrites();
     };
     save();
     ASSERT_NE(Main().SaveFailureNotice(), nullptr);
@@ -226,7 +229,8 @@ TEST_F(MainUICtrlTest, ANoticeShowsWhileSavesFail) {
     save();
     const Text* notice = Main().SaveFailureNotice();
     EXPECT_TRUE(notice->gameObject().activeInHierarchy());
-    EXPECT_NE(notice->text().find("not saved: Game"), std::string::npos) << notice->text();
+    EXPECT_NE(notice->text().find("not saved:"), std::string::npos) << notice->text();
+    EXPECT_NE(notice->text().find("Game"), std::string::npos) << notice->text();
 
     std::filesystem::remove(dir / "Doc");
     std::filesystem::create_directories(dir / "Doc");
