@@ -8,6 +8,7 @@
 #include "engine/DataFolderLock.h"
 #include "engine/DeviceClock.h"
 #include "engine/Engine.h"
+#include "engine/Excerpt.h"
 #include "engine/Format.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -21,10 +22,10 @@
 #include "gameplay/ClickerMain.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GameplayProcessState.h"
-#include "gameplay/SaveRepair.h"
 #include "gameplay/Tools.h"
 #include "save/JsonWriterSettings.h"
 #include "save/SaveDocManager.h"
+#include "save/SaveRepair.h"
 #include "services/AssetLayoutSource.h"
 #include "services/AssetManager.h"
 #include "framework/UIManager.h"
@@ -69,7 +70,7 @@ Result<int64_t> ParseStartTime(std::string_view text) {
         const size_t first = std::min(t.find_first_not_of('0'), t.size());
         const std::string significant = t.substr(first);
         if (significant.size() > last.size() || (significant.size() == last.size() && significant > last)) {
-            return MakeError("\"" + t + "\" is beyond the last time the game can show (" + last + ", 9999-12-31T23:59:59.999Z)");
+            return MakeError("\"" + Excerpt(t) + "\" is beyond the last time the game can show (" + last + ", 9999-12-31T23:59:59.999Z)");
         }
         return significant.empty() ? int64_t{0} : std::stoll(significant);
     }
@@ -81,7 +82,7 @@ Result<int64_t> ParseStartTime(std::string_view text) {
         const DateTime utc(year, month, day, hour, minute, second, 0, DateTimeKind::Utc);
         return (utc.Ticks() - DateTime::kUnixEpochTicks) / TimeSpan::kTicksPerMillisecond;
     }
-    return MakeError("\"" + t + "\" is neither Unix milliseconds nor YYYY-MM-DDTHH:MM:SSZ");
+    return MakeError("\"" + Excerpt(t) + "\" is neither Unix milliseconds nor YYYY-MM-DDTHH:MM:SSZ");
 }
 
 GameBootstrap::GameBootstrap(GameOptions options)
@@ -165,6 +166,7 @@ Status GameBootstrap::Start(IAudio* audio, IGameScreens* screens) {
     ValidateGameVersion();
 
     AssetManager::SetStreamingAssetsRoot(options_.streamingAssets);
+    if (options_.bundlesDir) AssetManager::SetBundleSource(BundlesDirSource(*options_.bundlesDir));
     AssetManager::SetResourcesRoot(options_.resourcesDir);
     AssetManager::SetPersistentDataRoot(paths_.Root());
     AnimatorAssets::SetSource(AnimationFromBundles);

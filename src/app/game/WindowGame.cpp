@@ -4,6 +4,7 @@
 
 #include "engine/AtomicFile.h"
 #include "engine/Engine.h"
+#include "engine/sdl/SdlAudioDevice.h"
 #include "engine/sdl/SdlFrontEnd.h"
 
 namespace nomlet {
@@ -35,6 +36,8 @@ int RunWindowGame(GameOptions options, const WindowGameOptions& window) {
     if (Status started = game.Start(); !started) return Fail(started.message());
     Engine& engine = game.engine();
     screen.Attach(engine);
+    // The window plays through the sound card when there is one; without it, in silence.
+    engine.SetAudio(OpenAudioDeviceOrNull());
 
     SdlFrontEnd::RunOptions run;
     if (window.quitAfterFrames) run.frames = *window.quitAfterFrames;
