@@ -8,14 +8,23 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "engine/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "framework/BaseUI.h"
 #include "engine/Log.h"
 #include "engine/NullClipboard.h"
+#include "engine/Prefab.h"
 #include "framework/DateTime.h"
+#include "framework/Selector.h"
 #include "framework/ScreenFade.h"
 #include "framework/SelectText.h"
 #include "framework/UIManager.h"
 #include "gameplay/Tools.h"
 #include "online/GameBootstrap.h"
+#include "services/Localization.h"
+#include "services/LocalizationBehaviour.h"
+#include "services/LocalizationRawImage.h"
 #include "services/LocalizationTMPFontTool.h"
 #include "support/TempDir.h"
 
@@ -58,6 +67,74 @@ TEST(GameBootstrapStartTest, AFreshStartAndTwoSecondsOfPlayLogNoErrorOrWarning) 
         ASSERT_TRUE(game.Shutdown().ok());
     }
     EXPECT_TRUE(log.Lines().empty()) << ::testing::PrintToString(log.Lines());
+}
+
+// The game's own start (not a test's registration) makes every window's layout load with its
+// localization components: each label shows its key's text from the table, each localized
+// picture is the built-in texture of the language, and nothing is logged on the way.
+TEST(GameBootstrapStartTest, EveryWindowShowsItsTextsAndPicturesFromTheLocalizationData) {
+    test::TempDir dir;
+    WarningsAndErrors log;
+    GameBootstrap game(Options(dir.path()));
+    ASSERT_TRUE(game.Start(nullptr, nullptr).ok());
+    UIManager& ui = UIManager::Instance();
+    size_t labels = 0, pictures = 0;
+    for (const std::string& name : UIManager::WindowTypeNames()) {
+        // The main screen is open already; the unlock screen closes itself with nothing to show.
+        if (name == "UnlockUICtrl" || name == "FlyItemUICtrl") continue;
+        SCOPED_TRACE(name);
+        const auto* type = UIManager::FindWindowType(name);
+        ASSERT_NE(type, nullptr);
+        Handle<BaseUI<>> window(type->get(ui));
+        type->open(ui);
+        for (int frame = 0; frame < 90 && !(window && window->IsOpen()); ++frame) game.StepFrame();
+        ASSERT_TRUE(window && window->IsOpen());
+        game.StepFrame(); // labels take their text when they first start
+        std::vector<LocalizationBehaviour*> texts;
+        window->root()->GetComponentsInChildren(texts);
+        for (LocalizationBehaviour* label : texts) {
+            if (!label->gameObject().activeInHierarchy()) continue;
+            ASSERT_NE(label->text(), nullptr) << label->key;
+            EXPECT_EQ(label->text()->text(), Localization::GetLocalString(label->key)) << label->key;
+            ++labels;
+        }
+        std::vector<LocalizationRawImage*> images;
+        window->root()->GetComponentsInChildren(images);
+        for (LocalizationRawImage* picture : images) {
+            EXPECT_TRUE(picture->texture()) << picture->resName;
+            const Image* image = picture->gameObject().GetComponent<Image>();
+            ASSERT_NE(image, nullptr);
+            EXPECT_EQ(image->sprite, "Texture/zh/" + picture->resName);
+            ++pictures;
+        }
+        if (name != "MainUICtrl") window->Close();
+        game.StepFrame();
+    }
+    EXPECT_GE(labels, 100u);
+    EXPECT_GE(pictures, 1u);
+    ASSERT_TRUE(game.Shutdown().ok());
+    EXPECT_TRUE(log.Lines().empty()) << ::testing::PrintToString(log.Lines());
+}
+
+// A quality label on the selector values the rules give shows the localization table's text,
+// not its key, in the game as it starts (no test installs the look-up).
+TEST(GameBootstrapStartTest, ASelectTextShowsTheTablesTextOfItsKey) {
+    test::TempDir dir;
+    GameBootstrap game(Options(dir.path()));
+    ASSERT_TRUE(game.Start(nullptr, nullptr).ok());
+    auto prefab = Prefab::Parse(R"({"name": "Item", "components": [{"type": "Selector", "selectors": [{"id": 0, "Name": "quality",
+        "Value": "green", "Values": ["green", "blue", "purple", "yellow", "red"]}]}],
+      "children": [{"name": "QualityTxt", "components": [{"type": "Text"}, {"type": "SelectText", "selectorId": 0,
+        "Values": [{"Key": "green", "Value": "ui_ok"}, {"Key": "red", "Value": "ui_claim"}]}]}]})", "quality label");
+    ASSERT_TRUE(prefab) << prefab.message();
+    auto made = prefab->Instantiate();
+    ASSERT_TRUE(made) << made.message();
+    const Text* label = (*made)->Find("QualityTxt")->GetComponent<Text>();
+    EXPECT_EQ(label->text(), "确定");
+    (*made)->GetComponent<Selector>()->Get("quality")->Select(std::string(Tools::GetQualitySelectorValue(17)));
+    EXPECT_EQ(label->text(), "领取");
+    GameObject::Destroy(*made);
+    ASSERT_TRUE(game.Shutdown().ok());
 }
 
 TEST(GameBootstrapStartTest, TheRunsServicesStartWithTheGameAndGoWithIt) {
