@@ -27,8 +27,8 @@ struct TableKeyHash {
     size_t operator()(int32_t key) const { return std::hash<int32_t>{}(key); }
     size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
 };
-// Logs the missing key and stops the process: a row the game requires is missing.
-[[noreturn]] void MissingTableKey(std::string_view table, std::string_view keyField, std::string_view key);
+// Logs the missing key as an error: a row the game requires is missing.
+void MissingTableKey(std::string_view table, std::string_view keyField, std::string_view key);
 std::string KeyText(int32_t key);
 inline std::string KeyText(std::string_view key) { return std::string(key); }
 } // namespace detail
@@ -102,12 +102,16 @@ public:
         for (const T& row : list_) record::Write(buf, row);
     }
 
-    // The row of `key`; a missing key is a programming error (the data must be complete): it is
-    // logged and the process stops. Callers that may meet a missing key use GetOrDefault.
+    // The row of `key`. A missing key means incomplete data (the build's checks and the save
+    // repair at start keep it from happening): it is logged as an error and the caller gets one
+    // shared empty record (a default-made T), so the operation fails rather than the process.
+    // Callers that expect missing keys use GetOrDefault.
     const T& Get(KeyArg key) const {
         auto it = map_.find(key);
-        if (it == map_.end()) detail::MissingTableKey(T::kTableName, T::kKeyField, detail::KeyText(key));
-        return *it->second;
+        if (it != map_.end()) return *it->second;
+        detail::MissingTableKey(T::kTableName, T::kKeyField, detail::KeyText(key));
+        static const T kEmpty{};
+        return kEmpty;
     }
     const T& operator[](KeyArg key) const { return Get(key); }
     // The row of `key`, or nullptr when there is none.

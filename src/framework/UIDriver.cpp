@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Excerpt.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -109,7 +110,7 @@ Result<UIDriver::ClickResult> UIDriver::Click(std::string_view path) {
     GameObject* node = nullptr;
     if (!windowName.empty()) {
         window = FindOpenWindow(ui, windowName);
-        if (!window) return MakeError("click: no open window '" + std::string(windowName) + "'");
+        if (!window) return MakeError("click: no open window '" + Excerpt(windowName) + "'");
         node = window->root()->Find(path);
     } else {
         for (BaseUI<>* w : OpenTopmostFirst(ui)) {
@@ -119,9 +120,9 @@ Result<UIDriver::ClickResult> UIDriver::Click(std::string_view path) {
                 break;
             }
         }
-        if (!window) return MakeError("click: no open window has a node '" + std::string(path) + "'");
+        if (!window) return MakeError("click: no open window has a node '" + Excerpt(path) + "'");
     }
-    if (!node) return MakeError("click: window '" + UIManager::NameOf(*window) + "' has no node '" + std::string(path) + "'");
+    if (!node) return MakeError("click: window '" + UIManager::NameOf(*window) + "' has no node '" + Excerpt(path) + "'");
     if (!node->activeInHierarchy()) return MakeError("click: node '" + node->Path() + "' is not shown");
 
     const Vector2 centre = UIScreen::UIToScreen(UIFrame::Of(*node).World().center());
@@ -140,7 +141,7 @@ Result<UIDriver::ClickResult> UIDriver::Click(std::string_view path) {
 
 Status UIDriver::Open(std::string_view window) {
     const auto* type = UIManager::FindWindowType(window);
-    if (!type) return MakeError("open: no window class '" + std::string(window) + "'");
+    if (!type) return MakeError("open: no window class '" + Excerpt(window) + "'");
     type->open(UIManager::Instance());
     return Status::Ok();
 }
@@ -155,7 +156,7 @@ Status UIDriver::Close(std::string_view window) {
         open->Close();
         return Status::Ok();
     }
-    return MakeError("close: no window '" + std::string(window) + "'");
+    return MakeError("close: no window '" + Excerpt(window) + "'");
 }
 
 std::vector<UIDriver::Layer> UIDriver::Windows() {
@@ -184,8 +185,8 @@ std::string UIDriver::FormatWindows() {
 
 Result<UIDriver::Node> UIDriver::Tree(std::string_view window) {
     BaseUI<>* w = FindAnyWindow(UIManager::Instance(), window);
-    if (!w) return MakeError("tree: no window '" + std::string(window) + "'");
-    if (!w->root()) return MakeError("tree: window '" + std::string(window) + "' has no layout yet");
+    if (!w) return MakeError("tree: no window '" + Excerpt(window) + "'");
+    if (!w->root()) return MakeError("tree: window '" + Excerpt(window) + "' has no layout yet");
     Node root;
     Describe(*w->root(), root);
     return root;

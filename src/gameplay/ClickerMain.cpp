@@ -26,7 +26,7 @@ namespace nomlet {
 namespace {
 
 constexpr int kSpriteSlots[] = {1, 3, 5, 6, 8};
-constexpr int kObjectSlot = 7;
+constexpr int kObjectSlot = kEquipPrefabSlot;
 constexpr int kHeadSlot = 2;
 constexpr int kBodySlot = 4;
 
@@ -371,7 +371,14 @@ Task<void> ClickerMain::RunChallenge(int id, int count, uint64_t generation) {
     isInChallenge = true;
     isChallengeStart = false;
     PlayMusic("Challenge");
-    if (screens_) screens_->BlockTouches(true);
+    // The set-up holds one touch block of the screens; every way out of it (its end, or a newer
+    // challenge superseding this one) gives that block back exactly once.
+    bool setUpBlocked = screens_ != nullptr;
+    if (setUpBlocked) screens_->BlockTouches(true);
+    const auto endSetUp = [this, &setUpBlocked] {
+        if (setUpBlocked && screens_) screens_->BlockTouches(false);
+        setUpBlocked = false;
+    };
     RecycleFoodInHand();
     RecycleFoodOnDesk();
 
@@ -380,14 +387,17 @@ Task<void> ClickerMain::RunChallenge(int id, int count, uint64_t generation) {
 
     for (int i = 0; i < count; ++i) {
         co_await Delay{0.1};
-        if (generation != challengeGeneration_) co_return;
+        if (generation != challengeGeneration_) {
+            endSetUp();
+            co_return;
+        }
         if (FoodBehaviour* food = SendFood(id)) food->gameObject().transform().localPosition = ChallengeFoodPosition(i);
     }
     const double rest = 3 - 0.1 * count;
     if (rest > 0) co_await Delay{rest};
+    endSetUp();
     if (generation != challengeGeneration_) co_return;
 
-    if (screens_) screens_->BlockTouches(false);
     bool success = false;
     isChallengeStart = true;
 

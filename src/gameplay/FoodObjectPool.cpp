@@ -1,7 +1,8 @@
 #include "gameplay/FoodObjectPool.h"
 
 #include <algorithm>
-#include <cassert>
+
+#include "engine/Log.h"
 
 namespace nomlet {
 
@@ -23,9 +24,15 @@ GameObject* FoodObjectPool::Get() {
 }
 
 void FoodObjectPool::Release(GameObject* object) {
-    assert(object && "releasing no food object");
-    assert(std::none_of(free_.begin(), free_.end(), [object](const Handle<GameObject>& h) { return h.Get() == object; }) &&
-           "the food object is already in the pool");
+    // Either mistake would hand one object to two foods later: refuse it, change nothing.
+    if (!object) {
+        Log::Error("food pool: refused to release no object");
+        return;
+    }
+    if (std::any_of(free_.begin(), free_.end(), [object](const Handle<GameObject>& h) { return h.Get() == object; })) {
+        Log::Error("food pool: refused to release {0} twice", object->name());
+        return;
+    }
     object->SetActive(false);
     if (free_.size() < kMaxKept) {
         free_.emplace_back(object);

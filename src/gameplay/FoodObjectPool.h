@@ -1,8 +1,8 @@
 #pragma once
 // The clicker controller's pool of food objects. A new object is made by the factory (an instance
 // of the food template under the table); handing one out shows it, releasing it hides it and keeps
-// it for the next request, up to kMaxKept objects (the rest are destroyed). Releasing an object
-// that is already in the pool is a programming error. The scene owns the objects; the pool keeps
+// it for the next request, up to kMaxKept objects (the rest are destroyed). Releasing no object,
+// or one that is already in the pool, is logged and refused. The scene owns the objects; the pool keeps
 // handles, so an object destroyed with its parent is simply forgotten. Main thread only.
 
 #include <cstddef>

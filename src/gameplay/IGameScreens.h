@@ -22,7 +22,8 @@ public:
     // player closes it (the controller then clears the challenge). An abandoned challenge shows
     // (0, 0, false).
     virtual void OpenChallengeResult(int foodId, int count, bool success, std::function<void()> onClose) = 0;
-    // Swallows every touch on the screen while `blocked` (the challenge's set-up).
+    // Swallows every touch on the screen while blocked (the challenge's set-up): each call with
+    // true takes one block, each call with false gives one back.
     virtual void BlockTouches(bool blocked) = 0;
     // The back-quote key was pressed.
     virtual void OpenDebugConsole() = 0;

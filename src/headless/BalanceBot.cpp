@@ -4,6 +4,7 @@
 #include <ostream>
 #include <streambuf>
 
+#include "engine/Excerpt.h"
 #include "headless/HeadlessGame.h"
 
 namespace nomlet {
@@ -49,7 +50,7 @@ Result<BotProfile> BalanceBot::FindProfile(std::string_view name) {
         // About two taps a second; half an hour at first, then two short sessions a day.
         return BotProfile{"casual", 2, 30, 10, {13, 20}, true, false, true};
     }
-    return MakeError("no bot profile \"" + std::string(name) + "\" (profiles: " + ProfileNames() + ")");
+    return MakeError("no bot profile \"" + Excerpt(name) + "\" (profiles: " + ProfileNames() + ")");
 }
 
 std::string BalanceBot::ProfileNames() { return "active|casual"; }

@@ -1,7 +1,10 @@
 // The debug console's grants, for scripts: cheat gold|diamond|coupon N, cheat equip ID [COUNT],
 // cheat food, cheat hours H.
 #include <cmath>
+#include <string>
 
+#include "config/EquipSlots.h"
+#include "engine/Excerpt.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Tools.h"
 #include "headless/HeadlessCommands.h"
@@ -59,8 +62,10 @@ void RegisterCheatCommands(HeadlessGame& game) {
                     count = *c;
                 }
                 const int item = static_cast<int>(*id);
-                if (*id < 101 || *id > 820 || item % 100 < 1 || item % 100 > 20 || item / 100 > 8) {
-                    return MakeError("ID must be an equipment id (slot x 100 + level 1 to 20), not \"" + args[1] + "\"");
+                if (*id < 1 || *id > EquipId(kEquipSlotCount, kEquipLevelCount) || !IsEquipId(item)) {
+                    return MakeError("ID must be an equipment id (slot 1 to " + std::to_string(kEquipSlotCount) +
+                                     " x 100 + level 1 to " + std::to_string(kEquipLevelCount) + "), not \"" +
+                                     Excerpt(args[1]) + "\"");
                 }
                 return Action([item, count] {
                     Tools::AddEquipCount(item, static_cast<int>(count));
@@ -85,7 +90,7 @@ void RegisterCheatCommands(HeadlessGame& game) {
                     return Status::Ok();
                 });
             }
-            return MakeError("cannot grant \"" + what + "\"");
+            return MakeError("cannot grant \"" + Excerpt(what) + "\"");
         });
 }
 

@@ -1,5 +1,6 @@
 #include "headless/HeadlessCommands.h"
 
+#include "engine/Excerpt.h"
 #include "headless/ScriptInterpreter.h"
 
 namespace nomlet::command {
@@ -21,7 +22,7 @@ Result<double> ParseSeconds(const std::string& text) {
     auto seconds = ParseNumber(text, "SECONDS");
     if (!seconds) return seconds.error();
     if (!(*seconds >= 0) || *seconds > kMaxSeconds) {
-        return MakeError("SECONDS must be between 0 and " + std::to_string(static_cast<long long>(kMaxSeconds)) + ", not \"" + text + "\"");
+        return MakeError("SECONDS must be between 0 and " + std::to_string(static_cast<long long>(kMaxSeconds)) + ", not \"" + Excerpt(text) + "\"");
     }
     return *seconds;
 }
@@ -34,7 +35,7 @@ Result<int> ParseName(const std::string& text, const std::vector<std::string_vie
     if (number && *number >= 1 && *number <= static_cast<long long>(names.size())) return static_cast<int>(*number - 1);
     std::string allowed;
     for (size_t i = 0; i < names.size(); ++i) allowed += (i ? "|" : "") + std::string(names[i]);
-    return MakeError(std::string(what) + " must be " + allowed + " or 1 to " + std::to_string(names.size()) + ", not \"" + text + "\"");
+    return MakeError(std::string(what) + " must be " + allowed + " or 1 to " + std::to_string(names.size()) + ", not \"" + Excerpt(text) + "\"");
 }
 
 } // namespace nomlet::command

@@ -4,6 +4,7 @@
 #include <istream>
 #include <ostream>
 
+#include "config/EquipSlots.h"
 #include "engine/Engine.h"
 #include "gameplay/ClickerMain.h"
 #include "gameplay/FoodBehaviour.h"
@@ -55,7 +56,10 @@ Status HeadlessGame::Start() {
 
 Status HeadlessGame::RunScript(std::istream& in) { return interpreter_.RunScript(in); }
 
-Status HeadlessGame::RunInteractive(std::istream& in) { return interpreter_.RunInteractive(in, err_); }
+Status HeadlessGame::RunInteractive(std::istream& in) {
+    out_ << kBanner << std::flush;
+    return interpreter_.RunInteractive(in, err_);
+}
 
 Status HeadlessGame::Quit() {
     if (quit_) return Status::Ok();
@@ -110,10 +114,10 @@ nlohmann::json HeadlessGame::State() const {
     state["goldFoodCD"] = game.GoldFoodCD();
     state["age"] = attributes.Age();
     nlohmann::json levels = nlohmann::json::array();
-    for (int i = 0; i < 8; ++i) levels.push_back(attributes.GetAttributeLevel(i));
+    for (int i = 0; i < kAttributeTypeCount; ++i) levels.push_back(attributes.GetAttributeLevel(i));
     state["attributes"] = levels;
     nlohmann::json equipment = nlohmann::json::array();
-    for (int type = 1; type <= 8; ++type) equipment.push_back(attributes.GetEquip(type));
+    for (int type = 1; type <= kEquipSlotCount; ++type) equipment.push_back(attributes.GetEquip(type));
     state["equipment"] = equipment;
     state["curFood"] = attributes.CurFood();
     state["unlockFood"] = attributes.UnlockFood();

@@ -41,7 +41,10 @@ public:
 
     // A whole script, checked first; stops at `quit`. The game is left running (Quit ends it).
     Status RunScript(std::istream& in);
-    // One line at a time, as a person types; a bad line is reported and skipped.
+    // What a person typing sees first.
+    static constexpr const char* kBanner =
+        "Nomlet, headless. Type a command a line; \"help\" lists them, \"quit\" (or Ctrl-D) ends the game.\n";
+    // One line at a time, as a person types, after kBanner; a bad line is reported and skipped.
     Status RunInteractive(std::istream& in);
     // Ends the game with a last save pass; later commands are refused.
     Status Quit();

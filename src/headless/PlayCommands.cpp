@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "headless/HeadlessCommands.h"
+#include "engine/Excerpt.h"
 #include "headless/HeadlessGame.h"
 
 namespace nomlet {
@@ -54,7 +55,7 @@ void RegisterPlayCommands(HeadlessGame& game) {
                    if (Status n = Expect(args, 1, 1); !n) return n.error();
                    if (args[0] == "start") return Action([g] { return g->Note(g->Player().ChallengeStart()); });
                    if (args[0] == "giveup") return Action([g] { return g->Note(g->Player().ChallengeGiveUp()); });
-                   return MakeError("must be start or giveup, not \"" + args[0] + "\"");
+                   return MakeError("must be start or giveup, not \"" + Excerpt(args[0]) + "\"");
                });
 
     s.Register("goldfood", "goldfood", "serves the gold food once it is charged", [g](const Args& args) -> Result<Action> {

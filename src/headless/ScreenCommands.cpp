@@ -2,6 +2,7 @@
 // Each opens its screen the way the main screen does, presses the screen's button and closes
 // what it opened.
 #include "headless/HeadlessCommands.h"
+#include "engine/Excerpt.h"
 #include "headless/HeadlessGame.h"
 #include "ui/AgeUpgradeUICtrl.h"
 #include "ui/GetItemUICtrl.h"
@@ -37,14 +38,17 @@ void RegisterScreenCommands(HeadlessGame& game) {
                    auto row = ParseName(args[0], kAttributeNames, "ATTRIBUTE");
                    if (!row) return row.error();
                    return Action([g, r = *row] {
-                       return g->Note(g->Player().WithMenu<AttributeUICtrl>([r](AttributeUICtrl& w) { return w.OnClickUpgrade(r); }));
+                       Status bought = g->Player().WithMenu<AttributeUICtrl>([r](AttributeUICtrl& w) { return w.OnClickUpgrade(r); });
+                       // The screen's refusal does not say which of its buttons was pressed.
+                       if (!bought) bought = MakeError("buy " + std::string(kAttributeNames[static_cast<size_t>(r)]) + ": " + bought.message());
+                       return g->Note(bought);
                    });
                });
 
     s.Register("age", "age up", "moves on to the next age when every equipment type allows it (the age screen)",
                [g](const Args& args) -> Result<Action> {
                    if (Status n = Expect(args, 1, 1); !n) return n.error();
-                   if (args[0] != "up") return MakeError("must be up, not \"" + args[0] + "\"");
+                   if (args[0] != "up") return MakeError("must be up, not \"" + Excerpt(args[0]) + "\"");
                    return Action([g] {
                        ScreenPlayer& player = g->Player();
                        Status up = player.WithMenu<AgeUICtrl>([](AgeUICtrl& w) { return w.OnClickUpgrade(); });
@@ -57,7 +61,7 @@ void RegisterScreenCommands(HeadlessGame& game) {
         if (Status n = Expect(args, 1, 1); !n) return n.error();
         auto id = ParseInteger(args[0], "ID");
         if (!id) return id.error();
-        if (*id < 0 || *id > 100000) return MakeError("ID must be an equipment id, not \"" + args[0] + "\"");
+        if (*id < 0 || *id > 100000) return MakeError("ID must be an equipment id, not \"" + Excerpt(args[0]) + "\"");
         return Action([g, i = static_cast<int>(*id)] {
             return g->Note(g->Player().WithMenu<EquipUICtrl>([i](EquipUICtrl& w) { return w.OnItemClick(i); }));
         });
@@ -89,7 +93,7 @@ void RegisterScreenCommands(HeadlessGame& game) {
                    if (args[1] == "1") button = 1;
                    if (args[1] == "10") button = 2;
                    if (args[1] == "20") button = 3;
-                   if (!button) return MakeError("must be advert, 1, 10 or 20, not \"" + args[1] + "\"");
+                   if (!button) return MakeError("must be advert, 1, 10 or 20, not \"" + Excerpt(args[1]) + "\"");
                    return Action([g, k, button] {
                        return g->Note(g->Player().WithMenu<ChestUICtrl>([k, button](ChestUICtrl& w) { return w.OnClickBuy(k, button); }));
                    });
@@ -111,7 +115,7 @@ void RegisterScreenCommands(HeadlessGame& game) {
                            return g->Note(g->Player().WithMenu<ShopUICtrl>([p](ShopUICtrl& w) { return w.OnBuyDiamonds(p); }));
                        });
                    }
-                   return MakeError("must be autoeat or diamonds, not \"" + args[0] + "\"");
+                   return MakeError("must be autoeat or diamonds, not \"" + Excerpt(args[0]) + "\"");
                });
 
     s.Register("signin", "signin", "claims today's sign-in diamonds", [g](const Args& args) -> Result<Action> {
@@ -123,7 +127,7 @@ void RegisterScreenCommands(HeadlessGame& game) {
         if (Status n = Expect(args, 1, 1); !n) return n.error();
         auto row = ParseInteger(args[0], "N");
         if (!row) return row.error();
-        if (*row < 1 || *row > 6) return MakeError("N must be 1 to 6, not \"" + args[0] + "\"");
+        if (*row < 1 || *row > 6) return MakeError("N must be 1 to 6, not \"" + Excerpt(args[0]) + "\"");
         return Action([g, r = static_cast<int>(*row) - 1] {
             return g->Note(g->Player().WithMenu<AchieveUICtrl>([r](AchieveUICtrl& w) { return w.OnClickClaim(r); }));
         });
@@ -133,7 +137,7 @@ void RegisterScreenCommands(HeadlessGame& game) {
         if (Status n = Expect(args, 1, 1); !n) return n.error();
         auto id = ParseInteger(args[0], "ID");
         if (!id) return id.error();
-        if (*id < 0 || *id > 100000) return MakeError("ID must be a food id, not \"" + args[0] + "\"");
+        if (*id < 0 || *id > 100000) return MakeError("ID must be a food id, not \"" + Excerpt(args[0]) + "\"");
         return Action([g, i = static_cast<int>(*id)] {
             return g->Note(g->Player().WithMenu<FoodUICtrl>([i](FoodUICtrl& w) { return w.OnSelectFood(i); }));
         });

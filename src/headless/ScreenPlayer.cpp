@@ -1,5 +1,6 @@
 #include "headless/ScreenPlayer.h"
 
+#include "engine/Excerpt.h"
 #include "engine/GameObject.h"
 #include "framework/UIDriver.h"
 #include "gameplay/ADManager.h"
@@ -91,7 +92,7 @@ Status ScreenPlayer::WatchAdvert() {
 
 Status ScreenPlayer::Close(std::string_view name) {
     BaseUI<>* window = FindOpen(name);
-    if (!window) return MakeError("no window " + std::string(name) + " is open");
+    if (!window) return MakeError("no window " + Excerpt(name) + " is open");
     Handle<BaseUI<>> handle(window);
     const std::string closeBtn = FindPath(*window->root(), "CloseBtn");
     if (closeBtn.empty()) {

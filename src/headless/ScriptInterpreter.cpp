@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/Excerpt.h"
+
 namespace nomlet {
 
 void ScriptInterpreter::Register(std::string name, std::string usage, std::string help, Parser parse) {
@@ -27,7 +29,7 @@ Result<ScriptInterpreter::Action> ScriptInterpreter::ParseLine(std::string_view 
     auto words = Split(line);
     if (words.empty()) return Action([] { return Status::Ok(); });
     auto it = commands_.find(words[0]);
-    if (it == commands_.end()) return MakeError("unknown command \"" + words[0] + "\" (try \"help\")");
+    if (it == commands_.end()) return MakeError("unknown command \"" + Excerpt(words[0]) + "\" (try \"help\")");
     std::vector<std::string> args(words.begin() + 1, words.end());
     auto action = it->second.parse(args);
     if (!action) return MakeError(words[0] + ": " + action.message() + " (usage: " + it->second.usage + ")");
@@ -76,7 +78,7 @@ Result<double> ParseNumber(std::string_view text, std::string_view what) {
     double value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-        return MakeError(std::string(what) + " must be a number, not \"" + std::string(text) + "\"");
+        return MakeError(std::string(what) + " must be a number, not \"" + Excerpt(text) + "\"");
     }
     return value;
 }
@@ -85,7 +87,7 @@ Result<long long> ParseInteger(std::string_view text, std::string_view what) {
     long long value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) {
-        return MakeError(std::string(what) + " must be a whole number, not \"" + std::string(text) + "\"");
+        return MakeError(std::string(what) + " must be a whole number, not \"" + Excerpt(text) + "\"");
     }
     return value;
 }

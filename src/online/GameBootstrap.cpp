@@ -8,24 +8,31 @@
 #include "engine/DataFolderLock.h"
 #include "engine/DeviceClock.h"
 #include "engine/Engine.h"
+#include "engine/Excerpt.h"
 #include "engine/Format.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/ProcessState.h"
 #include "engine/TaskScope.h"
 #include "engine/TimeZone.h"
 #include "framework/DateTime.h"
+#include "framework/ScreenFade.h"
+#include "framework/SelectText.h"
 #include "gameplay/ClickerMain.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GameplayProcessState.h"
-#include "gameplay/SaveRepair.h"
+#include "gameplay/Tools.h"
 #include "online/IPlatformServices.h"
 #include "save/JsonWriterSettings.h"
 #include "save/SaveDocManager.h"
+#include "save/SaveRepair.h"
 #include "services/AssetLayoutSource.h"
 #include "services/AssetManager.h"
 #include "framework/UIManager.h"
 #include "services/CfgDataLoader.h"
+#include "services/Localization.h"
+#include "services/LocalizationTMPFontTool.h"
 #include "ui/MainUICtrl.h"
 #include "ui/Screens.h"
 #include "ui/TipsUICtrl.h"
@@ -64,7 +71,7 @@ Result<int64_t> ParseStartTime(std::string_view text) {
         const size_t first = std::min(t.find_first_not_of('0'), t.size());
         const std::string significant = t.substr(first);
         if (significant.size() > last.size() || (significant.size() == last.size() && significant > last)) {
-            return MakeError("\"" + t + "\" is beyond the last time the game can show (" + last + ", 9999-12-31T23:59:59.999Z)");
+            return MakeError("\"" + Excerpt(t) + "\" is beyond the last time the game can show (" + last + ", 9999-12-31T23:59:59.999Z)");
         }
         return significant.empty() ? int64_t{0} : std::stoll(significant);
     }
@@ -76,7 +83,7 @@ Result<int64_t> ParseStartTime(std::string_view text) {
         const DateTime utc(year, month, day, hour, minute, second, 0, DateTimeKind::Utc);
         return (utc.Ticks() - DateTime::kUnixEpochTicks) / TimeSpan::kTicksPerMillisecond;
     }
-    return MakeError("\"" + t + "\" is neither Unix milliseconds nor YYYY-MM-DDTHH:MM:SSZ");
+    return MakeError("\"" + Excerpt(t) + "\" is neither Unix milliseconds nor YYYY-MM-DDTHH:MM:SSZ");
 }
 
 GameBootstrap::GameBootstrap(GameOptions options, IPlatformServices* platform)
@@ -165,6 +172,7 @@ Status GameBootstrap::Start(IAudio* audio, IGameScreens* screens) {
     ValidateGameVersion();
 
     AssetManager::SetStreamingAssetsRoot(options_.streamingAssets);
+    if (options_.bundlesDir) AssetManager::SetBundleSource(BundlesDirSource(*options_.bundlesDir));
     AssetManager::SetResourcesRoot(options_.resourcesDir);
     AssetManager::SetPersistentDataRoot(paths_.Root());
     AnimatorAssets::SetSource(AnimationFromBundles);
@@ -186,6 +194,13 @@ Status GameBootstrap::Start(IAudio* audio, IGameScreens* screens) {
     GameManager& clock = GameManager::Instance();
     clock.ApplySettings(settings_);
     clock.Init();
+
+    // For the whole run beside the windows: the selectors' texts from the localization table,
+    // the font data and the screen fade.
+    SelectText::SetLocalizer([](const std::string& key) { return Localization::GetLocalString(key); });
+    GameObject::Create("LocalizationTMPFontTool")->AddComponent<LocalizationTMPFontTool>();
+    ScreenFade::Create();
+    Tools::SetBuildVersion(options_.appVersion);
 
     // The window manager, with layouts from the bundles, and the game's screens: the main
     // screen's controller is what the clicker controller opens windows through.

@@ -37,6 +37,9 @@ struct GameOptions {
     std::filesystem::path settingsFile;           // the build settings (settings/nomlet.json)
     std::optional<std::filesystem::path> dataDir; // the persistent data folder; default from the environment
     std::filesystem::path streamingAssets;        // the folder that holds "AssetBundles/"
+    // When set, the bundles folder itself (any name); the bundles are read from it rather than
+    // from streamingAssets/AssetBundles.
+    std::optional<std::filesystem::path> bundlesDir;
     std::filesystem::path resourcesDir;           // the built-in resources (data/Resources)
     uint64_t seed = 1;                            // every random draw of the run follows from it
     // The device clock: given a start, a manual clock from that instant that moves with frame time

@@ -21,7 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Result.h"
-#include "protocol/BoundedJson.h"
+#include "engine/BoundedJson.h"
 
 namespace nomlet::protocol {
 
@@ -140,16 +140,19 @@ std::string WriteMessageList(const std::vector<Record>& records) {
     return DumpMessageJson(MessageWriter::ToJson(records));
 }
 
+// The largest body a message may have (a bulk update of every save document) and its nesting.
+inline constexpr JsonLimits kMessageLimits{size_t{8} << 20, 64};
+
 template <typename Record>
-Result<Record> ReadMessage(std::string_view text, const JsonLimits& limits = {}) {
-    Result<nlohmann::json> value = ParseBoundedJson(text, limits);
+Result<Record> ReadMessage(std::string_view text, const JsonLimits& limits = kMessageLimits) {
+    Result<nlohmann::json> value = ParseBoundedJson(text, "message", limits);
     if (!value) return value.error();
     return MessageReader::FromJson<Record>(*value, "");
 }
 
 template <typename Record>
-Result<std::vector<Record>> ReadMessageList(std::string_view text, const JsonLimits& limits = {}) {
-    Result<nlohmann::json> value = ParseBoundedJson(text, limits);
+Result<std::vector<Record>> ReadMessageList(std::string_view text, const JsonLimits& limits = kMessageLimits) {
+    Result<nlohmann::json> value = ParseBoundedJson(text, "message", limits);
     if (!value) return value.error();
     return MessageReader::ListFromJson<Record>(*value, "");
 }

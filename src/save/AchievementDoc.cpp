@@ -1,7 +1,6 @@
 #include "save/AchievementDoc.h"
 
-#include <cassert>
-
+#include "save/DocIndex.h"
 #include "save/SaveDocManager.h"
 
 namespace nomlet {
@@ -11,14 +10,14 @@ AchievementDoc& AchievementDoc::Doc() { return SaveDocManager::Instance().Achiev
 void AchievementDoc::Init() { Data.AchievementLevel = std::vector<int32_t>(DocData::kAchievementCount, 0); }
 
 int32_t AchievementDoc::GetAchievementLevel(int idx) const {
-    assert(idx >= 0 && idx < DocData::kAchievementCount && "achievement index must be 0 to 5");
+    if (!DocIndex(idx, 0, DocData::kAchievementCount, "achievement index")) return 0;
     const auto& levels = Data.AchievementLevel;
     if (!levels || static_cast<size_t>(idx) >= levels->size()) return 0;
     return (*levels)[static_cast<size_t>(idx)];
 }
 
 void AchievementDoc::ClaimAchievement(int idx) {
-    assert(idx >= 0 && idx < DocData::kAchievementCount && "achievement index must be 0 to 5");
+    if (!DocIndex(idx, 0, DocData::kAchievementCount, "achievement index")) return;
     auto& levels = Data.AchievementLevel;
     if (!levels) levels.emplace();
     if (static_cast<size_t>(idx) >= levels->size()) levels->resize(static_cast<size_t>(idx) + 1, 0);

@@ -5,15 +5,17 @@
 
 #include "config/ConfigManager.h"
 #include "framework/GlobalEvent.h"
+#include "save/DocIndex.h"
 #include "save/SaveDocManager.h"
 
 namespace nomlet {
 
 AttributeDoc& AttributeDoc::Doc() { return SaveDocManager::Instance().Attribute; }
 
-size_t AttributeDoc::SlotIndex(int type) {
-    assert(IsEquipSlot(type) && "equipment slot type must be 1 to kEquipSlotCount");
-    return static_cast<size_t>(type - 1);
+std::optional<size_t> AttributeDoc::SlotIndex(int type) { return DocIndex(type, 1, kEquipSlotCount, "equipment slot"); }
+
+std::optional<size_t> AttributeDoc::AttributeIndex(int typeIdx) {
+    return DocIndex(typeIdx, 0, kAttributeTypeCount, "attribute index");
 }
 
 void AttributeDoc::Init() {
@@ -57,18 +59,28 @@ void AttributeDoc::SetUnlockFood(int32_t value) {
     Save();
 }
 
-int32_t AttributeDoc::GetEquip(int type) const { return Data.Equipment[SlotIndex(type)]; }
+int32_t AttributeDoc::GetEquip(int type) const {
+    const auto i = SlotIndex(type);
+    return i ? Data.Equipment[*i] : 0;
+}
 
 void AttributeDoc::Equip(int32_t id) {
-    Data.Equipment[SlotIndex(EquipSlotOf(id))] = id;
+    const auto i = SlotIndex(EquipSlotOf(id));
+    if (!i) return;
+    Data.Equipment[*i] = id;
     Save();
     GlobalEvent::Dispatcher().Dispatch(EventName::RefreshEquip);
 }
 
-int32_t AttributeDoc::GetEquipLevel(int type) const { return Data.EquipmentLv[SlotIndex(type)]; }
+int32_t AttributeDoc::GetEquipLevel(int type) const {
+    const auto i = SlotIndex(type);
+    return i ? Data.EquipmentLv[*i] : 0;
+}
 
 void AttributeDoc::SetEquipLevel(int type, int32_t lv) {
-    Data.EquipmentLv[SlotIndex(type)] = lv;
+    const auto i = SlotIndex(type);
+    if (!i) return;
+    Data.EquipmentLv[*i] = lv;
     Save();
 }
 
@@ -96,13 +108,14 @@ int AttributeDoc::CanMergeEquipCount() const {
 }
 
 int32_t AttributeDoc::GetAttributeLevel(int typeIdx) const {
-    assert(typeIdx >= 0 && typeIdx < kAttributeTypeCount && "attribute index must be 0 to kAttributeTypeCount - 1");
-    return Data.AttributeLv[static_cast<size_t>(typeIdx)];
+    const auto i = AttributeIndex(typeIdx);
+    return i ? Data.AttributeLv[*i] : 0;
 }
 
 void AttributeDoc::SetAttributeLevel(int typeIdx, int32_t lv) {
-    assert(typeIdx >= 0 && typeIdx < kAttributeTypeCount && "attribute index must be 0 to kAttributeTypeCount - 1");
-    Data.AttributeLv[static_cast<size_t>(typeIdx)] = lv;
+    const auto i = AttributeIndex(typeIdx);
+    if (!i) return;
+    Data.AttributeLv[*i] = lv;
     Save();
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 
 #include "config/EquipSlots.h"
 #include "save/SaveDoc.h"
@@ -106,7 +107,10 @@ public:
     void ChallengeSuccess(int32_t food);
 
 private:
-    static size_t SlotIndex(int type);
+    // Slots are 1 to kEquipSlotCount, attribute indices 0 to kAttributeTypeCount - 1; any other
+    // is logged and refused (a read gives 0, a write changes nothing).
+    static std::optional<size_t> SlotIndex(int type);
+    static std::optional<size_t> AttributeIndex(int typeIdx);
 };
 
 } // namespace nomlet

@@ -1,8 +1,7 @@
 #include "save/ChestDoc.h"
 
-#include <cassert>
-
 #include "config/ConfigManager.h"
+#include "save/DocIndex.h"
 #include "save/SaveClock.h"
 #include "save/SaveDocManager.h"
 
@@ -10,20 +9,42 @@ namespace nomlet {
 
 ChestDoc& ChestDoc::Doc() { return SaveDocManager::Instance().Chest; }
 
-size_t ChestDoc::Index(int type) {
-    assert(type >= 0 && type < DocData::kTypeCount && "chest type must be 0 to 3");
-    return static_cast<size_t>(type);
+std::optional<size_t> ChestDoc::Index(int type) { return DocIndex(type, 0, DocData::kTypeCount, "chest type"); }
+
+int32_t ChestDoc::GetChestLv(int type) const {
+    const auto i = Index(type);
+    return i ? Data.ChestLv[*i] : 0;
+}
+
+int32_t ChestDoc::GetOpenCount(int type) const {
+    const auto i = Index(type);
+    return i ? Data.ChestOpenCount[*i] : 0;
+}
+
+int32_t ChestDoc::GetAdRemainCount(int type) const {
+    const auto i = Index(type);
+    return i ? Data.AdRemainCount[*i] : 0;
+}
+
+const DateTime& ChestDoc::GetChestOpenTimeStamp(int type) const {
+    static const DateTime kNever{};
+    const auto i = Index(type);
+    return i ? Data.ChestTimeStamp[*i] : kNever;
 }
 
 void ChestDoc::CostAdRemainCount(int type) {
-    const size_t i = Index(type);
+    const auto index = Index(type);
+    if (!index) return;
+    const size_t i = *index;
     Data.AdRemainCount[i] -= 1;
     Data.ChestTimeStamp[i] = SaveClock::Now();
     Save();
 }
 
 void ChestDoc::OpenChest(int type) {
-    const size_t i = Index(type);
+    const auto index = Index(type);
+    if (!index) return;
+    const size_t i = *index;
     const auto& upgradeCount = ConfigManager::tables().TbGlobalSetting.chestUpgradeCount();
     const int32_t lv = Data.ChestLv[i];
     const auto n = static_cast<int64_t>(upgradeCount.size());

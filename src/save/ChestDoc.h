@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "framework/DateTime.h"
 #include "save/SaveDoc.h"
@@ -38,10 +39,11 @@ public:
 
     static ChestDoc& Doc();
 
-    int32_t GetChestLv(int type) const { return Data.ChestLv[Index(type)]; }
-    int32_t GetOpenCount(int type) const { return Data.ChestOpenCount[Index(type)]; }
-    int32_t GetAdRemainCount(int type) const { return Data.AdRemainCount[Index(type)]; }
-    const DateTime& GetChestOpenTimeStamp(int type) const { return Data.ChestTimeStamp[Index(type)]; }
+    // Chest kinds are 0 to 3; any other is logged and refused (0, or a default time).
+    int32_t GetChestLv(int type) const;
+    int32_t GetOpenCount(int type) const;
+    int32_t GetAdRemainCount(int type) const;
+    const DateTime& GetChestOpenTimeStamp(int type) const;
     // One advert-paid opening used; stamps the current server time. The chest screen calls it
     // only while the count is above 0.
     void CostAdRemainCount(int type);
@@ -52,7 +54,7 @@ public:
     void OnNewDay() override;
 
 private:
-    static size_t Index(int type);
+    static std::optional<size_t> Index(int type);
 };
 
 } // namespace nomlet

@@ -140,11 +140,15 @@ std::string ToLowerAscii(std::string_view text) {
 
 } // namespace
 
-BundleSource FolderBundleSource(std::filesystem::path streamingAssets) {
-    return [root = std::move(streamingAssets)](const std::string& bundleName) -> Result<std::string> {
+BundleSource BundlesDirSource(std::filesystem::path bundlesDir) {
+    return [root = std::move(bundlesDir)](const std::string& bundleName) -> Result<std::string> {
         if (!IsSafeBundleName(bundleName)) return MakeError("not a bundle name: \"" + Excerpt(bundleName) + "\"");
-        return ReadWholeFile(root / "AssetBundles" / std::filesystem::path(bundleName));
+        return ReadWholeFile(root / std::filesystem::path(bundleName));
     };
+}
+
+BundleSource FolderBundleSource(std::filesystem::path streamingAssets) {
+    return BundlesDirSource(std::move(streamingAssets) / "AssetBundles");
 }
 
 void AssetManager::SetStreamingAssetsRoot(std::filesystem::path folder) {

@@ -33,7 +33,10 @@ namespace nomlet {
 // state. A missing file fails with code kFileMissing.
 using BundleSource = std::function<Result<std::string>(const std::string& bundleName)>;
 
-// "<streamingAssets>/AssetBundles/<bundleName>"; names that are not safe relative paths are refused.
+// "<bundlesDir>/<bundleName>": bundlesDir is the bundles folder itself, whatever its name; names
+// that are not safe relative paths are refused.
+BundleSource BundlesDirSource(std::filesystem::path bundlesDir);
+// "<streamingAssets>/AssetBundles/<bundleName>".
 BundleSource FolderBundleSource(std::filesystem::path streamingAssets);
 
 class AssetManager final : public BaseManager<AssetManager> {

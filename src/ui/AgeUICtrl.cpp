@@ -1,6 +1,7 @@
 #include "ui/AgeUICtrl.h"
 
 #include "config/ConfigManager.h"
+#include "config/EquipSlots.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
 #include "framework/SelectMaterial.h"
@@ -36,7 +37,7 @@ bool AgeUIEquipItem::Refresh(int type, int level) {
         NameTxt->SetText(Tools::GetLocalString(std::string(Tools::GetEquipTypeNameKey(type)) + std::to_string(level)));
         SelectValue(*this, "quality", std::string(Tools::GetQualitySelectorValue(level)));
         SelectValue(*this, "mask", obtained < level ? "0" : "1");
-        Icon->sprite = Tools::GetEquipIconPath(type * 100 + level);
+        Icon->sprite = Tools::GetEquipIconPath(EquipId(type, level));
     }
     return obtained >= level;
 }

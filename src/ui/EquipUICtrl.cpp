@@ -1,6 +1,7 @@
 #include "ui/EquipUICtrl.h"
 
 #include "config/ConfigManager.h"
+#include "config/EquipSlots.h"
 #include "framework/GlobalEvent.h"
 #include "framework/UIManager.h"
 #include "gameplay/ClickerMain.h"
@@ -35,7 +36,7 @@ Status EquipUICtrl::OnItemClick(int id) {
     if (!ConfigManager::tables().TbEquip.GetOrDefault(id)) return MakeError("no equipment item " + std::to_string(id));
     AttributeDoc& doc = AttributeDoc::Doc();
     if (!Tools::IsEquipUnlock(id) || doc.GetEquipCount(id) <= 0) return MakeError("item " + std::to_string(id) + " is not owned");
-    if (doc.GetEquip(id / 100) == id) return MakeError("item " + std::to_string(id) + " is already equipped");
+    if (doc.GetEquip(EquipSlotOf(id)) == id) return MakeError("item " + std::to_string(id) + " is already equipped");
     Sfx::Play("Select");
     doc.Equip(id);
     ClickerMain& controller = ClickerMain::Instance();
@@ -46,10 +47,10 @@ Status EquipUICtrl::OnItemClick(int id) {
 
 bool EquipUICtrl::CanMerge() {
     const AttributeDoc& doc = AttributeDoc::Doc();
-    for (int type = 1; type <= 8; ++type) {
-        if (doc.GetEquip(type) != type * 100 + doc.GetEquipLevel(type) && doc.GetEquipCount(type * 100 + doc.GetEquipLevel(type)) > 0) return true;
+    for (int type = 1; type <= kEquipSlotCount; ++type) {
+        if (doc.GetEquip(type) != EquipId(type, doc.GetEquipLevel(type)) && doc.GetEquipCount(EquipId(type, doc.GetEquipLevel(type))) > 0) return true;
         for (int level = 1; level < kLevels; ++level) {
-            if (doc.GetEquipCount(type * 100 + level) >= 3) return true;
+            if (doc.GetEquipCount(EquipId(type, level)) >= 3) return true;
         }
     }
     return false;
@@ -58,9 +59,9 @@ bool EquipUICtrl::CanMerge() {
 Status EquipUICtrl::OnClickMergeAll(std::map<int, int>* produced) {
     AttributeDoc& doc = AttributeDoc::Doc();
     std::map<int, int> reward;
-    for (int type = 1; type <= 8; ++type) {
+    for (int type = 1; type <= kEquipSlotCount; ++type) {
         for (int level = 1; level < kLevels; ++level) {
-            const int id = type * 100 + level;
+            const int id = EquipId(type, level);
             const int n = doc.GetEquipCount(id);
             if (n < 3) continue;
             const int b = n / 3;
@@ -77,7 +78,7 @@ Status EquipUICtrl::OnClickMergeAll(std::map<int, int>* produced) {
             Tools::AddEquipCount(id + 1, b);
         }
         // Wear the best item of the type (nothing when it is worn already or not owned).
-        (void)OnItemClick(doc.GetEquipLevel(type) + type * 100);
+        (void)OnItemClick(EquipId(type, doc.GetEquipLevel(type)));
     }
     if (!reward.empty()) UIManager::Instance().Pop<GetItemUICtrl>()->Show(reward);
     if (produced) *produced = std::move(reward);

@@ -7,6 +7,7 @@
 
 #include <map>
 
+#include "config/EquipSlots.h"
 #include "engine/Result.h"
 #include "engine/ui/Button.h"
 #include "framework/BaseUI.h"
@@ -29,7 +30,7 @@ protected:
 
 class EquipUICtrl : public BaseUI<EquipUI> {
 public:
-    static constexpr int kLevels = 20; // items per type list; the last level is never merged
+    static constexpr int kLevels = kEquipLevelCount; // items per type list; the last level is never merged
 
     EWinSortingGroup SortingGroup() const override { return EWinSortingGroup::Normal; }
     std::string Prefab() const override { return "Equip/EquipUI"; }

@@ -6,6 +6,7 @@
 #include "config/ConfigManager.h"
 #include "engine/Engine.h"
 #include "engine/Format.h"
+#include "engine/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/GlobalEvent.h"
 #include "framework/Selector.h"
@@ -19,6 +20,7 @@
 #include "gameplay/Tools.h"
 #include "save/AttributeDoc.h"
 #include "save/GameDoc.h"
+#include "save/SaveDocManager.h"
 #include "save/SignInDoc.h"
 #include "ui/AchieveUICtrl.h"
 #include "ui/AgeUICtrl.h"
@@ -126,9 +128,13 @@ void MainUICtrl::OpenChallengeResult(int foodId, int count, bool success, std::f
 }
 
 void MainUICtrl::BlockTouches(bool blocked) {
-    // Held as one block of the window manager's count, taken and given back exactly once.
-    if (blocked == touchBlocked_) return;
-    touchBlocked_ = blocked;
+    // Each block is one of the window manager's count; a release gives back one this screen took
+    // (two overlapping challenge set-ups hold two), never one it does not hold.
+    if (!blocked && touchBlocks_ == 0) {
+        Log::Error("main screen: refused to release a touch block it does not hold");
+        return;
+    }
+    touchBlocks_ += blocked ? 1 : -1;
     UIManager::Instance().BlockTouch(blocked);
 }
 
@@ -137,6 +143,19 @@ void MainUICtrl::OpenDebugConsole() { UIManager::Instance().Open<ConsoleUICtrl>(
 // ---- Window ----
 
 void MainUICtrl::OnInitRoot() {
+    // A player whose progress is not being written must see it, not only the log.
+    GameObject* notice = GameObject::Create("SaveFailureNotice", root());
+    auto* rect = notice->AddComponent<RectTransform>();
+    rect->anchorMin = {0, 1};
+    rect->anchorMax = {1, 1};
+    rect->pivot = {0.5f, 1};
+    rect->sizeDelta = {0, 60};
+    auto* noticeText = notice->AddComponent<Text>();
+    noticeText->fontSize = 26;
+    noticeText->color = {1, 0.25f, 0.2f, 1};
+    saveNotice_ = Handle<Text>(noticeText);
+    notice->SetActive(false);
+
     ClickerMain& controller = ClickerMain::Instance();
     BindGauge(view->chewFoodState.Get(), controller.chewFoodStage());
     BindGauge(view->digestState.Get(), controller.digestStage());
@@ -192,8 +211,20 @@ std::string MainUICtrl::DailyGoldCooldownText(float seconds) {
     return text;
 }
 
+void MainUICtrl::RefreshSaveFailureNotice() {
+    Text* notice = saveNotice_.Get();
+    if (!notice) return;
+    std::string keys;
+    for (const std::string& key : SaveDocManager::Instance().UnsavedDocuments()) keys += (keys.empty() ? "" : ", ") + key;
+    if (keys == saveNoticeKeys_) return;
+    saveNoticeKeys_ = keys;
+    notice->SetText("Saving failed; not saved: " + keys);
+    notice->gameObject().SetActive(!keys.empty());
+}
+
 void MainUICtrl::OnUpdate() {
     if (!view) return;
+    RefreshSaveFailureNotice();
     const float dt = Engine::Current().Frame().DeltaTime();
     if (DailyGoldCD > 0) {
         DailyGoldCD -= dt;

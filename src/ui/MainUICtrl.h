@@ -110,11 +110,13 @@ public:
     // ---- State, for scripts and tests ----
     // "none", "setup", "eating" or "result" (a result waiting to be closed).
     std::string ChallengeStatus() const;
-    bool TouchesBlocked() const { return touchBlocked_; }
+    bool TouchesBlocked() const { return touchBlocks_ > 0; }
     // What the last tap on the challenge, give-up, gold food or daily gold button did (a refusal
     // shows nothing on screen; scripts report it).
     const Status& LastPress() const { return lastPress_; }
     int CoinsInFlight() const { return coinsInFlight_; }
+    // The notice shown while documents fail to save (null before the screen's layout loads).
+    const Text* SaveFailureNotice() const { return saveNotice_.Get(); }
 
 private:
     void RefreshGold();
@@ -134,7 +136,11 @@ private:
     void SelectMode(const std::string& mode);
     bool GuideShown(int step);
 
-    bool touchBlocked_ = false;  // this screen holds one block of the window manager's blocker
+    void RefreshSaveFailureNotice();
+
+    Handle<Text> saveNotice_;    // made in code at the top of the screen, shown while saves fail
+    std::string saveNoticeKeys_; // the documents it names
+    int touchBlocks_ = 0;        // blocks of the window manager's blocker this screen holds
     bool resultPending_ = false; // a challenge result was asked for and not closed yet
     int coinsInFlight_ = 0;
     Status lastPress_;

@@ -4,6 +4,7 @@
 
 #include "config/TbLocalizationData.h"
 #include "config/TbModule.h"
+#include "engine/Log.h"
 
 namespace nomlet {
 namespace {
@@ -86,10 +87,18 @@ TEST(KeyedTableTest, RecordsStayInPlaceWhenTheTableMoves) {
     EXPECT_EQ(moved.DataMap().at(2), before);
 }
 
-TEST(KeyedTableDeathTest, GetOfMissingKeyStopsWithTheKeyInTheMessage) {
+// A missing key fails the look-up, not the process: an error names it and the caller gets the
+// one empty record of the type.
+TEST(KeyedTableTest, GetOfMissingKeyLogsTheKeyAndGivesTheEmptyRecord) {
     TbModule table;
     ASSERT_TRUE(table.Assign({MakeModule(1, 2)}).ok());
-    EXPECT_DEATH((void)table.Get(9), "tbmodule: no row with Id 9");
+    ScopedLogCapture log;
+    const Module& missing = table.Get(9);
+    EXPECT_TRUE(log.Contains("tbmodule: no row with Id 9")) << log.Text();
+    EXPECT_EQ(missing.Id, 0);
+    EXPECT_EQ(missing.Condition, 0);
+    EXPECT_EQ(&table[-4], &missing) << "one shared empty record";
+    EXPECT_EQ(table.Get(1).Condition, 2) << "present keys are unaffected";
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -348,6 +350,34 @@ TEST_F(ClickerMainTest, ANewChallengeSupersedesTheRunningOne) {
     ASSERT_EQ(screens.results.size(), 1u) << "both challenges reported a result";
     EXPECT_EQ(screens.results[0].count, 2);
     EXPECT_TRUE(screens.results[0].success);
+}
+
+// A challenge superseded during its set-up gives its touch block back: every block taken is
+// released once, and none is released that was not taken.
+TEST_F(ClickerMainTest, ASupersededSetUpReleasesItsTouchBlockOnce) {
+    ClickerMain& c = Controller();
+    MakeStrong();
+    for (double supersededAfter : {0.15, 2.95}) {
+        SCOPED_TRACE(supersededAfter);
+        screens.blocks.clear();
+        c.StartChallenge(1, 3);
+        Run(supersededAfter);
+        c.StartChallenge(1, 2);
+        Run(3.5);
+        int held = 0;
+        for (bool blocked : screens.blocks) {
+            held += blocked ? 1 : -1;
+            EXPECT_GE(held, 0) << "a release without a block";
+        }
+        EXPECT_EQ(held, 0) << "a block left behind";
+        EXPECT_EQ(screens.blocks.size(), 4u);
+        TapUntil([&] { return !screens.results.empty(); }, 30);
+        Run(1);
+        ASSERT_EQ(screens.results.size(), 1u);
+        screens.results.clear();
+        if (auto close = std::exchange(screens.onClose, nullptr)) close();
+        Run(1);
+    }
 }
 
 } // namespace

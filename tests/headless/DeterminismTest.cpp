@@ -44,6 +44,7 @@ TEST(DeterminismTest, ScriptedRunGivesTheStoredStateHash) {
     options.dataDir = dir.path();
     options.seed = 11;
     options.startUtcMs = 1772442000000; // 2026-03-02 09:00 UTC
+    options.utcOffsetSeconds = 0;       // the same days wherever the test runs
     options.log = false;
     std::ostringstream out, err;
     {

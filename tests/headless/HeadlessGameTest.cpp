@@ -180,10 +180,26 @@ TEST(HeadlessGameTest, RefusalsAreNotesAndTheScriptGoesOn) {
     Played played = Play(dir.path(), "buy bite\nchest kitchen 1\nclose OfflineUI\nstate\n");
     ASSERT_TRUE(played.status) << played.status.message();
     ASSERT_EQ(played.states.size(), 1u);
-    EXPECT_NE(played.errors.find("note: not enough gold"), std::string::npos) << played.errors;
+    EXPECT_NE(played.errors.find("note: buy bite: not enough gold"), std::string::npos) << played.errors;
     EXPECT_NE(played.errors.find("note: not enough diamonds"), std::string::npos) << played.errors;
     EXPECT_NE(played.errors.find("note: no window OfflineUI is open"), std::string::npos) << played.errors;
     EXPECT_EQ(played.states[0]["attributes"][0], 1);
+}
+
+// Typed mode says first how to get help and how to leave; a script does not.
+TEST(HeadlessGameTest, TypedModeShowsTheBannerFirst) {
+    test::TempDir dir;
+    std::ostringstream out, err;
+    HeadlessGame game(Options(dir.path(), 1), out, err);
+    ASSERT_TRUE(game.Start());
+    std::istringstream in("buy nose\nstate\nquit\n");
+    ASSERT_TRUE(game.RunInteractive(in));
+    EXPECT_EQ(out.str().rfind(HeadlessGame::kBanner, 0), 0u) << out.str();
+    EXPECT_NE(std::string(HeadlessGame::kBanner).find("\"help\""), std::string::npos);
+    EXPECT_NE(std::string(HeadlessGame::kBanner).find("\"quit\""), std::string::npos);
+    EXPECT_NE(err.str().find("line 1: buy: ATTRIBUTE"), std::string::npos) << err.str();
+    EXPECT_TRUE(game.Quitted());
+    EXPECT_EQ(Play(dir.path(), "state\n").errors.find("Nomlet, headless"), std::string::npos);
 }
 
 TEST(HeadlessGameTest, ComingBackAfterABreakOffersOfflineEarnings) {

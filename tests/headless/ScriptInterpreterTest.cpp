@@ -2,7 +2,9 @@
 
 #include <sstream>
 
+#include "headless/HeadlessCommands.h"
 #include "headless/ScriptInterpreter.h"
+#include "online/GameBootstrap.h"
 
 namespace nomlet {
 namespace {
@@ -63,6 +65,24 @@ TEST_F(ScriptInterpreterTest, InteractiveModeSkipsBadLinesAndGoesOn) {
     ASSERT_TRUE(script.RunInteractive(in, errors).ok());
     EXPECT_EQ(total, 3);
     EXPECT_NE(errors.str().find("line 2:"), std::string::npos);
+}
+
+// A huge word is quoted cut short, never whole.
+TEST_F(ScriptInterpreterTest, AHugeWordGivesAShortMessage) {
+    const std::string huge(10 * 1024 * 1024, 'x');
+    for (const std::string& line : {huge, "add " + huge, "add " + huge + " 1"}) {
+        std::istringstream in(line + "\n");
+        Status status = script.RunScript(in);
+        ASSERT_FALSE(status.ok());
+        EXPECT_LT(status.message().size(), 300u) << status.message().substr(0, 300);
+        EXPECT_NE(status.message().find("line 1: "), std::string::npos);
+    }
+    for (const auto& parsed : {ParseNumber(huge, "N").status(), ParseInteger(huge, "N").status(),
+                               command::ParseSeconds(huge).status(), command::ParseName(huge, {"a", "b"}, "WHAT").status(),
+                               ParseStartTime(huge).status(), ParseStartTime(std::string(100000, '9')).status()}) {
+        ASSERT_FALSE(parsed.ok());
+        EXPECT_LT(parsed.message().size(), 300u) << parsed.message().substr(0, 300);
+    }
 }
 
 } // namespace

@@ -86,7 +86,7 @@ TEST(MessageJsonTest, TooLargeOrDeepBodiesAreRefusedBeforeReading) {
     EXPECT_NE(deep.message().find("deeper than 64"), std::string::npos);
     Result<StorageRes> large = ReadMessage<StorageRes>(R"({"page":1})", JsonLimits{8, 64});
     ASSERT_FALSE(large);
-    EXPECT_NE(large.message().find("larger than the limit"), std::string::npos);
+    EXPECT_NE(large.message().find("is more than the limit"), std::string::npos);
 }
 
 } // namespace

@@ -149,5 +149,35 @@ TEST_F(NomletSaveCliTest, ExportImportRoundTripAndEnvironmentOverride) {
     EXPECT_EQ(badKey.out.find("short"), std::string::npos);
 }
 
+// A save naming an age, a food or an item that the tables lack: check reports each id with the
+// game's fallback (against the build's bundle, or a folder of tables), import warns; neither
+// changes the file.
+TEST_F(NomletSaveCliTest, CheckAndImportReportIdsTheTablesLack) {
+    {
+        test::SaveRun run(dir_ / "data" / "Doc");
+        run.manager().Attribute.SetAge(-4);
+        run.manager().Attribute.SetCurFood(77);
+        run.manager().Attribute.Equip(850);
+        run.Pass();
+    }
+    for (const std::string& tables : {std::string(), " --tables '" + (test::BuildDir() / "tables").string() + "'"}) {
+        SCOPED_TRACE(tables);
+        ToolRun run = Tool(tables + " check");
+        EXPECT_EQ(run.exitCode, 1) << run.out;
+        EXPECT_NE(run.out.find("unknown id: Attribute.Age -4 is no age; 1 instead"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("unknown id: Attribute.CurFood 77"), std::string::npos) << run.out;
+        EXPECT_NE(run.out.find("unknown id: Attribute.Equipment[7] 850"), std::string::npos) << run.out;
+    }
+    ASSERT_EQ(Tool("export '" + (dir_ / "export.json").string() + "'").exitCode, 0);
+    ToolRun imported = Tool("import '" + (dir_ / "export.json").string() + "'");
+    EXPECT_EQ(imported.exitCode, 0) << imported.out;
+    EXPECT_NE(imported.out.find("unknown id: Attribute.Age -4"), std::string::npos) << imported.out;
+    EXPECT_EQ(Tool("check").exitCode, 1) << "the file was not changed";
+
+    ToolRun missing = Tool("--tables '" + (dir_ / "nowhere").string() + "' check");
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.out.find("--tables"), std::string::npos) << missing.out;
+}
+
 } // namespace
 } // namespace nomlet

@@ -26,6 +26,13 @@ TEST(NomletPackTest, OutWithoutDataIsAUsageErrorAndRemovesNothing) {
     EXPECT_NE(run.err.find("--data is required"), std::string::npos) << run.err;
     EXPECT_TRUE(fs::exists(out / "prefab"));
     EXPECT_TRUE(fs::exists(out / "AssetBundles"));
+
+    for (const char* name : {"Nope", "Prefab/A.json", "../data"}) {
+        run = test::RunTool(NOMLET_PACK, {"--data", data.string(), "--out", out.string(), "--exclude", name});
+        EXPECT_EQ(run.exitCode, 1) << name;
+        EXPECT_NE(run.err.find("--exclude \"" + std::string(name) + "\": no such folder"), std::string::npos) << run.err;
+    }
+    EXPECT_TRUE(fs::exists(out / "prefab"));
 }
 
 TEST(NomletGameCliTest, ASeedOutsideZeroTo2To64Minus1IsAClearError) {
@@ -33,6 +40,65 @@ TEST(NomletGameCliTest, ASeedOutsideZeroTo2To64Minus1IsAClearError) {
         test::ToolRun run = test::RunTool(NOMLET_GAME, {"--headless", "--seed", seed});
         EXPECT_EQ(run.exitCode, 1) << seed;
         EXPECT_NE(run.err.find("--seed: \"" + std::string(seed) + "\""), std::string::npos) << run.err;
+    }
+}
+
+// --bundles names the bundles folder itself; its parent holds no AssetBundles folder here.
+TEST(NomletGameCliTest, BundlesNamesTheBundlesFolderWhateverItsName) {
+    test::TempDir tmp;
+    const fs::path bundles = tmp / "my-bundles";
+    fs::copy(test::BuildDir() / "AssetBundles", bundles, fs::copy_options::recursive);
+    const fs::path script = tmp / "play.txt";
+    ASSERT_TRUE(WriteFileAtomically(script, "state\nquit\n").ok());
+    test::ToolRun run = test::RunTool(NOMLET_GAME, {"--headless", "--bundles", bundles.string(), "--script", script.string(),
+                                                    "--data-dir", (tmp / "data").string(), "--now", "2026-03-01T10:00:00Z"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("\"curFood\":1"), std::string::npos) << run.out;
+}
+
+// The build puts the built-in resources beside the program, byte for byte, and a fresh start of
+// the game with logging on writes no warning or error line (the resources are found, every
+// layout's labels and pictures have their data).
+TEST(NomletGameCliTest, TheBuiltInResourcesLieBesideTheProgramAndAStartLogsNoFault) {
+    const fs::path source = test::SourceDir() / "data/Resources";
+    const fs::path beside = fs::path(NOMLET_GAME).parent_path() / "Resources";
+    size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(source)) {
+        if (!entry.is_regular_file()) continue;
+        const fs::path relative = fs::relative(entry.path(), source);
+        SCOPED_TRACE(relative.string());
+        auto want = ReadWholeFile(entry.path());
+        auto have = ReadWholeFile(beside / relative);
+        ASSERT_TRUE(want) << want.message();
+        ASSERT_TRUE(have) << have.message();
+        EXPECT_EQ(*have, *want);
+        ++files;
+    }
+    for (const char* shipped : {"UIRoot.json", "LocalizationTMPFontData.json", "Texture/zh/logo.svg"}) {
+        EXPECT_TRUE(fs::exists(source / shipped)) << shipped;
+    }
+    EXPECT_GE(files, 3u);
+
+    test::TempDir tmp;
+    const fs::path script = tmp / "play.txt";
+    ASSERT_TRUE(WriteFileAtomically(script, "wait 2\nopen SettingUICtrl\nwait 1\nstate\nquit\n").ok());
+    test::ToolRun run = test::RunTool(NOMLET_GAME, {"--headless", "--log", "--script", script.string(), "--data-dir",
+                                                    (tmp / "data").string(), "--now", "2026-03-01T10:00:00Z"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("[info] "), std::string::npos) << "logging is on";
+    EXPECT_EQ(run.err.find("[warning]"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
+}
+
+// An unwritable --csv is refused before the bot plays its hours.
+TEST(NomletGameCliTest, AnUnwritableCsvIsRefusedBeforeTheRun) {
+    test::TempDir tmp;
+    for (const fs::path& csv : {tmp / "no-folder" / "bot.csv", tmp.path()}) {
+        test::ToolRun run = test::RunTool(NOMLET_GAME, {"--headless", "--bot", "casual", "--hours", "24", "--csv", csv.string(),
+                                                        "--data-dir", (tmp / "data").string()});
+        EXPECT_EQ(run.exitCode, 1) << csv;
+        EXPECT_NE(run.err.find("--csv: "), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "") << "nothing was played";
     }
 }
 

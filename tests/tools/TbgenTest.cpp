@@ -54,6 +54,27 @@ TEST(TbgenTest, CheckFailsOnABrokenCopyWithFileLineAndField) {
         << run.err;
 }
 
+// The build runs these checks before it compiles the tables, so each of these fails the build.
+TEST(TbgenTest, CheckRefusesFoodsWithoutGoldAndMissingTexts) {
+    struct Case {
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* reported;
+    };
+    for (const Case& c : {Case{"tbfood.tsv", "food_01\t20\t20", "food_01\t20\t0", "field Gold: must be above 0"},
+                          Case{"tbfood.tsv", "food_01\t20\t20", "food_01\t20\t-20", "field Gold: must be above 0"},
+                          Case{"tblocalizationdata.tsv", "age_1\t", "age_1_gone\t", "field Name"}}) {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.to);
+        test::TempDir tmp;
+        const std::filesystem::path dir = tmp / "tables";
+        CopyWithEdit(dir, c.file, c.from, c.to);
+        test::ToolRun run = test::RunTool(NOMLET_TBGEN, {"--check", "--in", dir.string()});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_NE(run.err.find(c.reported), std::string::npos) << run.err;
+    }
+}
+
 TEST(TbgenTest, CheckPassesOnTheShippedData) {
     test::ToolRun run = test::RunTool(NOMLET_TBGEN, {"--check", "--in", Shipped().string()});
     EXPECT_EQ(run.exitCode, 0) << run.err;

@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "config/ConfigManager.h"
+#include "engine/AtomicFile.h"
+#include "engine/Log.h"
 #include "framework/GlobalEvent.h"
 #include "gameplay/FoodBehaviour.h"
 #include "save/AttributeDoc.h"
 #include "save/GameDoc.h"
+#include "save/SaveDocManager.h"
 #include "ui/ChallengeResultUICtrl.h"
 #include "ui/ScreensFixture.h"
 #include "ui/UnlockUICtrl.h"
@@ -180,6 +183,60 @@ TEST_F(MainUICtrlTest, TapsAreSwallowedWhileAChallengeIsSetUpAndTheBlockIsReleas
     const auto tap = Tap("EatBtn");
     EXPECT_FALSE(tap.blocked);
     EXPECT_EQ(tap.clicked, "UIRoot/MainMenu/MainUI/EatBtn");
+}
+
+// Overlapping set-ups (block, block, release) leave one block held; a release the screen does not
+// hold is refused.
+TEST_F(MainUICtrlTest, TouchBlocksAreCountedThroughTheWindowManager) {
+    UIManager& ui = UIManager::Instance();
+    ASSERT_EQ(ui.BlockCount(), 0);
+    Main().BlockTouches(true);
+    Main().BlockTouches(true);
+    Main().BlockTouches(false);
+    EXPECT_EQ(ui.BlockCount(), 1);
+    EXPECT_TRUE(Main().TouchesBlocked());
+    EXPECT_TRUE(Tap("EatBtn").blocked);
+    Main().BlockTouches(false);
+    EXPECT_EQ(ui.BlockCount(), 0);
+    {
+        ScopedLogCapture log;
+        Main().BlockTouches(false);
+        EXPECT_TRUE(log.Contains("refused to release a touch block")) << log.Text();
+    }
+    EXPECT_EQ(ui.BlockCount(), 0);
+    EXPECT_FALSE(Tap("EatBtn").blocked);
+}
+
+// While documents fail to save the main screen says so, naming them; the notice goes once the
+// writes work again. A file in place of the Doc folder makes every write fail, even for root.
+TEST_F(MainUICtrlTest, ANoticeShowsWhileSavesFail) {
+    SaveDocManager& saves = SaveDocManager::Instance();
+    const auto save = [&] {
+        saves.SavePass();
+        saves.WaitForWrites();
+        Frame();
+        // The frame's own save pass may have started writes (a retry); none may run while the
+        // test swaps the folder.
+        saves.WaitForWrites();
+    };
+    save();
+    ASSERT_NE(Main().SaveFailureNotice(), nullptr);
+    EXPECT_FALSE(Main().SaveFailureNotice()->gameObject().activeInHierarchy());
+
+    std::filesystem::remove_all(dir / "Doc");
+    ASSERT_TRUE(WriteFileAtomically(dir / "Doc", "not a folder").ok());
+    GameDoc::Doc().Save();
+    save();
+    const Text* notice = Main().SaveFailureNotice();
+    EXPECT_TRUE(notice->gameObject().activeInHierarchy());
+    EXPECT_NE(notice->text().find("not saved:"), std::string::npos) << notice->text();
+    EXPECT_NE(notice->text().find("Game"), std::string::npos) << notice->text();
+
+    std::filesystem::remove(dir / "Doc");
+    std::filesystem::create_directories(dir / "Doc");
+    save();
+    EXPECT_TRUE(saves.UnsavedDocuments().empty());
+    EXPECT_FALSE(notice->gameObject().activeInHierarchy());
 }
 
 TEST_F(MainUICtrlTest, DailyGoldNeedsAnAdvertAndItsCooldownAndPaysThroughTheResultWindow) {

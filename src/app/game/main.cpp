@@ -6,7 +6,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -37,6 +39,24 @@ fs::path ExecutableDir(const char* argv0) {
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
     if (ec) self = fs::absolute(argv0, ec);
     return self.parent_path();
+}
+
+// Whether `file` can be written: an existing regular file we may write, or a new one in a folder
+// we may write into. Nothing is created.
+nomlet::Status CheckWritable(const fs::path& file) {
+    std::error_code ec;
+    const fs::path path = fs::absolute(file, ec);
+    if (fs::exists(path, ec)) {
+        if (!fs::is_regular_file(path, ec)) return nomlet::MakeError(path.string() + " is not a regular file");
+        if (access(path.c_str(), W_OK) != 0) return nomlet::MakeError("cannot write " + path.string() + ": " + std::strerror(errno));
+        return nomlet::Status::Ok();
+    }
+    const fs::path folder = path.parent_path();
+    if (!fs::is_directory(folder, ec)) return nomlet::MakeError("cannot write " + path.string() + ": no folder " + folder.string());
+    if (access(folder.c_str(), W_OK | X_OK) != 0) {
+        return nomlet::MakeError("cannot write " + path.string() + ": " + std::strerror(errno));
+    }
+    return nomlet::Status::Ok();
 }
 
 int Fail(const std::string& message) {
@@ -74,7 +94,7 @@ int main(int argc, char** argv) {
     app.add_option("--bot", botProfile, "Let the balance bot play: " + nomlet::BalanceBot::ProfileNames());
     app.add_option("--hours", hours, "How long the bot plays, in hours of game clock (breaks included)")->check(CLI::Range(0.0, 24.0 * 366));
     app.add_option("--csv", csvFile, "Also write the bot's progression as CSV to FILE");
-    app.add_option("--bundles", bundlesDir, "The AssetBundles folder to play from (default: the build's)")->check(CLI::ExistingDirectory);
+    app.add_option("--bundles", bundlesDir, "The folder of the asset bundles to play from, whatever its name (default: the build's AssetBundles)")->check(CLI::ExistingDirectory);
     app.add_option("--curve", curveFile, "The designers' curve to hold the bot to (default: data/balance/curve.tsv)");
     int quitAfterFrames = 0;
     std::string screenshot;
@@ -108,8 +128,10 @@ int main(int argc, char** argv) {
     options.settingsFile = !settingsFile.empty() ? fs::path(settingsFile)
                                                  : Locate(fs::path(NOMLET_SOURCE_DIR) / "settings/nomlet.json",
                                                           exeDir / "settings/nomlet.json");
-    options.streamingAssets = !bundlesDir.empty() ? fs::absolute(fs::path(bundlesDir)).parent_path()
-                                                  : Locate(fs::path(NOMLET_BUILD_DIR) / "AssetBundles", exeDir / "AssetBundles").parent_path();
+    const fs::path builtBundles = Locate(fs::path(NOMLET_BUILD_DIR) / "AssetBundles", exeDir / "AssetBundles");
+    options.streamingAssets = builtBundles.parent_path();
+    // --bundles names the bundles folder itself, whatever it is called.
+    if (!bundlesDir.empty()) options.bundlesDir = fs::absolute(fs::path(bundlesDir));
     options.resourcesDir = Locate(fs::path(NOMLET_SOURCE_DIR) / "data/Resources", exeDir / "Resources");
     if (!dataDir.empty()) options.dataDir = fs::path(dataDir);
     options.seed = *seed;
@@ -142,6 +164,10 @@ int main(int argc, char** argv) {
     if (!botProfile.empty()) {
         auto profile = nomlet::BalanceBot::FindProfile(botProfile);
         if (!profile) return Fail("--bot: " + profile.message());
+        // Found out before the hours of play rather than after them.
+        if (!csvFile.empty()) {
+            if (nomlet::Status writable = CheckWritable(csvFile); !writable) return Fail("--csv: " + writable.message());
+        }
         nomlet::BalanceBot bot(std::move(options), *profile);
         std::optional<fs::path> curve;
         if (!curveFile.empty()) {

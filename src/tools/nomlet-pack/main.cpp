@@ -55,6 +55,14 @@ int main(int argc, char** argv) {
     if (outDir.empty()) return Fail("--out is required (see --help)");
     if (dataDir.empty()) return Fail("--data is required: the data folder to pack (see --help)");
 
+    // A name that is no folder of the data would exclude nothing and pack what it was meant to keep out.
+    for (const std::string& name : exclude) {
+        std::error_code ec;
+        if (name.find('/') != std::string::npos || !std::filesystem::is_directory(std::filesystem::path(dataDir) / name, ec)) {
+            return Fail("--exclude \"" + nomlet::Excerpt(name) + "\": no such folder at the top of " + dataDir);
+        }
+    }
+
     nomlet::BundlePacker::Options options;
     options.dataDir = dataDir;
     options.exclude = exclude;

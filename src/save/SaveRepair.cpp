@@ -1,4 +1,4 @@
-#include "gameplay/SaveRepair.h"
+#include "save/SaveRepair.h"
 
 #include <cstdlib>
 #include <iterator>

@@ -1,0 +1,15 @@
+#pragma once
+// The index of an entry in one of a document's fixed arrays (a slot, an attribute, a chest kind,
+// an achievement). A value outside the array is a caller's mistake that must not reach memory:
+// it is logged as an error and the caller refuses the read or write, changing nothing.
+
+#include <optional>
+#include <string_view>
+
+namespace nomlet {
+
+// `value` - `first` when `value` lies in [first, first + count); otherwise logs
+// "save: <what> <value> is not <first> to <last>; refused" and returns nullopt.
+std::optional<size_t> DocIndex(int value, int first, int count, std::string_view what);
+
+} // namespace nomlet
