@@ -123,7 +123,7 @@ std::string BotReport::Table() const {
     }
     if (!outside.empty()) outside += ")";
     out << "  Curve: " << std::count_if(deviations.begin(), deviations.end(), [](const Deviation& d) { return !d.withinTolerance; })
-        << " of " << deviations.size() << " milestones outside the tolerance (5 min of play in the first hour, 25 % of the day)"
+        << " of " << deviations.size() << " milestones outside the tolerance (5 min of play for a minute target, 25 % for a day target)"
         << outside << "\n";
 
     out << "\nFoods unlocked\n";
