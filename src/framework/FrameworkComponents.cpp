@@ -4,10 +4,13 @@
 #include "engine/ui/UIComponents.h"
 #include "framework/Connector.h"
 #include "framework/CurveAnimBehaviour.h"
+#include "framework/GUIInfiniteScrollViewItemAnim.h"
+#include "framework/LoopListBehaviour.h"
 #include "framework/LongPressButton.h"
 #include "framework/MultipleObjectTool.h"
 #include "framework/OpenTextLink.h"
 #include "framework/ScreenFade.h"
+#include "framework/ScrollParent.h"
 #include "framework/SelectActive.h"
 #include "framework/SelectColor.h"
 #include "framework/SelectImage.h"
@@ -47,6 +50,9 @@ void RegisterFrameworkComponents() {
     ComponentRegistry::Register<UIImagePolygon>("UIImagePolygon");
     ComponentRegistry::Register<MultipleObjectTool>("MultipleObjectTool");
     ComponentRegistry::Register<OpenTextLink>("OpenTextLink");
+    ComponentRegistry::Register<LoopListBehaviour>("LoopListBehaviour");
+    ComponentRegistry::Register<GUIInfiniteScrollViewItemAnim>("GUIInfiniteScrollViewItemAnim");
+    ComponentRegistry::Register<ScrollParent>("ScrollParent");
 }
 
 } // namespace nomlet

@@ -4,6 +4,8 @@
 
 #include "engine/ComponentRegistry.h"
 #include "framework/UIManager.h"
+#include "ui/GalleryListItem.h"
+#include "ui/ListRow.h"
 
 namespace nomlet {
 
@@ -13,15 +15,27 @@ void GalleryUICtrl::OnInitRoot() {
         view->Count->SetText(std::to_string(count_));
     });
     view->CloseBtn->onClick.AddListener([this] { Close(); });
+    view->FirstBtn->onClick.AddListener([this] { view->List->JumpToIndex(0, ScrollFocusPosition::Top); });
+    view->MiddleBtn->onClick.AddListener([this] { view->List->ScrollToIndex(kListCount / 2, nullptr, 0.5f, ScrollFocusPosition::Center); });
+    view->LastBtn->onClick.AddListener([this] { view->List->JumpToIndex(kListCount - 1, ScrollFocusPosition::Bottom); });
+    view->List->InitWithMulti(
+        kListCount,
+        [this](int type, RectTransform& parent) -> LoopListItem* {
+            const Handle<GameObject>& rowTemplate = type == 1 ? view->ListHeading : view->ListItem;
+            return MakeListRow<GalleryListItem>(rowTemplate.Get(), parent, "GalleryUICtrl");
+        },
+        &GalleryListItem::TypeOf);
 }
 
 void GalleryUICtrl::OnOpen() {
     count_ = 0;
     view->Count->SetText("0");
+    view->List->JumpToIndex(0, ScrollFocusPosition::Top);
 }
 
 void RegisterGallery() {
     if (!ComponentRegistry::Find("GalleryUI")) ComponentRegistry::Register<GalleryUI>("GalleryUI");
+    if (!ComponentRegistry::Find("GalleryListItem")) ComponentRegistry::Register<GalleryListItem>("GalleryListItem");
     UIManager::RegisterWindow<GalleryUICtrl>();
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 // The widget gallery: a window that shows the toolkit's widgets with their states, for trying the
 // window manager and the headless UI commands (open, click, tree) and for checking UI changes
-// against. Today it holds a counter, a button that adds one and a button that closes it. It is
-// not part of the game's window table: RegisterGallery() makes it known, and the headless command
-// "gallery" opens it.
+// against. It holds a counter with a button that adds one, a long list of 10,000 entries of two
+// kinds and several heights (LoopListBehaviour) with buttons that jump to its first and last
+// entries and glide to its middle one, and a button that closes it. It is not part of the game's
+// window table: RegisterGallery() makes it known, and the headless command "gallery" opens it.
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "framework/BaseUI.h"
+#include "framework/LoopListBehaviour.h"
 #include "framework/UIView.h"
 
 namespace nomlet {
@@ -17,17 +19,28 @@ public:
     Handle<Text> Count;
     Handle<Button> AddBtn;
     Handle<Button> CloseBtn;
+    Handle<LoopListBehaviour> List;
+    Handle<GameObject> ListItem, ListHeading; // the row templates of the two kinds, inactive
+    Handle<Button> FirstBtn, MiddleBtn, LastBtn;
 
 protected:
     void BindWidgets(WidgetBinder& b) override {
         b.Bind(Count, "Count");
         b.Bind(AddBtn, "AddBtn");
         b.Bind(CloseBtn, "CloseBtn");
+        b.Bind(List, "List");
+        b.Node(ListItem, "GalleryListItem");
+        b.Node(ListHeading, "GalleryListHeading");
+        b.Bind(FirstBtn, "FirstBtn");
+        b.Bind(MiddleBtn, "MiddleBtn");
+        b.Bind(LastBtn, "LastBtn");
     }
 };
 
 class GalleryUICtrl : public BaseUI<GalleryUI> {
 public:
+    static constexpr int kListCount = 10000;
+
     EWinSortingGroup SortingGroup() const override { return EWinSortingGroup::Normal; }
     std::string Prefab() const override { return "Gallery/GalleryUI"; }
     void OnInitRoot() override;

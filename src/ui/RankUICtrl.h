@@ -1,28 +1,53 @@
 #pragma once
-// The leaderboard. Its scrolling list of ranks belongs to later work; for now the layout shows
-// its frame and its close button closes it.
+// The leaderboard: a long list of rank rows (LoopListBehaviour) and the close button. Nothing
+// fills it yet: the backend's leaderboard is not asked for, so it opens empty; SetEntries shows a
+// list given by whoever has one (a later backend source, the tests).
+
+#include <vector>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "framework/BaseUI.h"
+#include "framework/LoopListBehaviour.h"
 #include "framework/UIView.h"
+#include "ui/RankItem.h"
 
 namespace nomlet {
 
 class RankUI : public UIView {
 public:
     Handle<Button> CloseBtn;
+    Handle<Button> InfoBtn;
+    Handle<GameObject> Content;
+    Handle<Text> MyScoreTxt, MyRankTxt;
+    Handle<LoopListBehaviour> List;
+    Handle<GameObject> Row; // the row template, inactive
 
 protected:
-    void BindWidgets(WidgetBinder& b) override { b.Bind(CloseBtn, "CloseBtn"); }
+    void BindWidgets(WidgetBinder& b) override {
+        b.Bind(CloseBtn, "CloseBtn");
+        b.Bind(InfoBtn, "InfoBtn");
+        b.Node(Content, "Content");
+        b.Bind(MyScoreTxt, "MyScoreTxt");
+        b.Bind(MyRankTxt, "MyRankTxt");
+        b.Bind(List, "Scroll");
+        b.Node(Row, "RankItem");
+    }
 };
 
 class RankUICtrl : public BaseUI<RankUI> {
 public:
     EWinSortingGroup SortingGroup() const override { return EWinSortingGroup::Normal; }
     std::string Prefab() const override { return "Rank/RankUI"; }
-    void OnInitRoot() override {
-        view->CloseBtn->onClick.AddListener([this] { Close(); });
-    }
+    void OnInitRoot() override;
+    void Refresh() {}
+
+    // Shows `entries` from the first one.
+    void SetEntries(std::vector<RankEntry> entries);
+    const std::vector<RankEntry>& Entries() const { return entries_; }
+
+private:
+    std::vector<RankEntry> entries_;
 };
 
 } // namespace nomlet

@@ -68,6 +68,7 @@ void RegisterScreens() {
     View<ShopListItem>("ShopListItem");
     View<SettingUI>("SettingUI");
     View<RankUI>("RankUI");
+    View<RankItem>("RankItem");
     View<ConsoleUI>("ConsoleUI");
 
     // The window table, in its order.

@@ -130,7 +130,7 @@ const std::set<std::string>& ScreenAndDataTypes() {
         "MainUI", "AttributeUI", "AttributeTypeItem", "AgeUI", "AgeUIEquipItem", "AgeUpgradeUI", "AgeUpgradeAttributeItem",
         "FoodUI", "FoodTypeItem", "UnlockUI", "EquipUI", "EquipTypeItem", "EquipItem", "GetItemUI", "ChestUI", "ChestListItem",
         "ChestInfoItem", "SignInUI", "SignInItem", "AchieveUI", "AchieveItem", "OfflineUI", "GoldResultUI", "ChallengeResultUI",
-        "TipsUI", "ShopUI", "ShopListItem", "SettingUI", "RankUI", "ConsoleUI", "TestView", "GalleryUI",
+        "TipsUI", "ShopUI", "ShopListItem", "SettingUI", "RankUI", "RankItem", "ConsoleUI", "TestView", "GalleryUI", "GalleryListItem",
         // The labels' localization (the services layer).
         "LocalizationBehaviour", "LocalizationRawImage", "LocalizationTMPFont", "LocalizationTMPUGUIFont",
         // The game's icon lists, read by the game rules as data.

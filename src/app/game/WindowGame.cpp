@@ -6,7 +6,9 @@
 #include "engine/Engine.h"
 #include "engine/sdl/SdlAudioDevice.h"
 #include "engine/sdl/SdlFrontEnd.h"
+#include "framework/UIDriver.h"
 #include "platform/GameSession.h"
+#include "ui/GalleryUICtrl.h"
 
 namespace nomlet {
 
@@ -42,6 +44,14 @@ int RunWindowGame(GameOptions options, const WindowGameOptions& window) {
     screen.Attach(engine);
     // The window plays through the sound card when there is one; without it, in silence.
     engine.SetAudio(OpenAudioDeviceOrNull());
+    if (!window.openWindow.empty()) {
+        // The gallery is no window of the game's table until it is made known.
+        if (window.openWindow == "GalleryUICtrl") RegisterGallery();
+        if (Status opened = UIDriver::Open(window.openWindow); !opened) {
+            (void)game.Shutdown();
+            return Fail("--open: " + opened.message());
+        }
+    }
 
     SdlFrontEnd::RunOptions run;
     if (window.quitAfterFrames) run.frames = *window.quitAfterFrames;

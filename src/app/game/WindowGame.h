@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "online/GameBootstrap.h"
 
@@ -16,6 +17,7 @@ struct WindowGameOptions {
     std::filesystem::path fontFile;  // the font of the texts
     std::optional<int> quitAfterFrames;           // for checks: stop by itself
     std::optional<std::filesystem::path> screenshot; // written when the window stops
+    std::string openWindow; // for checks: a window queued at the start, by its controller class
 };
 
 // The process's exit code: 0 after the player closed the window (or the frames ran out), 1 when

@@ -102,6 +102,8 @@ int main(int argc, char** argv) {
     app.add_option("--frames", quitAfterFrames, "In a window: stop by itself after N frames (checks)");
     app.add_option("--screenshot", screenshot, "In a window: write what it shows as a BMP file when --frames ends it");
     app.add_option("--font", fontFile, "The font of the window's texts");
+    std::string openWindow;
+    app.add_option("--open", openWindow, "In a window: queue this window at the start, by its controller class (GalleryUICtrl, ShopUICtrl)");
     CLI11_PARSE(app, argc, argv);
     const auto seed = nomlet::Random::ParseSeed(seedText);
     if (!seed) return Fail("--seed: " + seed.message());
@@ -158,6 +160,7 @@ int main(int argc, char** argv) {
         window.fontFile = fontFile;
         if (quitAfterFrames > 0) window.quitAfterFrames = quitAfterFrames;
         if (!screenshot.empty()) window.screenshot = fs::path(screenshot);
+        window.openWindow = openWindow;
         return nomlet::RunWindowGame(std::move(options), window);
     }
 
