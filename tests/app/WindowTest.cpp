@@ -198,4 +198,33 @@ TEST_F(WindowTest, EatButtonIsDrawnWhereItsLayoutPutsIt) {
 }
 
 } // namespace
+// --open queues a window at the start: the widget gallery's long list is drawn from its first
+// entry (a heading row, then an entry row), and a window the game does not know stops the start.
+TEST_F(WindowTest, OpenShowsTheGalleryListAndRefusesAnUnknownWindow) {
+    const std::filesystem::path shot = dir / "gallery.bmp";
+    const test::ToolRun run = test::RunTool(
+        NOMLET_GAME, {"--frames", "45", "--open", "GalleryUICtrl", "--screenshot", shot.string(), "--data-dir", (dir / "data").string()},
+        WindowEnvironment(server.Display()));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto image = Bitmap::Read(shot);
+    ASSERT_TRUE(image.has_value());
+    const float scale = static_cast<float>(image->Width()) / kReferenceWidth;
+    // Reference pixels from the top: the panel (1560 high, centred) starts at 180, its list's
+    // viewport 360 below that, the first row 10 further down and 80 high; the next row follows.
+    const struct {
+        float y;
+        Rgb colour;
+    } points[] = {{590, {0xC9, 0x85, 0x3A}}, {700, {0xFF, 0xF4, 0xDC}}};
+    for (const auto& point : points) {
+        const Rgb p = image->At(static_cast<int>(700 * scale), static_cast<int>(point.y * scale));
+        EXPECT_LE(std::abs(p.r - point.colour.r) + std::abs(p.g - point.colour.g) + std::abs(p.b - point.colour.b), 18)
+            << "at y " << point.y << ": " << p.r << "," << p.g << "," << p.b;
+    }
+
+    const test::ToolRun unknown = test::RunTool(NOMLET_GAME, {"--frames", "5", "--open", "NoSuchUICtrl", "--data-dir", (dir / "data2").string()},
+                                                WindowEnvironment(server.Display()));
+    EXPECT_NE(unknown.exitCode, 0);
+    EXPECT_NE(unknown.err.find("--open: "), std::string::npos) << unknown.err;
+}
+
 } // namespace nomlet
