@@ -225,8 +225,26 @@ void LoopListBehaviour::RefreshAllItem() {
     if (sizedCount_ != n) RefreshContentHeight();
     float start = 0, end = 0;
     ViewWindow(start, end);
-    const int first = Distance2Index(start);
-    const int last = Distance2Index(end);
+    // Distance2Index of both ends and the first row's distance, in one walk over the heights.
+    int first = -1, last = n - 1;
+    float firstDistance = StartRemainOffset;
+    float sum = StartRemainOffset;
+    for (int i = 0; i < n; ++i) {
+        const float before = sum;
+        sum += GetItemHeight(i) + EachItemOffset;
+        if (first < 0 && sum >= start) {
+            first = i;
+            firstDistance = before;
+        }
+        if (sum >= end) {
+            last = i;
+            break;
+        }
+    }
+    if (first < 0) {
+        first = n - 1;
+        firstDistance = Index2Distance(first);
+    }
     for (size_t i = m_items.size(); i-- > 0;) {
         LoopListItem* item = m_items[i].Get();
         if (item && item->Index() >= first && item->Index() <= last) continue;
@@ -242,7 +260,7 @@ void LoopListBehaviour::RefreshAllItem() {
         if (!item) {
             float at = 0;
             if (!prev) {
-                at = Index2Distance(i);
+                at = i == first ? firstDistance : Index2Distance(i);
             } else {
                 at = prev->Rect()->sizeDelta.y + EachItemOffset + std::fabs(prev->Rect()->anchoredPosition().y);
                 if (at >= end) break;
