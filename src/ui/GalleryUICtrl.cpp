@@ -16,7 +16,7 @@ void GalleryUICtrl::OnInitRoot() {
     });
     view->CloseBtn->onClick.AddListener([this] { Close(); });
     view->FirstBtn->onClick.AddListener([this] { view->List->JumpToIndex(0, ScrollFocusPosition::Top); });
-    view->MiddleBtn->onClick.AddListener([this] { view->List->ScrollToIndex(kListCount / 2, nullptr, 0.5f, ScrollFocusPosition::Center); });
+    view->MiddleBtn->onClick.AddListener([this] { view->List->ScrollToIndex(kPinnedIndex, nullptr, 0.5f, ScrollFocusPosition::Center); });
     view->LastBtn->onClick.AddListener([this] { view->List->JumpToIndex(kListCount - 1, ScrollFocusPosition::Bottom); });
     view->List->InitWithMulti(
         kListCount,
@@ -25,6 +25,11 @@ void GalleryUICtrl::OnInitRoot() {
             return MakeListRow<GalleryListItem>(rowTemplate.Get(), parent, "GalleryUICtrl");
         },
         &GalleryListItem::TypeOf);
+    auto heading = [this](RectTransform& parent) -> LoopListItem* {
+        return MakeListRow<GalleryListItem>(view->ListHeading.Get(), parent, "GalleryUICtrl");
+    };
+    view->List->EnableTopCell(kPinnedIndex, heading);
+    view->List->EnableBottomCell(kPinnedIndex, heading);
 }
 
 void GalleryUICtrl::OnOpen() {

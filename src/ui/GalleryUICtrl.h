@@ -3,7 +3,8 @@
 // window manager and the headless UI commands (open, click, tree) and for checking UI changes
 // against. It holds a counter with a button that adds one, a long list of 10,000 entries of two
 // kinds and several heights (LoopListBehaviour) with buttons that jump to its first and last
-// entries and glide to its middle one, and a button that closes it. It is not part of the game's
+// entries and glide to its middle one, whose heading is pinned to the list's top or bottom edge
+// while it is out of view, and a button that closes it. It is not part of the game's
 // window table: RegisterGallery() makes it known, and the headless command "gallery" opens it.
 
 #include "engine/ui/Button.h"
@@ -40,6 +41,7 @@ protected:
 class GalleryUICtrl : public BaseUI<GalleryUI> {
 public:
     static constexpr int kListCount = 10000;
+    static constexpr int kPinnedIndex = kListCount / 2;
 
     EWinSortingGroup SortingGroup() const override { return EWinSortingGroup::Normal; }
     std::string Prefab() const override { return "Gallery/GalleryUI"; }

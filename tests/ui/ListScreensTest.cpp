@@ -76,6 +76,10 @@ TEST_F(ListScreensTest, TheGalleryListJumpsAndGlidesThroughTenThousandEntries) {
     EXPECT_EQ(rows.front()->ItemType(), 1); // a heading
     EXPECT_EQ(LabelOf(rows[1], "Label"), "1");
     const size_t bound = rows.size() + 2;
+    // The middle heading is pinned to the edge it lies beyond, and only there.
+    auto pinned = [&list] { return std::pair{list.TopCell()->gameObject().activeSelf(), list.BottomCell()->gameObject().activeSelf()}; };
+    EXPECT_EQ(pinned(), std::pair(false, true));
+    EXPECT_EQ(LabelOf(list.BottomCell(), "Label"), "5000");
 
     ASSERT_TRUE(UIDriver::Click("GalleryUICtrl:Panel/LastBtn").ok());
     Frame();
@@ -84,6 +88,7 @@ TEST_F(ListScreensTest, TheGalleryListJumpsAndGlidesThroughTenThousandEntries) {
     EXPECT_EQ(rows.back()->Index(), 9999);
     EXPECT_EQ(LabelOf(rows.back(), "Label"), "9999");
     EXPECT_LE(rows.size(), bound);
+    EXPECT_EQ(pinned(), std::pair(true, false));
 
     ASSERT_TRUE(UIDriver::Click("GalleryUICtrl:Panel/MiddleBtn").ok());
     Frame();
@@ -97,6 +102,7 @@ TEST_F(ListScreensTest, TheGalleryListJumpsAndGlidesThroughTenThousandEntries) {
     const Rect row = middle->Rect()->WorldRect();
     EXPECT_NEAR(row.y + row.height / 2, view.y + view.height / 2, 0.5);
     for (LoopListItem* r : CheckedRows(list)) EXPECT_EQ(r->ItemType(), GalleryListItem::TypeOf(r->Index()));
+    EXPECT_EQ(pinned(), std::pair(false, false));
 
     ASSERT_TRUE(UIDriver::Click("GalleryUICtrl:Panel/FirstBtn").ok());
     Frame();
