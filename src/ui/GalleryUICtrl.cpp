@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/ComponentRegistry.h"
+#include "framework/GUIInfiniteScrollViewItemAnim.h"
 #include "framework/UIManager.h"
 #include "ui/GalleryListItem.h"
 #include "ui/ListRow.h"
@@ -36,6 +37,8 @@ void GalleryUICtrl::OnOpen() {
     count_ = 0;
     view->Count->SetText("0");
     view->List->JumpToIndex(0, ScrollFocusPosition::Top);
+    // The rows slide in one after the other.
+    if (auto* entrance = view->List->gameObject().GetComponent<GUIInfiniteScrollViewItemAnim>()) entrance->PlayItemAnim(kEntranceInterval, nullptr);
 }
 
 void RegisterGallery() {

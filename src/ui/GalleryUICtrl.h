@@ -4,8 +4,9 @@
 // against. It holds a counter with a button that adds one, a long list of 10,000 entries of two
 // kinds and several heights (LoopListBehaviour) with buttons that jump to its first and last
 // entries and glide to its middle one, whose heading is pinned to the list's top or bottom edge
-// while it is out of view, and a button that closes it. It is not part of the game's
-// window table: RegisterGallery() makes it known, and the headless command "gallery" opens it.
+// while it is out of view, and a button that closes it. The rows slide in when it opens. It is
+// not part of the game's window table: RegisterGallery() makes it known, and the headless command
+// "gallery" (or the window's --open GalleryUICtrl) opens it.
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -42,6 +43,7 @@ class GalleryUICtrl : public BaseUI<GalleryUI> {
 public:
     static constexpr int kListCount = 10000;
     static constexpr int kPinnedIndex = kListCount / 2;
+    static constexpr float kEntranceInterval = 0.05f; // seconds between two rows' entrances
 
     EWinSortingGroup SortingGroup() const override { return EWinSortingGroup::Normal; }
     std::string Prefab() const override { return "Gallery/GalleryUI"; }
