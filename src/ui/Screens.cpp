@@ -4,6 +4,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "framework/UIManager.h"
+#include "services/AudioComponents.h"
 #include "ui/AchieveUICtrl.h"
 #include "ui/AgeUICtrl.h"
 #include "ui/AgeUpgradeUICtrl.h"
@@ -36,6 +37,8 @@ void View(std::string_view name) {
 } // namespace
 
 void RegisterScreens() {
+    // Layouts may give buttons and toggles a click sound.
+    RegisterAudioComponents();
     View<MainUI>("MainUI");
     View<AttributeUI>("AttributeUI");
     View<AttributeTypeItem>("AttributeTypeItem");
