@@ -90,5 +90,19 @@ TEST_F(GameSoundTest, TheAgesMusicTheEatingSoundsAndTheChallengesMusicPlayInTurn
     EXPECT_TRUE(Playing().count("Sound/BGM1")) << "closing the result brings the age's music back";
 }
 
+TEST_F(GameSoundTest, TheSettingsSwitchesSilenceTheirGroupAndAreRemembered) {
+    Heard("open SettingUICtrl\nwait 0.5\nclick SettingUI:Panel/MusicToggle\n", 0.1);
+    EXPECT_FALSE(AudioManager::IsEnableMusic()) << err.str() << out.str();
+    EXPECT_TRUE(AudioManager::IsEnableSfx());
+    EXPECT_EQ(Device().GroupVolumeDb(MixerGroup::Music), IAudioDevice::kSilentDb);
+    EXPECT_TRUE(Playing().count("Sound/BGM1")) << "the track goes on, unheard";
+
+    Heard("click SettingUI:Panel/SfxToggle\nclick SettingUI:Panel/MusicToggle\n", 0.1);
+    EXPECT_TRUE(AudioManager::IsEnableMusic());
+    EXPECT_FALSE(AudioManager::IsEnableSfx());
+    EXPECT_EQ(Device().GroupVolumeDb(MixerGroup::Effects), IAudioDevice::kSilentDb);
+    EXPECT_GT(Device().GroupVolumeDb(MixerGroup::Music), IAudioDevice::kSilentDb);
+}
+
 } // namespace
 } // namespace nomlet

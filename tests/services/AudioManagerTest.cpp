@@ -2,6 +2,9 @@
 
 #include "AudioTestSupport.h"
 #include "engine/Log.h"
+#include "engine/Prefab.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
 #include "services/AudioManager.h"
 
 namespace nomlet {
@@ -191,6 +194,35 @@ TEST(AudioManagerTest, AMissingMixerOrSoundBundleIsOneLineAndSilenceNotAFailure)
         EXPECT_EQ(AudioManager::PlaySfx("TakeFood"), nullptr);
         EXPECT_TRUE(rig.audio->Playing().empty());
     }
+}
+
+GameObject* Build(const std::string& json) {
+    Result<Prefab> prefab = Prefab::Parse(json, "test");
+    EXPECT_TRUE(prefab) << prefab.message();
+    Result<GameObject*> object = prefab ? prefab->Instantiate() : Result<GameObject*>(prefab.error());
+    EXPECT_TRUE(object) << object.message();
+    return object ? object.value() : nullptr;
+}
+
+TEST(AudioComponentsTest, ButtonsTogglesAndEffectsPlayTheirSounds) {
+    AudioRig rig;
+    rig.Start();
+    rig.audio->Take();
+    GameObject* button = Build(R"({"name": "Btn", "components": [{"type": "Button"}, {"type": "UIButtonSound", "soundPath": "TakeFood"}]})");
+    GameObject* toggle = Build(R"({"name": "Tgl", "components": [{"type": "Toggle"}, {"type": "UIButtonSound", "soundPath": "ChewFood"}]})");
+    GameObject* effect = Build(R"({"name": "Fx", "active": false, "components": [{"type": "EffectSound", "soundName": "TakeFood"}]})");
+    ASSERT_TRUE(button && toggle && effect);
+    rig.Frames(1); // the button sounds find their widgets
+
+    button->GetComponent<Button>()->Click();
+    toggle->GetComponent<Toggle>()->SetIsOn(true);
+    toggle->GetComponent<Toggle>()->SetIsOn(false); // off sounds too, on a second copy
+    effect->SetActive(true);
+    effect->SetActive(false);
+    effect->SetActive(true); // every time it appears
+    EXPECT_EQ(rig.audio->Take(), (Calls{"play Sound/TakeFood Sfx once", "play Sound/ChewFood Sfx loop",
+                                        "play Sound/ChewFood Sfx loop", "play Sound/TakeFood Sfx once",
+                                        "play Sound/TakeFood Sfx once"}));
 }
 
 TEST(AudioMixerTest, RefusesMixersItCannotApply) {
