@@ -29,9 +29,14 @@ std::optional<std::string> ClipPathOf(const Prefab& prefab) {
 
 Task<Status> AudioManager::Init() {
     RegisterAudioComponents();
-    co_await LoadMixer();
-    co_await LoadTemplates();
-    co_await LoadClips();
+    // The templates and clips stay loaded for the manager's life; a second start only applies
+    // the switches again.
+    if (!loaded_) {
+        loaded_ = true;
+        co_await LoadMixer();
+        co_await LoadTemplates();
+        co_await LoadClips();
+    }
 
     // The older switches, when a previous version stored them, decide once and are carried over.
     const bool musicOn = Prefs().HasKey(kOldMusicKey) ? Prefs().GetInt(kOldMusicKey) == 1 : IsEnableMusic();

@@ -94,6 +94,7 @@ private:
     std::map<std::string, std::unique_ptr<GameObjectPool>, std::less<>> audioSourcePool_;
     std::map<std::string, Template, std::less<>> sfxPrefab_;
     std::set<std::string, std::less<>> warned_;
+    bool loaded_ = false;
 };
 
 } // namespace nomlet

@@ -41,6 +41,14 @@ TEST(AudioManagerTest, StartLoadsEveryTemplateAndAppliesTheMixerLevels) {
     EXPECT_EQ(rig.audio->Take(), (Calls{"volume Music -4", "volume Sfx 0"}));
     EXPECT_EQ(rig.Prefs().GetInt(AudioManager::ENABLEMUSIC, -1), 1);
     EXPECT_EQ(rig.Prefs().GetInt(AudioManager::ENABLESFX, -1), 1);
+
+    // A second start keeps what was loaded and applies the switches again.
+    AudioManager::PlaySfx("TakeFood");
+    rig.Prefs().SetInt(AudioManager::ENABLEMUSIC, 0);
+    rig.Start();
+    EXPECT_EQ(audio.TemplateCount(), 5u);
+    EXPECT_EQ(audio.Pool("TakeFood")->CountAll(), 1u);
+    EXPECT_EQ(rig.audio->GroupVolumeDb(MixerGroup::Music), IAudioDevice::kSilentDb);
 }
 
 TEST(AudioManagerTest, MusicChangesByNameAndACurrentTrackIsNeverRestarted) {
