@@ -73,7 +73,7 @@ def find(recording, clip, threshold=MATCH):
             continue
         score = sum(map(mul, clip, recording[start:start + n])) / (clip_norm * math.sqrt(energy))
         if score >= threshold:
-            if start - last < n // 2 and hits:
+            if start - last < n and hits:  # one playing, not its echoes within the clip
                 if score > hits[-1][1]:
                     hits[-1] = (start, score)
             else:

@@ -14,7 +14,10 @@ frames="${2:-450}"
 data="$(mktemp -d -t nomlet-session-data-XXXXXX)"
 xvfb=""
 cleanup() {
-  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
+  if [ -n "$xvfb" ]; then
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+  fi
   rm -rf "$data"
 }
 trap cleanup EXIT
