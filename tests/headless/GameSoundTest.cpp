@@ -90,6 +90,23 @@ TEST_F(GameSoundTest, TheAgesMusicTheEatingSoundsAndTheChallengesMusicPlayInTurn
     EXPECT_TRUE(Playing().count("Sound/BGM1")) << "closing the result brings the age's music back";
 }
 
+TEST_F(GameSoundTest, AnAgeOfTheNextTypeBringsItsOwnMusic) {
+    // Ages 2 to 4 share the first type's music; age 5 is of type 2.
+    std::string script;
+    for (int level = 2; level <= 5; ++level) {
+        for (int slot = 1; slot <= 8; ++slot) script += "cheat equip " + std::to_string(slot * 100 + level) + "\n";
+        script += "age up\nwait 0.5\n";
+        if (level == 4) {
+            Heard(script, 0);
+            script.clear();
+            EXPECT_EQ(Playing().count("Sound/BGM1"), 1u) << err.str();
+        }
+    }
+    Heard(script, 0.5);
+    EXPECT_TRUE(Playing().count("Sound/BGM2")) << err.str();
+    EXPECT_FALSE(Playing().count("Sound/BGM1"));
+}
+
 TEST_F(GameSoundTest, TheSettingsSwitchesSilenceTheirGroupAndAreRemembered) {
     Heard("open SettingUICtrl\nwait 0.5\nclick SettingUI:Panel/MusicToggle\n", 0.1);
     EXPECT_FALSE(AudioManager::IsEnableMusic()) << err.str() << out.str();
