@@ -17,8 +17,6 @@
 
 namespace nomlet::server::test {
 
-namespace {
-
 int FreeLoopbackPort() {
     const int sock = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -34,6 +32,8 @@ int FreeLoopbackPort() {
     close(sock);
     return port;
 }
+
+namespace {
 
 // The private cluster: started on first use, stopped at exit.
 class Cluster {

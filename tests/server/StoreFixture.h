@@ -20,6 +20,9 @@ std::string StoreName(StoreKind kind);
 std::unique_ptr<SqlStore> OpenFreshStore(StoreKind kind, const nomlet::test::TempDir& dir, std::string* skipReason,
                                          SqlRunnerOptions options = {});
 
+// A loopback port that was free a moment ago.
+int FreeLoopbackPort();
+
 // A libpq connection string of a fresh database in the private cluster, or empty with *skipReason.
 std::string FreshPostgresDatabase(std::string* skipReason);
 
