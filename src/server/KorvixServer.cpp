@@ -45,6 +45,7 @@ KorvixServer::KorvixServer(IStore& store, ServerOptions options, std::unique_ptr
       clock_(clock ? std::move(clock) : Clock(SystemNowMs)), http_(std::make_unique<httplib::Server>()),
       replay_(options_.window.maxSkewMs, options_.replayCapacity), perAccount_(options_.perAccount),
       perAddress_(options_.perAddress) {
+    keys_ = std::make_shared<const std::vector<protocol::SigningKey>>(options_.keys);
     httplib::Server& http = *http_;
     // As packaged, the library waits for delayed ACKs (about 40 ms a request on loopback) and
     // closes a connection after 5 requests; a game keeps one connection busy for a whole session.
@@ -110,8 +111,21 @@ KorvixServer::KorvixServer(IStore& store, ServerOptions options, std::unique_ptr
 
 KorvixServer::~KorvixServer() { Stop(); }
 
+Status KorvixServer::SetKeys(std::vector<protocol::SigningKey> keys) {
+    if (keys.empty()) return MakeError("korvixd: no signing keys: every request would be refused");
+    auto replaced = std::make_shared<const std::vector<protocol::SigningKey>>(std::move(keys));
+    std::lock_guard lock(keysMutex_);
+    keys_ = std::move(replaced);
+    return Status::Ok();
+}
+
+std::shared_ptr<const std::vector<protocol::SigningKey>> KorvixServer::Keys() const {
+    std::lock_guard lock(keysMutex_);
+    return keys_;
+}
+
 Status KorvixServer::Bind() {
-    if (options_.keys.empty()) return MakeError("korvixd: no signing keys: every request would be refused");
+    if (Keys()->empty()) return MakeError("korvixd: no signing keys: every request would be refused");
     if (options_.port == 0) {
         port_ = http_->bind_to_any_port(options_.host);
         if (port_ <= 0) return MakeError("korvixd: cannot listen on " + options_.host);
@@ -142,7 +156,7 @@ void KorvixServer::Handle(const std::string& pattern, const char* method, bool n
 
         // The signature first: nothing of an unsigned request is looked at.
         const std::string header = req.get_header_value(std::string(protocol::kSignatureHeader));
-        if (Status signature = protocol::VerifySignature(header, req.body, options_.keys, call.nowMs, options_.window);
+        if (Status signature = protocol::VerifySignature(header, req.body, *Keys(), call.nowMs, options_.window);
             !signature) {
             Log::Warning("korvixd: {0} {1}: refused: {2}", req.method, req.path, signature.message());
             return refuse(replies::Fail(401, "account.invalid_signature", "the request is not signed as this server expects"));

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <vector>
 #include <string>
 
 #include "engine/Result.h"
@@ -42,6 +44,8 @@ public:
     // Serves until Stop; returns at once when Bind has not succeeded.
     void Run();
     void Stop();
+    // Replaces the accepted signing keys while serving (a rotation); refused when empty.
+    Status SetKeys(std::vector<protocol::SigningKey> keys);
 
     struct Call; // one request on its way through the checks
     struct Reply {
@@ -78,7 +82,11 @@ private:
     ServerOptions options_;
     std::unique_ptr<IChannelVerifier> channels_;
     Clock clock_;
+    std::shared_ptr<const std::vector<protocol::SigningKey>> Keys() const;
+
     std::unique_ptr<httplib::Server> http_;
+    mutable std::mutex keysMutex_;
+    std::shared_ptr<const std::vector<protocol::SigningKey>> keys_;
     ReplayGuard replay_;
     RateLimiter perAccount_;
     RateLimiter perAddress_;

@@ -142,6 +142,17 @@ TEST_P(KorvixServerTest, EveryBadSignatureIsABare401) {
     EXPECT_EQ(Send({"GET", "/kx/gift_card", "", token, "", kOldKey, kServerNow - 299000, ""}).status, 200);
 }
 
+TEST_P(KorvixServerTest, KeysRotateWhileServing) {
+    const std::string token = Login("d").SessionToken();
+    const protocol::SigningKey fresh{kKey.appId, "aaaaaaaaaaaaaaaa", "a-fresh-secret-of-the-rotation"};
+    ASSERT_TRUE(server->SetKeys({kKey, fresh}));
+    EXPECT_EQ(Send({"GET", "/kx/gift_card", "", token, "", fresh, NextMs(), ""}).status, 200);
+    ASSERT_TRUE(server->SetKeys({fresh})); // the old key retired
+    EXPECT_EQ(Send({"GET", "/kx/gift_card", "", token, "", kKey, NextMs(), ""}).status, 401);
+    EXPECT_EQ(Send({"GET", "/kx/gift_card", "", token, "", fresh, NextMs(), ""}).status, 200);
+    EXPECT_FALSE(server->SetKeys({}));
+}
+
 TEST_P(KorvixServerTest, OnlyTheSameRequestAgainIsAReplay) {
     const std::string a = Login("a").SessionToken();
     const std::string b = Login("b").SessionToken();

@@ -1,6 +1,7 @@
 // korvixd: the game's backend. "korvixd" serves; "korvixd admin ..." changes what it serves (gift
 // cards, system messages, playing-time status, accounts, signing keys) directly in the store.
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -57,9 +58,28 @@ int Serve(const KorvixConfig& config) {
     gServer = &server;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
+    // A rotation (korvixd admin rotate-key) rewrites the keys file; every process over it picks
+    // the new keys up within seconds, without a restart.
+    std::atomic<bool> serving{true};
+    std::thread watcher([&] {
+        std::error_code error;
+        auto seen = std::filesystem::last_write_time(config.keysFile, error);
+        while (serving) {
+            for (int i = 0; i < 20 && serving; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const auto now = std::filesystem::last_write_time(config.keysFile, error);
+            if (error || now == seen) continue;
+            seen = now;
+            Result<std::vector<protocol::SigningKey>> reloaded = ReadSigningKeys(config.keysFile);
+            Status set = reloaded ? server.SetKeys(std::move(reloaded).value()) : Status(reloaded.error());
+            if (set) Log::Info("korvixd: signing keys reloaded");
+            else Log::Warning("korvixd: the signing keys were not reloaded: {0}", set.message());
+        }
+    });
     Log::Info("korvixd: listening on {0}:{1} ({2} store, {3} signing keys)", options.host, server.Port(), config.store.kind,
               options.keys.size());
     server.Run();
+    serving = false;
+    watcher.join();
     gServer = nullptr;
     Log::Info("korvixd: stopped");
     return 0;
