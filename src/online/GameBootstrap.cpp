@@ -10,15 +10,19 @@
 #include "engine/Engine.h"
 #include "engine/Excerpt.h"
 #include "engine/Format.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/ProcessState.h"
 #include "engine/TaskScope.h"
 #include "engine/TimeZone.h"
 #include "framework/DateTime.h"
+#include "framework/ScreenFade.h"
+#include "framework/SelectText.h"
 #include "gameplay/ClickerMain.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GameplayProcessState.h"
+#include "gameplay/Tools.h"
 #include "save/JsonWriterSettings.h"
 #include "save/SaveDocManager.h"
 #include "save/SaveRepair.h"
@@ -26,6 +30,8 @@
 #include "services/AssetManager.h"
 #include "framework/UIManager.h"
 #include "services/CfgDataLoader.h"
+#include "services/Localization.h"
+#include "services/LocalizationTMPFontTool.h"
 #include "ui/MainUICtrl.h"
 #include "ui/Screens.h"
 #include "ui/TipsUICtrl.h"
@@ -182,6 +188,13 @@ Status GameBootstrap::Start(IAudio* audio, IGameScreens* screens) {
     GameManager& clock = GameManager::Instance();
     clock.ApplySettings(settings_);
     clock.Init();
+
+    // For the whole run beside the windows: the selectors' texts from the localization table,
+    // the font data and the screen fade.
+    SelectText::SetLocalizer([](const std::string& key) { return Localization::GetLocalString(key); });
+    GameObject::Create("LocalizationTMPFontTool")->AddComponent<LocalizationTMPFontTool>();
+    ScreenFade::Create();
+    Tools::SetBuildVersion(options_.appVersion);
 
     // The window manager, with layouts from the bundles, and the game's screens: the main
     // screen's controller is what the clicker controller opens windows through.

@@ -107,6 +107,9 @@ TEST(BalanceBotTest, ReportRepeatsWithTheSeedAndListsProgress) {
 // of when the bot reaches it, as a ratio to the curve. Age 2 rests on the first chests' luck
 // (either at once or after the advert cooldown), so it only has to come within the first hour.
 TEST(BalanceBotTest, ShippedDataStaysNearTheDesignersCurve) {
+#ifdef NOMLET_SANITIZED_BUILD
+    GTEST_SKIP() << "a week of play under the sanitizers outlasts the test timeout; the Release suite checks the curve";
+#endif
     constexpr double kFar = 2.5; // further than this from the curve, either way, is a drift
     struct Plan {
         const char* profile;

@@ -19,10 +19,12 @@ int Fail(const std::string& message) {
 int RunWindowGame(GameOptions options, const WindowGameOptions& window) {
     SdlFrontEndOptions frontOptions;
     frontOptions.fontFile = window.fontFile;
-    // Sprites are read from the designers' art folder by name; a missing one is drawn as its colour.
-    frontOptions.sprites = [root = window.artRoot](std::string_view sprite) -> std::optional<std::string> {
+    // Sprites are read from the designers' art folder by name, the localized pictures
+    // ("Texture/<iso>/<name>") from the built-in resources; a missing one is drawn as its colour.
+    frontOptions.sprites = [root = window.artRoot, resources = options.resourcesDir](std::string_view sprite) -> std::optional<std::string> {
         if (sprite.empty() || sprite.find("..") != std::string_view::npos) return std::nullopt;
-        auto bytes = ReadWholeFile(root / (std::string(sprite) + ".svg"));
+        const std::filesystem::path& folder = sprite.starts_with("Texture/") ? resources : root;
+        auto bytes = ReadWholeFile(folder / (std::string(sprite) + ".svg"));
         if (!bytes) return std::nullopt;
         return std::move(bytes).value();
     };
