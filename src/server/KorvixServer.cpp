@@ -191,7 +191,9 @@ void KorvixServer::Handle(const std::string& pattern, const char* method, bool n
                 return refuse(reply);
             }
         }
-        Send(res, route(call), call.nowMs);
+        const Reply reply = route(call);
+        if (!call.uid.empty()) tTrace.uid = call.uid; // a login names its account only now
+        Send(res, reply, call.nowMs);
     };
     const std::string m = method;
     if (m == "GET") http_->Get(pattern, handler);

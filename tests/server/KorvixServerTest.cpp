@@ -343,6 +343,9 @@ TEST_P(KorvixServerTest, OneLogLinePerRequestWithoutTokensOrBodies) {
     ASSERT_EQ(Post("/kx/user/me/text_storage/bulk", R"([{"content_key":"Game","content_value":"private-text"}])", login.SessionToken(), "PUT")
                   .status,
               200);
+    // A line is written once its answer is sent; stopping waits for every request thread.
+    server->Stop();
+    serving.join();
     EXPECT_TRUE(log.Contains("korvixd: POST /kx/user/login 200")) << log.Text();
     EXPECT_TRUE(log.Contains("PUT /kx/user/me/text_storage/bulk 200")) << log.Text();
     EXPECT_TRUE(log.Contains("account=" + login.user->uid)) << log.Text();

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "server/StoreFixture.h"
+#include "server/postgres/PostgresConnection.h"
 #include "server/postgres/PostgresStore.h"
 #include "server/sqlite/SqliteStore.h"
 
@@ -300,6 +301,31 @@ TEST_P(StoreTest, ListsAccountsForTheAdmin) {
     const AccountSummary& withEntry = (*all)[0].uid == a ? (*all)[0] : (*all)[1];
     EXPECT_EQ(withEntry.entries, 1);
     EXPECT_EQ(withEntry.links.at(0).platform, "device");
+}
+
+TEST_P(StoreTest, ADroppedDatabaseConnectionIsOpenedAgain) {
+    if (GetParam() != StoreKind::Postgres) GTEST_SKIP() << "only a database server drops connections";
+    const std::string uid = NewAccount();
+    // Another session ends every connection of the store, as a database restart would.
+    std::string skip;
+    const std::string admin = test::FreshPostgresDatabase(&skip);
+    ASSERT_FALSE(admin.empty()) << skip;
+    Result<std::unique_ptr<PostgresConnection>> killer = PostgresConnection::Open(admin);
+    ASSERT_TRUE(killer) << killer.message();
+    ASSERT_TRUE((*killer)->Query("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname LIKE 't%' AND pid <> "
+                                 "pg_backend_pid() AND datname <> current_database()",
+                                 {}));
+    // Each pooled connection fails the one call it was on, then works again.
+    int failures = 0;
+    for (int i = 0; i < 8; ++i) {
+        if (!store->FindAccount(uid)) ++failures;
+        if (!store->WriteEntries(uid, std::vector<StorageEntry>{{0, "Game", "{}"}}, BulkWrite::Replace, kNow)) ++failures;
+    }
+    EXPECT_LE(failures, 6);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_TRUE(store->FindAccount(uid));
+        EXPECT_TRUE(store->WriteEntries(uid, std::vector<StorageEntry>{{0, "Game", "{}"}}, BulkWrite::Replace, kNow));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres),

@@ -24,7 +24,8 @@ Error Failure(std::string_view sql, const std::exception& e) {
 } // namespace
 
 struct PostgresConnection::Link {
-    explicit Link(const std::string& connection) : connection(connection) {}
+    explicit Link(const std::string& text) : text(text), connection(text) {}
+    std::string text; // to connect again after the server dropped the connection
     pqxx::connection connection;
 };
 
@@ -79,6 +80,7 @@ Result<SqlRows> PostgresConnection::Query(std::string_view sql, std::initializer
         }
     }
     try {
+        Reconnect();
         pqxx::nontransaction work(link_->connection);
         const pqxx::result result =
             work.exec_params(NumberPlaceholders(sql), pqxx::prepare::make_dynamic_params(texts));
@@ -91,13 +93,22 @@ Result<SqlRows> PostgresConnection::Query(std::string_view sql, std::initializer
             for (const pqxx::field& field : row) cells.emplace_back(field.is_null() ? "" : field.c_str());
         }
         return out;
+    } catch (const pqxx::broken_connection&) {
+        return MakeError("postgres: the connection to the database was lost", static_cast<int>(SqlFailure::Transient));
     } catch (const std::exception& e) {
         return Failure(sql, e);
     }
 }
 
+void PostgresConnection::Reconnect() {
+    // A dropped connection (a database restart, a failover) is opened again on its next use; the
+    // work that was on it failed with it and said so.
+    if (!link_->connection.is_open()) link_ = std::make_unique<Link>(link_->text);
+}
+
 Status PostgresConnection::Exec(std::string_view script) {
     try {
+        Reconnect();
         pqxx::nontransaction work(link_->connection);
         work.exec(std::string(script));
         return Status::Ok();

@@ -29,6 +29,7 @@ public:
 private:
     struct Link; // the libpqxx connection
     explicit PostgresConnection(std::unique_ptr<Link> link);
+    void Reconnect();
 
     std::unique_ptr<Link> link_;
 };
