@@ -13,7 +13,7 @@ seconds="${1:-10}"
 if [ -n "${KORVIXD_BUILD:-}" ]; then
   dir="$KORVIXD_BUILD"
 else
-  nomlet_install
+  NOMLET_WITH_BENCH=1 nomlet_install
   dir="$NOMLET_ROOT/build-bench"
   nomlet_build "$dir" Release -DNOMLET_BUILD_TESTS=OFF -DNOMLET_BUILD_BENCH=ON
 fi
