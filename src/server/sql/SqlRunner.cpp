@@ -130,6 +130,11 @@ size_t SqlRunner::WritesCommitted() const {
     return writes_;
 }
 
+size_t SqlRunner::Queued() const {
+    std::lock_guard lock(writeMutex_);
+    return queue_.size();
+}
+
 size_t SqlRunner::Transactions() const {
     std::lock_guard lock(writeMutex_);
     return transactions_;

@@ -47,6 +47,8 @@ public:
     // Writes committed and transactions used since the start (benchmarks, admin).
     size_t WritesCommitted() const;
     size_t Transactions() const;
+    // Writes waiting for a committer.
+    size_t Queued() const;
 
 private:
     struct Pending {
