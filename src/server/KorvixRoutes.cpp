@@ -237,7 +237,8 @@ KorvixServer::Reply KorvixServer::UpdateProfile(Call& call) {
     auto form = FormOf(call);
     if (!form) return Invalid("request.invalid", form.message());
     if (form->size() != 1) return Invalid("profile.invalid_field", "a profile update sends one field");
-    const auto& [field, value] = *form->begin();
+    const std::string field = form->begin()->first;
+    const std::string value = form->begin()->second;
     const bool known = std::any_of(std::begin(kProfileFields), std::end(kProfileFields), [&](const char* name) { return field == name; });
     if (!known) return Invalid("profile.invalid_field", "no profile field is named " + field.substr(0, 32));
     if (Status text = CheckStoredText(field, value, kMaxFieldBytes); !text) return Invalid("profile.invalid_value", text.message());
@@ -358,7 +359,8 @@ KorvixServer::Reply KorvixServer::GetBoard(Call& call) {
     if (!range) return StoreFailed(call, range.error());
     if (!self) return StoreFailed(call, self.error());
     protocol::GetLeaderboardRes res;
-    auto& board = res.leaderboard.emplace();
+    res.leaderboard = protocol::GetLeaderboardRes::LeaderboardInfo{};
+    auto& board = *res.leaderboard;
     for (const BoardEntry& entry : *range) board.rank_data.push_back(MemberOf(entry));
     if (self->has_value()) {
         board.self_rank = (*self)->rank;
