@@ -23,6 +23,7 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/GameplayProcessState.h"
 #include "gameplay/Tools.h"
+#include "online/IPlatformServices.h"
 #include "save/JsonWriterSettings.h"
 #include "save/SaveDocManager.h"
 #include "save/SaveRepair.h"
@@ -85,8 +86,8 @@ Result<int64_t> ParseStartTime(std::string_view text) {
     return MakeError("\"" + Excerpt(t) + "\" is neither Unix milliseconds nor YYYY-MM-DDTHH:MM:SSZ");
 }
 
-GameBootstrap::GameBootstrap(GameOptions options)
-    : options_(std::move(options)), paths_(DataPaths::Resolve(options_.dataDir)) {}
+GameBootstrap::GameBootstrap(GameOptions options, IPlatformServices* platform)
+    : options_(std::move(options)), paths_(DataPaths::Resolve(options_.dataDir)), platform_(platform) {}
 
 GameBootstrap::~GameBootstrap() {
     if (Status done = Shutdown(); !done) Log::Error("shutdown: {0}", done.message());
@@ -129,6 +130,11 @@ Status GameBootstrap::Start(IAudio* audio, IGameScreens* screens) {
     if (!loaded) return MakeError("start: settings: " + loaded.message());
     settings_ = std::move(loaded).value();
     ApplyProcessSettings();
+    // The advert layer (and the platform's other adapters) before the documents.
+    if (platform_) {
+        if (Status platform = platform_->Start(settings_); !platform) return MakeError("start: " + platform.message());
+        platformStarted_ = true;
+    }
 
     if (Status dirs = paths_.Ensure(); !dirs) return MakeError("start: data folder: " + dirs.message());
     auto lock = DataFolderLock::Acquire(paths_.Root());
@@ -224,6 +230,7 @@ void GameBootstrap::StepFrame() {
 Status GameBootstrap::Shutdown() {
     if (shutDown_ || !engine_) {
         shutDown_ = true;
+        StopPlatform();
         ReleaseProcessHolds();
         return Status::Ok();
     }
@@ -250,10 +257,18 @@ Status GameBootstrap::Shutdown() {
         }
     }
     saves_ = nullptr;
+    // An advert still playing goes before the engine that runs it.
+    StopPlatform();
     engine_.reset();
     ClearProcessState();
     ReleaseProcessHolds();
     return result;
+}
+
+void GameBootstrap::StopPlatform() {
+    if (!platformStarted_) return;
+    platformStarted_ = false;
+    platform_->Stop();
 }
 
 void GameBootstrap::ReleaseProcessHolds() {

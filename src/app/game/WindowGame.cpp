@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/sdl/SdlAudioDevice.h"
 #include "engine/sdl/SdlFrontEnd.h"
+#include "platform/GameSession.h"
 
 namespace nomlet {
 
@@ -33,8 +34,9 @@ int RunWindowGame(GameOptions options, const WindowGameOptions& window) {
     if (!front) return Fail(front.message());
     SdlFrontEnd& screen = *front.value();
 
-    GameBootstrap game(std::move(options));
-    // The same start as headless: the screens layer's main screen, the stand-in advert network.
+    // The same session as headless: the screens layer's main screen, the same advert network.
+    GameSession session(std::move(options));
+    GameBootstrap& game = session.Bootstrap();
     if (Status started = game.Start(); !started) return Fail(started.message());
     Engine& engine = game.engine();
     screen.Attach(engine);
