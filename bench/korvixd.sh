@@ -91,7 +91,7 @@ if [ -x "$bin/initdb" ]; then
   ports=()
   for i in $(seq 8); do
     p=$(free_port)
-    settings "$p" "$work/pg-$i" ",\"store\":{\"kind\":\"postgres\",\"readers\":4,\"committers\":4},\"postgres\":{\"connectionSecret\":\"host=127.0.0.1 port=$pgport user=korvix dbname=postgres\"}" > "$work/pg-$i.json"
+    settings "$p" "$work/pg-$i" ",\"replayGuard\":\"store\",\"store\":{\"kind\":\"postgres\",\"readers\":4,\"committers\":4},\"postgres\":{\"connectionSecret\":\"host=127.0.0.1 port=$pgport user=korvix dbname=postgres\"}" > "$work/pg-$i.json"
     "$korvixd" --settings "$work/pg-$i.json" & pids+=($!)
     ports+=("$p")
     wait_port "$p"

@@ -141,6 +141,10 @@ public:
     // The session, when it exists and has not expired at nowMs.
     virtual Result<std::optional<Session>> FindSession(std::string_view tokenDigest, int64_t nowMs) = 0;
     virtual Status DeleteSessions(std::string_view uid) = 0;
+    // Records a signed request's replay key until expiresMs; false when it was recorded before.
+    // Shared by every server process over the store; not durable (a crash forgets recent keys,
+    // which the time window bounds anyway).
+    virtual Result<bool> RecordRequest(std::string_view key, int64_t expiresMs, int64_t nowMs) = 0;
 
     // Storage entries of one account.
     virtual Result<std::optional<StorageEntry>> GetEntry(std::string_view uid, std::string_view key) = 0;

@@ -164,7 +164,19 @@ void KorvixServer::Handle(const std::string& pattern, const char* method, bool n
         call.token = req.get_header_value(std::string(protocol::kSessionTokenHeader));
         Result<protocol::SignatureHeader> parsed = protocol::SignatureHeader::Parse(header);
         const std::string key = ReplayGuard::KeyOf(header, call.token, req.method, req.target, req.body);
-        switch (replay_.Check(key, parsed ? parsed->unixMs : call.nowMs, call.nowMs)) {
+        const int64_t signedMs = parsed ? parsed->unixMs : call.nowMs;
+        ReplayGuard::Verdict verdict = ReplayGuard::Verdict::Fresh;
+        if (options_.replayInStore) {
+            Result<bool> fresh = store_.RecordRequest(key, signedMs + options_.window.maxSkewMs, call.nowMs);
+            if (!fresh) {
+                Log::Error("korvixd: {0} {1}: {2}", req.method, req.path, fresh.message());
+                return refuse(replies::Fail(503, "server.busy", "the server is busy; try again later"));
+            }
+            verdict = *fresh ? ReplayGuard::Verdict::Fresh : ReplayGuard::Verdict::Replayed;
+        } else {
+            verdict = replay_.Check(key, signedMs, call.nowMs);
+        }
+        switch (verdict) {
         case ReplayGuard::Verdict::Fresh: break;
         case ReplayGuard::Verdict::Replayed:
             Log::Warning("korvixd: {0} {1}: refused: the same signed request was seen before", req.method, req.path);

@@ -134,6 +134,10 @@ Result<KorvixConfig> ReadKorvixConfig(const Settings& settings) {
         if (!group) return group.error();
         config.store.runner.groupCommit = *group;
     }
+    Result<std::string> guard = Text(settings, "server.replayGuard", "memory");
+    if (!guard) return guard.error();
+    if (*guard != "memory" && *guard != "store") return MakeError("setting server.replayGuard must be memory or store");
+    server.replayInStore = *guard == "store";
     Result<RateLimit> perAccount = Limit(settings, "server.rate.account", server.perAccount);
     if (!perAccount) return perAccount.error();
     server.perAccount = *perAccount;

@@ -40,6 +40,9 @@ struct ServerOptions {
     RateLimit perAccount{50, 100};
     RateLimit perAddress{2000, 4000};
     size_t replayCapacity = 2000000;
+    // Where replay keys are kept: in this process (one korvixd), or in the store, shared by every
+    // korvixd over one database.
+    bool replayInStore = false;
     // The playing-time status of an account the store has none for, and of a verified minor.
     PlayStatus defaultPlay;
     int32_t minorRemainSeconds = 3600;

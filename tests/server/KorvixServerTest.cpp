@@ -357,6 +357,37 @@ TEST_P(KorvixServerTest, OneLogLinePerRequestWithoutTokensOrBodies) {
 INSTANTIATE_TEST_SUITE_P(Stores, KorvixServerTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
                          [](const auto& info) { return StoreName(info.param); });
 
+// Several korvixd over one database share their replay keys through the store.
+class SharedReplayTest : public ServerTest {
+protected:
+    ServerOptions Options() const override {
+        ServerOptions options = ServerTest::Options();
+        options.replayInStore = true;
+        return options;
+    }
+};
+
+TEST_P(SharedReplayTest, ARequestReplayedToAnotherProcessIsRefused) {
+    KorvixServer other(*store, Options(), nullptr, [this] { return now.load(); });
+    ASSERT_TRUE(other.Bind());
+    std::thread serving([&] { other.Run(); });
+    const std::string token = Login("d").SessionToken();
+    Signed request{"POST", "/kx/user/me/text_storage/bulk", kStartDocs, token, "application/octet-stream", kKey, NextMs(), ""};
+    EXPECT_EQ(Send(request).status, 200);
+    request.port = other.Port();
+    const Answer replayed = Send(request);
+    EXPECT_EQ(replayed.status, 401);
+    EXPECT_EQ(replayed.ErrorType(), "account.invalid_signature");
+    // Another player's request of the same millisecond still passes there.
+    request.token = Login("e").SessionToken();
+    EXPECT_EQ(Send(request).status, 200);
+    other.Stop();
+    serving.join();
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, SharedReplayTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
+                         [](const auto& info) { return StoreName(info.param); });
+
 // Limits answer 429 with the time to wait, and the request after the wait passes.
 class RateLimitTest : public ServerTest {
 protected:

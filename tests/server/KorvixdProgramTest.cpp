@@ -30,16 +30,18 @@ TEST(KorvixdSettingsTest, DefaultsOverridesAndRefusals) {
     EXPECT_EQ(defaults->keysFile, std::filesystem::path("korvixd-data") / "signing-keys.json");
 
     Result<KorvixConfig> set = ConfigOf(
-        R"({"server":{"port":9000,"signatureWindowSeconds":60,"rate":{"account":{"perSecond":5,"burst":7}},"store":{"groupCommit":false}}})",
+        R"({"server":{"port":9000,"signatureWindowSeconds":60,"rate":{"account":{"perSecond":5,"burst":7}},"store":{"groupCommit":false},"replayGuard":"store"}})",
         [](const std::string& name) { return name == "NOMLET_SERVER_PORT" ? std::optional<std::string>("9100") : std::nullopt; });
     ASSERT_TRUE(set) << set.message();
     EXPECT_EQ(set->server.port, 9100); // the environment wins
     EXPECT_EQ(set->server.window.maxSkewMs, 60000);
     EXPECT_EQ(set->server.perAccount.burst, 7);
     EXPECT_FALSE(set->store.runner.groupCommit);
+    EXPECT_TRUE(set->server.replayInStore);
+    EXPECT_FALSE(defaults->server.replayInStore);
 
     for (const char* bad : {R"({"server":{"port":70000}})", R"({"server":{"threads":0}})", R"({"server":{"store":{"kind":"mysql"}}})",
-                            R"({"server":{"store":{"kind":"postgres"}}})", R"({"server":{"port":"eighty"}})"}) {
+                            R"({"server":{"store":{"kind":"postgres"}}})", R"({"server":{"port":"eighty"}})", R"({"server":{"replayGuard":"disk"}})"}) {
         Result<KorvixConfig> refused = ConfigOf(bad);
         ASSERT_FALSE(refused) << bad;
         EXPECT_NE(refused.message().find("server."), std::string::npos) << refused.message();

@@ -41,7 +41,7 @@ void ServerTest::TearDown() {
 }
 
 Answer ServerTest::Send(const Signed& request) {
-    httplib::Client client("127.0.0.1", server->Port());
+    httplib::Client client("127.0.0.1", request.port != 0 ? request.port : server->Port());
     client.set_read_timeout(30, 0);
     httplib::Headers headers;
     headers.emplace(std::string(protocol::kSignatureHeader),

@@ -44,6 +44,7 @@ struct Signed {
     protocol::SigningKey key = kKey;
     int64_t signedMs = kServerNow;
     std::string signature; // set to send this header instead of signing
+    int port = 0;          // another server than the fixture's
 };
 
 class ServerTest : public ::testing::TestWithParam<StoreKind> {

@@ -106,6 +106,14 @@ CREATE TABLE message_reads (
     PRIMARY KEY (strategy_id, uid)
 );
 )sql",
+    // 2: the replay keys shared by the processes over one database.
+    R"sql(
+CREATE TABLE seen_requests (
+    request_key TEXT PRIMARY KEY,
+    expires_ms BIGINT NOT NULL
+);
+CREATE INDEX seen_requests_expiry ON seen_requests(expires_ms);
+)sql",
 };
 
 Error Refusal(StoreRefusal why, std::string message) { return MakeError(std::move(message), static_cast<int>(why)); }
@@ -335,6 +343,32 @@ Result<std::optional<Session>> SqlStore::FindSession(std::string_view tokenDiges
 
 Status SqlStore::DeleteSessions(std::string_view uid) {
     return runner_->Write([&](ISqlConnection& db) { return db.Query("DELETE FROM sessions WHERE uid = ?", {uid}).status(); });
+}
+
+Result<bool> SqlStore::RecordRequest(std::string_view key, int64_t expiresMs, int64_t nowMs) {
+    bool fresh = false;
+    // On a pooled connection outside the grouped writes: a replay key need not wait for an fsync,
+    // it only has to be seen by every process at once (the insert is atomic on its unique key).
+    Status done = runner_->Read([&](ISqlConnection& db) -> Status {
+        const bool postgres = db.Dialect() == SqlDialect::Postgres;
+        if (postgres) {
+            if (Status set = db.Exec("SET synchronous_commit = off;"); !set) return set;
+        }
+        Result<SqlRows> inserted =
+            db.Query("INSERT INTO seen_requests (request_key, expires_ms) VALUES (?, ?) ON CONFLICT (request_key) DO NOTHING", {key, expiresMs});
+        // Keys past their time go now and then, by whichever request comes first after a while.
+        int64_t last = lastSweepMs_.load();
+        Status swept = Status::Ok();
+        if (inserted && nowMs - last > 10000 && lastSweepMs_.compare_exchange_strong(last, nowMs)) {
+            swept = db.Query("DELETE FROM seen_requests WHERE expires_ms < ?", {nowMs}).status();
+        }
+        if (postgres) (void)db.Exec("SET synchronous_commit = on;");
+        if (!inserted) return inserted.status();
+        fresh = inserted->changes > 0;
+        return swept;
+    });
+    if (!done) return done.error();
+    return fresh;
 }
 
 Result<std::optional<StorageEntry>> SqlStore::GetEntry(std::string_view uid, std::string_view key) {

@@ -4,6 +4,7 @@
 // shared durable transactions by SqlRunner. The schema carries its version in schema_version, and
 // Open applies the migrations the database lacks, one transaction each.
 
+#include <atomic>
 #include <memory>
 
 #include "server/IStore.h"
@@ -27,6 +28,7 @@ public:
     Status CreateSession(std::string_view tokenDigest, const Session& session) override;
     Result<std::optional<Session>> FindSession(std::string_view tokenDigest, int64_t nowMs) override;
     Status DeleteSessions(std::string_view uid) override;
+    Result<bool> RecordRequest(std::string_view key, int64_t expiresMs, int64_t nowMs) override;
 
     Result<std::optional<StorageEntry>> GetEntry(std::string_view uid, std::string_view key) override;
     Result<StoragePage> ListEntries(std::string_view uid, int32_t category, int32_t page, int32_t perPage) override;
@@ -58,6 +60,7 @@ private:
     explicit SqlStore(std::unique_ptr<SqlRunner> runner) : runner_(std::move(runner)) {}
 
     std::unique_ptr<SqlRunner> runner_;
+    std::atomic<int64_t> lastSweepMs_{0};
 };
 
 } // namespace nomlet::server
