@@ -142,3 +142,8 @@ std::unique_ptr<SqlStore> OpenFreshStore(StoreKind kind, const nomlet::test::Tem
 }
 
 } // namespace nomlet::server::test
+
+// libpqxx 6.4 does not free the libpq result of a statement whose connection the server dropped
+// (it throws broken_connection before taking the result over); the dropped-connection test does
+// exactly that, so the leak checker of the sanitized build is told about that library's leak.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libpqxx-6.4.so\n"; }
