@@ -21,6 +21,7 @@
 #include "save/GameDoc.h"
 #include "save/SaveDocManager.h"
 #include "save/SignInDoc.h"
+#include "services/EffectManager.h"
 #include "ui/AchieveUICtrl.h"
 #include "ui/AgeUICtrl.h"
 #include "ui/AttributeUICtrl.h"
@@ -506,6 +507,11 @@ void MainUICtrl::OnFlyGold(double gold) {
         }
     };
     item->Fly(CentreOf(*view->MouthPos), CentreOf(view->GoldTxt->gameObject()));
+    // Glitter where the coin leaves the mouth.
+    if (!ClickerMain::Exists()) return;
+    if (std::optional<Vector3> mouth = ClickerMain::Instance().Actor().SlotWorldPosition(ClickerMain::kMouthSlot)) {
+        EffectManager::RequestEffect(ClickerMain::kCoinEffect, *mouth, ClickerMain::kEffectSeconds);
+    }
 }
 
 void MainUICtrl::AddGold(double gold) {

@@ -5,9 +5,11 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <optional>
 
+#include "engine/AtomicFile.h"
 #include "engine/Log.h"
 #include "engine/ui/UIScreen.h"
 
@@ -32,6 +34,15 @@ bool SdlFrontEnd::DisplayAvailable() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
+}
+
+SdlRenderer::SpriteSource SdlFrontEnd::FolderSprites(std::filesystem::path root) {
+    return [root = std::move(root)](std::string_view sprite) -> std::optional<std::string> {
+        if (sprite.empty() || sprite.find("..") != std::string_view::npos) return std::nullopt;
+        auto bytes = ReadWholeFile(root / (std::string(sprite) + ".svg"));
+        if (!bytes) return std::nullopt;
+        return std::move(bytes).value();
+    };
 }
 
 Result<std::unique_ptr<SdlFrontEnd>> SdlFrontEnd::Create(SdlFrontEndOptions options) {
@@ -143,13 +154,19 @@ long long SdlFrontEnd::Run(Engine& engine, const RunOptions& options) {
 void SdlFrontEnd::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
 
 Status SdlFrontEnd::SaveScreenshot(const std::filesystem::path& file) const {
+    std::string extension = file.extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension != ".png" && extension != ".bmp") {
+        return MakeError("screenshot " + file.string() + ": the name must end in .png or .bmp");
+    }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return MakeError(std::string("cannot capture the window: ") + SDL_GetError());
     Status result = Status::Ok();
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) != 0 ||
-        SDL_SaveBMP(surface, file.c_str()) != 0) {
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) != 0) {
+        result = MakeError("cannot capture the window: " + std::string(SDL_GetError()));
+    } else if ((extension == ".png" ? IMG_SavePNG(surface, file.c_str()) : SDL_SaveBMP(surface, file.c_str())) != 0) {
         result = MakeError("cannot write screenshot " + file.string() + ": " + SDL_GetError());
     }
     SDL_FreeSurface(surface);

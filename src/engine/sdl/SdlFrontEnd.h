@@ -33,6 +33,9 @@ public:
     // Fails (with the reason) when there is no display or SDL cannot start.
     static Result<std::unique_ptr<SdlFrontEnd>> Create(SdlFrontEndOptions options);
     static bool DisplayAvailable();
+    // Sprites read from a folder of pictures by name ("Sprite/UI/gold" is <root>/Sprite/UI/gold.svg);
+    // a name that climbs out of the folder, or a missing picture, gives nothing.
+    static SdlRenderer::SpriteSource FolderSprites(std::filesystem::path root);
     ~SdlFrontEnd();
     SdlFrontEnd(const SdlFrontEnd&) = delete;
     SdlFrontEnd& operator=(const SdlFrontEnd&) = delete;
@@ -53,7 +56,8 @@ public:
     static constexpr double kMaxFrameSeconds = 0.25;
     static constexpr double kFrameSeconds = 1.0 / 30;
     long long Run(Engine& engine, const RunOptions& options);
-    // Writes what the window shows now as a BMP file (checks and screenshots).
+    // Writes what the window shows now, as PNG or BMP by the file's extension (checks and
+    // screenshots); another extension is refused.
     Status SaveScreenshot(const std::filesystem::path& file) const;
     void SetTitle(const std::string& title);
 

@@ -9,6 +9,7 @@
 
 #include "engine/AnimatorSkeleton.h"
 #include "engine/Log.h"
+#include "engine/ParticleSystem.h"
 #include "engine/ui/SpriteCatalog.h"
 #include "engine/ui/SpriteRenderer.h"
 
@@ -30,6 +31,39 @@ SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, SdlFonts& f
 SdlRenderer::~SdlRenderer() {
     for (auto& [key, cached] : textures_) {
         if (cached.texture) SDL_DestroyTexture(cached.texture);
+    }
+    for (auto& [key, cached] : texts_) {
+        if (cached.texture) SDL_DestroyTexture(cached.texture);
+    }
+}
+
+const SdlRenderer::CachedText* SdlRenderer::TextTexture(TTF_Font* font, int fontSize, bool bold, const std::string& text, SDL_Color color) {
+    std::string key = std::to_string(fontSize) + (bold ? "b" : "r") + std::to_string(color.r) + "," + std::to_string(color.g) + "," +
+                      std::to_string(color.b) + "," + std::to_string(color.a) + ":" + text;
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        CachedText cached;
+        if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), color)) {
+            cached.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            cached.width = surface->w;
+            cached.height = surface->h;
+            SDL_FreeSurface(surface);
+        }
+        it = texts_.emplace(std::move(key), cached).first;
+    }
+    it->second.used = true;
+    return &it->second;
+}
+
+void SdlRenderer::DropUnusedText() {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (!it->second.used) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
     }
 }
 
@@ -82,6 +116,7 @@ void SdlRenderer::Render(const Scene& scene) {
         else if (item.kind == UIDrawItem::Kind::Text && item.text) DrawText(item, fit);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    DropUnusedText();
     SDL_RenderPresent(renderer_);
 }
 
@@ -178,20 +213,16 @@ void SdlRenderer::DrawText(const UIDrawItem& item, const UIScreen::Fit& fit) {
     for (const TextPiece& piece : layout.pieces) {
         if (piece.text.empty() || piece.run >= layout.runs.size()) continue;
         const TextRun& run = layout.runs[piece.run];
-        TTF_Font* font = fonts_.Get(run.size * fit.scale * item.scale.y, run.bold);
+        const float size = run.size * fit.scale * item.scale.y;
+        TTF_Font* font = fonts_.Get(size, run.bold);
         if (!font) continue;
         Color runColor = run.color;
         runColor.a *= item.color.a;
-        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, piece.text.c_str(), ToSdl(runColor));
-        if (!surface) continue;
-        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        const CachedText* cached = TextTexture(font, static_cast<int>(std::lround(size)), run.bold, piece.text, ToSdl(runColor));
+        if (!cached->texture) continue;
         Vector2 at = fit.ToWindow(Vector2{item.rect.x + piece.x * item.scale.x, item.rect.y + piece.y * item.scale.y});
-        SDL_FRect dest{at.x, at.y, static_cast<float>(surface->w), static_cast<float>(surface->h)};
-        SDL_FreeSurface(surface);
-        if (texture) {
-            SDL_RenderCopyF(renderer_, texture, nullptr, &dest);
-            SDL_DestroyTexture(texture);
-        }
+        SDL_FRect dest{at.x, at.y, static_cast<float>(cached->width), static_cast<float>(cached->height)};
+        SDL_RenderCopyF(renderer_, cached->texture, nullptr, &dest);
     }
 }
 
@@ -222,10 +253,20 @@ void SdlRenderer::DrawWorld(const Scene& scene, const UIScreen::Fit& fit) {
     struct Piece {
         int order;
         size_t sequence;
-        std::string sprite;
+        const std::string* sprite;
         Vector2 position; // world units, y up
         Vector2 scale;
+        float rotation;   // degrees, counter-clockwise
         Color color;
+        Color add{0, 0, 0, 0}; // drawn over the picture additively, weighted by its alpha
+    };
+    // What a renderer's own material properties add and tint.
+    auto overlay = [](const SortingRenderer& r, const char* property) {
+        return r.PropertyBlock().GetColor(property).value_or(Color{0, 0, 0, 0});
+    };
+    auto tinted = [](Color c, const SortingRenderer& r) {
+        if (auto tint = r.PropertyBlock().GetColor("_Color")) c = {c.r * tint->r, c.g * tint->g, c.b * tint->b, c.a * tint->a};
+        return c;
     };
     std::vector<Piece> pieces;
     // Walks the scene accumulating positions and scales; inactive branches draw nothing.
@@ -237,15 +278,31 @@ void SdlRenderer::DrawWorld(const Scene& scene, const UIScreen::Fit& fit) {
         for (const auto& component : node.Components()) {
             if (!component->enabled()) continue;
             if (auto* sprite = dynamic_cast<const SpriteRenderer*>(component.get())) {
-                if (!sprite->sprite.empty()) pieces.push_back({sprite->sortingOrder, pieces.size(), sprite->sprite, position, own, sprite->color});
+                if (!sprite->sprite.empty()) {
+                    pieces.push_back({sprite->sortingOrder, pieces.size(), &sprite->sprite, position, own, 0, tinted(sprite->color, *sprite),
+                                      overlay(*sprite, "_BlinkColor")});
+                }
             } else if (auto* skeleton = dynamic_cast<const AnimatorSkeleton*>(component.get())) {
                 const auto& shown = skeleton->SlotAttachments();
                 if (!skeleton->Data()) continue;
-                const auto& slots = skeleton->Data()->Slots();
-                for (size_t i = 0; i < shown.size() && i < slots.size(); ++i) {
+                const std::vector<SlotPlacement> pose = skeleton->Pose();
+                const Color color = tinted(Color{}, *skeleton), add = overlay(*skeleton, "_Black");
+                for (size_t i = 0; i < shown.size() && i < pose.size(); ++i) {
                     if (shown[i].empty()) continue;
-                    const Vector2 at{position.x + slots[i].position.x * own.x, position.y + slots[i].position.y * own.y};
-                    pieces.push_back({skeleton->sortingOrder, pieces.size(), shown[i], at, own, Color{}});
+                    const SlotPlacement& slot = pose[i];
+                    const Vector2 at{position.x + slot.position.x * own.x, position.y + slot.position.y * own.y};
+                    pieces.push_back({skeleton->sortingOrder, pieces.size(), &shown[i], at,
+                                      {own.x * slot.scale.x, own.y * slot.scale.y}, slot.rotation, color, add});
+                }
+            } else if (auto* particles = dynamic_cast<const ParticleSystem*>(component.get())) {
+                if (particles->sprite.empty()) continue;
+                for (const Particle& p : particles->Particles()) {
+                    const float size = particles->ScaleOf(p);
+                    Color color = particles->color;
+                    color.a = particles->AlphaOf(p);
+                    pieces.push_back({particles->sortingOrder, pieces.size(), &particles->sprite,
+                                      {position.x + p.position.x * own.x, position.y + p.position.y * own.y},
+                                      {own.x * size, own.y * size}, p.rotation, color});
                 }
             }
         }
@@ -256,13 +313,19 @@ void SdlRenderer::DrawWorld(const Scene& scene, const UIScreen::Fit& fit) {
         return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
     });
     for (const Piece& piece : pieces) {
-        const Vector2 native = NativeSize(piece.sprite);
+        const Vector2 native = NativeSize(*piece.sprite);
         const float w = native.x / 100.0f * kPixelsPerUnit * std::abs(piece.scale.x);
         const float h = native.y / 100.0f * kPixelsPerUnit * std::abs(piece.scale.y);
+        if (w < 0.5f || h < 0.5f) continue;
         const float cx = UIScreen::kReferenceWidth / 2 + piece.position.x * kPixelsPerUnit;
         const float cy = UIScreen::kReferenceHeight / 2 - piece.position.y * kPixelsPerUnit;
         Rect window = fit.ToWindow(Rect{cx - w / 2, cy - h / 2, w, h});
-        SDL_Texture* texture = Sprite(piece.sprite, static_cast<int>(window.width), static_cast<int>(window.height));
+        // A picture that squashes and stretches is rasterised at its rest size and scaled when
+        // drawn, so a breathing body does not make a new texture every few frames.
+        const Vector2 rest = {native.x / 100.0f * kPixelsPerUnit * fit.scale, native.y / 100.0f * kPixelsPerUnit * fit.scale};
+        const bool moving = piece.scale.x != 1 || piece.scale.y != 1 || piece.rotation != 0;
+        SDL_Texture* texture = moving ? Sprite(*piece.sprite, static_cast<int>(rest.x), static_cast<int>(rest.y))
+                                      : Sprite(*piece.sprite, static_cast<int>(window.width), static_cast<int>(window.height));
         if (!texture) continue;
         const SDL_Color c = ToSdl(piece.color);
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
@@ -270,7 +333,15 @@ void SdlRenderer::DrawWorld(const Scene& scene, const UIScreen::Fit& fit) {
         SDL_FRect dest = ToSdl(window);
         const SDL_RendererFlip flip = static_cast<SDL_RendererFlip>((piece.scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) |
                                                                     (piece.scale.y < 0 ? SDL_FLIP_VERTICAL : 0));
-        SDL_RenderCopyExF(renderer_, texture, nullptr, &dest, 0, nullptr, flip);
+        SDL_RenderCopyExF(renderer_, texture, nullptr, &dest, -piece.rotation, nullptr, flip);
+        if (piece.add.a > 0 && (piece.add.r > 0 || piece.add.g > 0 || piece.add.b > 0)) {
+            const SDL_Color a = ToSdl(Color{piece.add.r * piece.add.a, piece.add.g * piece.add.a, piece.add.b * piece.add.a, piece.color.a});
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_ADD);
+            SDL_SetTextureColorMod(texture, a.r, a.g, a.b);
+            SDL_SetTextureAlphaMod(texture, a.a);
+            SDL_RenderCopyExF(renderer_, texture, nullptr, &dest, -piece.rotation, nullptr, flip);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        }
     }
 }
 

@@ -6,6 +6,12 @@
 // units wide, as artists size them. Pictures come from a sprite source (asset bytes by
 // name: SVG rasterised at the size it is drawn, or any format SDL_image reads); a picture that
 // cannot be had is drawn as its colour so a missing asset shows instead of vanishing.
+//
+// The character's slots are drawn where the skeleton's pose puts them (turned and scaled), and
+// particle systems as one sprite per particle. Everything costly is kept between frames: each
+// picture is rasterised once per drawn size, and each piece of text once per text, size and
+// colour; text textures not drawn in a frame are dropped at its end, so the cache follows what
+// is on screen.
 
 #include <SDL.h>
 
@@ -44,6 +50,13 @@ private:
     void DrawText(const UIDrawItem& item, const UIScreen::Fit& fit);
     void DrawRadial(const SDL_FRect& dest, SDL_Texture* texture, Color color, const Image& image);
     void DrawWorld(const Scene& scene, const UIScreen::Fit& fit);
+    struct CachedText {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        bool used = false; // drawn in this frame
+    };
+    const CachedText* TextTexture(TTF_Font* font, int fontSize, bool bold, const std::string& text, SDL_Color color);
+    void DropUnusedText();
     // The picture's own size in pixels (an SVG's declared size), cached; 100x100 when unknown.
     Vector2 NativeSize(const std::string& name);
 
@@ -53,6 +66,7 @@ private:
     SpriteSource sprites_;
     std::map<std::string, CachedTexture> textures_; // key: name + drawn size (SVG is sized at load)
     std::map<std::string, Vector2> nativeSizes_;
+    std::map<std::string, CachedText> texts_; // key: size, bold, colour and the text
 };
 
 } // namespace nomlet
