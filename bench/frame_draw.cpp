@@ -20,10 +20,11 @@ namespace {
 void BM_DrawGameFrame(benchmark::State& state) {
     // No display needed: SDL draws into memory, with its software renderer.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
     nomlet::SdlFrontEndOptions front;
     front.windowWidth = static_cast<int>(state.range(0));
     front.windowHeight = static_cast<int>(state.range(1));
+    front.renderer = state.range(2) ? nomlet::SdlRendererKind::Software : nomlet::SdlRendererKind::Accelerated;
+    front.renderer = state.range(2) ? nomlet::SdlRendererKind::Software : nomlet::SdlRendererKind::Accelerated;
     front.fontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
     front.sprites = nomlet::SdlFrontEnd::FolderSprites(std::filesystem::path(NOMLET_SOURCE_DIR) / "data");
     auto screen = nomlet::SdlFrontEnd::Create(std::move(front));
@@ -49,6 +50,7 @@ void BM_DrawGameFrame(benchmark::State& state) {
         nomlet::Engine& engine = game.Bootstrap().engine();
         (*screen)->Attach(engine);
         game.Wait(1); // a second of play drawn: every picture and text on screen is cached once
+        state.SetLabel((*screen)->RendererName());
         for (auto _ : state) {
             engine.Renderer().Render(engine.GetScene());
         }
@@ -56,6 +58,8 @@ void BM_DrawGameFrame(benchmark::State& state) {
     std::error_code ec;
     std::filesystem::remove_all(dataDir, ec);
 }
-BENCHMARK(BM_DrawGameFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+// Arguments: width, height, and 1 for SDL's software renderer (0: the accelerated one, which on a
+// machine without a GPU is OpenGL on llvmpipe).
+BENCHMARK(BM_DrawGameFrame)->Args({540, 960, 1})->Args({1080, 1920, 1})->Args({540, 960, 0})->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace

@@ -51,6 +51,20 @@ Vector3 CentreOf(const GameObject& node) {
     return {centre.x, centre.y, 0};
 }
 
+// A point of the UI (world) as the position a flying item takes in its layer: the item flies by
+// its local position, which is relative to its anchor in the layer, not to the screen's corner.
+Vector3 FlightPoint(GameObject& item, Vector3 world) {
+    const GameObject* layer = item.parent();
+    if (!layer) return world;
+    const Vector3 kept = item.transform().localPosition;
+    item.transform().localPosition = {0, 0, kept.z};
+    const UIFrame parent = UIFrame::Of(*layer);
+    const Vector2 anchor = parent.ToLocal(UIFrame::Of(item).origin);
+    item.transform().localPosition = kept;
+    const Vector2 local = parent.ToLocal({world.x, world.y});
+    return {local.x - anchor.x, local.y - anchor.y, kept.z};
+}
+
 // A stage gauge of the layout: the circle widget shows the stage's fill every frame.
 void BindGauge(GameObject* node, Progress& stage) {
     if (!node) return;
@@ -506,7 +520,7 @@ void MainUICtrl::OnFlyGold(double gold) {
             main->AddGold(gold);
         }
     };
-    item->Fly(CentreOf(*view->MouthPos), CentreOf(view->GoldTxt->gameObject()));
+    item->Fly(FlightPoint(item->gameObject(), CentreOf(*view->MouthPos)), FlightPoint(item->gameObject(), CentreOf(view->GoldTxt->gameObject())));
     // Glitter where the coin leaves the mouth.
     if (!ClickerMain::Exists()) return;
     if (std::optional<Vector3> mouth = ClickerMain::Instance().Actor().SlotWorldPosition(ClickerMain::kMouthSlot)) {

@@ -53,6 +53,7 @@ int RunWindowGame(GameOptions options, const WindowGameOptions& window) {
     frontOptions.fontFile = window.fontFile;
     frontOptions.windowWidth = window.width;
     frontOptions.windowHeight = window.height;
+    frontOptions.renderer = window.renderer;
     frontOptions.sprites = SdlFrontEnd::FolderSprites(window.artRoot);
     // The window first: without a display there is nothing to start the game for.
     auto front = SdlFrontEnd::Create(std::move(frontOptions));

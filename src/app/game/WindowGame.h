@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "engine/sdl/SdlFrontEnd.h"
 #include "online/GameBootstrap.h"
 
 namespace nomlet {
@@ -23,6 +24,7 @@ struct WindowGameOptions {
     std::optional<std::filesystem::path> screenshot; // .png or .bmp, written at the end
     std::optional<std::filesystem::path> script;     // headless commands to run in the window
     int width = 540, height = 960;                   // the window's size in pixels
+    SdlRendererKind renderer = SdlRendererKind::Automatic;
 };
 
 // The process's exit code: 0 after the player closed the window (or the run ended), 1 when the

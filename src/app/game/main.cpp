@@ -103,6 +103,9 @@ int main(int argc, char** argv) {
     app.add_option("--frames", quitAfterFrames, "In a window: stop by itself after N frames (checks)");
     app.add_option("--screenshot", screenshot, "In a window: run the --script (if any) and --frames more frames, then draw one frame and save it as FILE (.png or .bmp)");
     std::string windowSize;
+    std::string rendererName = "auto";
+    app.add_option("--renderer", rendererName, "In a window: auto (the GPU's unless its OpenGL runs on the CPU), accelerated or software")
+        ->check(CLI::IsMember({"auto", "accelerated", "software"}));
     app.add_option("--size", windowSize, "In a window: its size in pixels, WxH (default 540x960)");
     app.add_option("--font", fontFile, "The font of the window's texts");
     CLI11_PARSE(app, argc, argv);
@@ -167,6 +170,8 @@ int main(int argc, char** argv) {
             window.height = h;
         }
         if (!script.empty()) window.script = fs::path(script);
+        if (rendererName == "accelerated") window.renderer = nomlet::SdlRendererKind::Accelerated;
+        if (rendererName == "software") window.renderer = nomlet::SdlRendererKind::Software;
         window.artRoot = Locate(fs::path(NOMLET_SOURCE_DIR) / "data", exeDir / "data");
         window.fontFile = fontFile;
         if (quitAfterFrames > 0) window.quitAfterFrames = quitAfterFrames;

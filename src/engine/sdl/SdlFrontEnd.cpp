@@ -28,6 +28,27 @@ std::optional<Key> EngineKey(SDL_Keycode code) {
     }
 }
 
+// The renderer's name, and for OpenGL which implementation it runs on.
+std::string AcceleratedName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    std::string name = SDL_GetRendererInfo(renderer, &info) == 0 && info.name ? info.name : "unknown";
+    if (name.rfind("opengl", 0) == 0 && SDL_GL_GetCurrentContext()) {
+        using GetString = const unsigned char* (*)(unsigned int);
+        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        constexpr unsigned int kGlRenderer = 0x1F01;
+        if (const unsigned char* gl = getString ? getString(kGlRenderer) : nullptr) name += std::string(" (") + reinterpret_cast<const char*>(gl) + ")";
+    }
+    return name;
+}
+
+// Mesa's CPU rasterisers: OpenGL there is software with more overhead than SDL's own.
+bool IsSoftwareOpenGl(const std::string& name) {
+    for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+        if (name.find(cpu) != std::string::npos) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool SdlFrontEnd::DisplayAvailable() {
@@ -68,8 +89,21 @@ Result<std::unique_ptr<SdlFrontEnd>> SdlFrontEnd::Create(SdlFrontEndOptions opti
     front->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
                                       options.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!front->window_) return MakeError(std::string("cannot open a window: ") + SDL_GetError());
-    front->renderer_ = SDL_CreateRenderer(front->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!front->renderer_) front->renderer_ = SDL_CreateRenderer(front->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (options.renderer != SdlRendererKind::Software) {
+        front->renderer_ = SDL_CreateRenderer(front->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (front->renderer_) front->rendererName_ = AcceleratedName(front->renderer_);
+        if (front->renderer_ && options.renderer == SdlRendererKind::Automatic && IsSoftwareOpenGl(front->rendererName_)) {
+            Log::Info("window: {0} draws on the CPU; SDL's software renderer does it cheaper", front->rendererName_);
+            SDL_DestroyRenderer(front->renderer_);
+            front->renderer_ = nullptr;
+        }
+    }
+    if (!front->renderer_) {
+        // The window's pixels go to the window system directly, not through OpenGL again.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        front->renderer_ = SDL_CreateRenderer(front->window_, -1, SDL_RENDERER_SOFTWARE);
+        front->rendererName_ = "software";
+    }
     if (!front->renderer_) return MakeError(std::string("cannot create a renderer: ") + SDL_GetError());
     auto fonts = SdlFonts::Open(options.fontFile);
     if (!fonts) return fonts.error();

@@ -20,12 +20,20 @@ struct SDL_Renderer;
 
 namespace nomlet {
 
+enum class SdlRendererKind {
+    Automatic,   // the GPU's, unless its OpenGL is itself a software one (llvmpipe, as under Xvfb):
+                 // then SDL's own, which costs a third of the CPU and of the memory there
+    Accelerated, // the GPU's, whatever it is (falls back to software when there is none)
+    Software,    // SDL's own, on the CPU, presented without OpenGL
+};
+
 struct SdlFrontEndOptions {
     std::string title = "Nomlet";
     int windowWidth = 540; // half the reference size: fits an ordinary desktop screen
     int windowHeight = 960;
     std::filesystem::path fontFile;
     SdlRenderer::SpriteSource sprites;
+    SdlRendererKind renderer = SdlRendererKind::Automatic;
 };
 
 class SdlFrontEnd {
@@ -60,6 +68,8 @@ public:
     // screenshots); another extension is refused.
     Status SaveScreenshot(const std::filesystem::path& file) const;
     void SetTitle(const std::string& title);
+    // Which renderer draws ("software", "opengl (Mesa Intel ...)"), for messages and benchmarks.
+    const std::string& RendererName() const { return rendererName_; }
 
 private:
     SdlFrontEnd() = default;
@@ -69,6 +79,7 @@ private:
     std::unique_ptr<SdlFonts> fonts_;
     SdlRenderer::SpriteSource sprites_;
     SdlRenderer* attached_ = nullptr; // owned by the engine
+    std::string rendererName_;
 };
 
 } // namespace nomlet

@@ -21,6 +21,23 @@ constexpr float kPi = 3.14159265358979f;
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
 SDL_FRect ToSdl(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+
+bool Opaque(SDL_Surface* surface) {
+    if (!surface->format->Amask) return true;
+    if (surface->format->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < surface->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            if ((row[x] & surface->format->Amask) != surface->format->Amask) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(surface);
+    return opaque;
+}
 } // namespace
 
 SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, SdlFonts& fonts, SpriteSource sprites)
@@ -73,13 +90,18 @@ UIScreen::Fit SdlRenderer::CurrentFit() const {
     return UIScreen::FitWindow(static_cast<float>(w), static_cast<float>(h));
 }
 
-SDL_Texture* SdlRenderer::Sprite(const std::string& name, int width, int height) {
+SDL_Texture* SdlRenderer::Sprite(const std::string& name, float width, float height) {
     if (name.empty() || !sprites_) return nullptr;
-    // SVG is rasterised at the size it is drawn; round sizes so a slowly scaling node reuses them.
-    const int w = std::max(1, (width + 7) / 8 * 8), h = std::max(1, (height + 7) / 8 * 8);
+    // Rasterised at the size it is drawn, so that the copy is a plain one; whatever changes size
+    // from frame to frame asks for its size at rest and is scaled when copied.
+    const int w = std::max(1, static_cast<int>(std::lround(width))), h = std::max(1, static_cast<int>(std::lround(height)));
     std::string key = name + "@" + std::to_string(w) + "x" + std::to_string(h);
-    if (auto it = textures_.find(key); it != textures_.end()) return it->second.texture;
+    if (auto it = textures_.find(key); it != textures_.end()) {
+        it->second.lastFrame = frame_;
+        return it->second.texture;
+    }
     CachedTexture cached;
+    cached.lastFrame = frame_;
     if (auto bytes = sprites_(name)) {
         SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
         const bool svg = bytes->find("<svg") != std::string::npos;
@@ -87,6 +109,9 @@ SDL_Texture* SdlRenderer::Sprite(const std::string& name, int width, int height)
         SDL_RWclose(rw);
         if (surface) {
             cached.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            // A picture without see-through pixels is copied without blending, which the software
+            // renderer does several times faster (the wall, most panels).
+            if (cached.texture && Opaque(surface)) opaque_.insert(cached.texture);
             cached.width = surface->w;
             cached.height = surface->h;
             SDL_FreeSurface(surface);
@@ -96,6 +121,26 @@ SDL_Texture* SdlRenderer::Sprite(const std::string& name, int width, int height)
     }
     textures_[key] = cached;
     return cached.texture;
+}
+
+void SdlRenderer::SetBlend(SDL_Texture* texture, Uint8 alpha) {
+    SDL_SetTextureBlendMode(texture, alpha == 255 && opaque_.count(texture) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::DropUnusedTextures() {
+    ++frame_;
+    if (frame_ % kTextureSweepFrames != 0) return;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second.lastFrame > kTextureKeepFrames) {
+            if (it->second.texture) {
+                opaque_.erase(it->second.texture);
+                SDL_DestroyTexture(it->second.texture);
+            }
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void SdlRenderer::Render(const Scene& scene) {
@@ -117,17 +162,21 @@ void SdlRenderer::Render(const Scene& scene) {
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     DropUnusedText();
+    DropUnusedTextures();
     SDL_RenderPresent(renderer_);
 }
 
 void SdlRenderer::DrawImage(const UIDrawItem& item, const UIScreen::Fit& fit) {
     const Image& image = *item.image;
     Rect window = fit.ToWindow(item.rect);
-    SDL_Texture* texture = Sprite(image.sprite, static_cast<int>(window.width), static_cast<int>(window.height));
+    // A widget being scaled (a window popping up) is rasterised at its size at rest.
+    const float sx = std::abs(item.scale.x) > 1e-3f ? std::abs(item.scale.x) : 1, sy = std::abs(item.scale.y) > 1e-3f ? std::abs(item.scale.y) : 1;
+    SDL_Texture* texture = Sprite(image.sprite, window.width / sx, window.height / sy);
     const SDL_Color color = ToSdl(item.color);
     if (texture) {
         SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(texture, color.a);
+        SetBlend(texture, color.a);
     }
     if (image.type == Image::Type::Filled &&
         (image.fillMethod == Image::FillMethod::Radial360 || image.fillMethod == Image::FillMethod::Radial180 ||
@@ -324,23 +373,27 @@ void SdlRenderer::DrawWorld(const Scene& scene, const UIScreen::Fit& fit) {
         // drawn, so a breathing body does not make a new texture every few frames.
         const Vector2 rest = {native.x / 100.0f * kPixelsPerUnit * fit.scale, native.y / 100.0f * kPixelsPerUnit * fit.scale};
         const bool moving = piece.scale.x != 1 || piece.scale.y != 1 || piece.rotation != 0;
-        SDL_Texture* texture = moving ? Sprite(*piece.sprite, static_cast<int>(rest.x), static_cast<int>(rest.y))
-                                      : Sprite(*piece.sprite, static_cast<int>(window.width), static_cast<int>(window.height));
+        SDL_Texture* texture = moving ? Sprite(*piece.sprite, rest.x, rest.y) : Sprite(*piece.sprite, window.width, window.height);
         if (!texture) continue;
         const SDL_Color c = ToSdl(piece.color);
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(texture, c.a);
+        SetBlend(texture, c.a);
         SDL_FRect dest = ToSdl(window);
         const SDL_RendererFlip flip = static_cast<SDL_RendererFlip>((piece.scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) |
                                                                     (piece.scale.y < 0 ? SDL_FLIP_VERTICAL : 0));
-        SDL_RenderCopyExF(renderer_, texture, nullptr, &dest, -piece.rotation, nullptr, flip);
+        // A plain copy where nothing turns: the software renderer's turning copy is far slower.
+        auto copy = [&] {
+            if (piece.rotation == 0 && flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, texture, nullptr, &dest);
+            else SDL_RenderCopyExF(renderer_, texture, nullptr, &dest, -piece.rotation, nullptr, flip);
+        };
+        copy();
         if (piece.add.a > 0 && (piece.add.r > 0 || piece.add.g > 0 || piece.add.b > 0)) {
             const SDL_Color a = ToSdl(Color{piece.add.r * piece.add.a, piece.add.g * piece.add.a, piece.add.b * piece.add.a, piece.color.a});
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_ADD);
             SDL_SetTextureColorMod(texture, a.r, a.g, a.b);
             SDL_SetTextureAlphaMod(texture, a.a);
-            SDL_RenderCopyExF(renderer_, texture, nullptr, &dest, -piece.rotation, nullptr, flip);
-            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            copy();
         }
     }
 }
