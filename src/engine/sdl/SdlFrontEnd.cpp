@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
 #include "engine/AtomicFile.h"
@@ -39,6 +40,15 @@ std::string AcceleratedName(SDL_Renderer* renderer) {
         if (const unsigned char* gl = getString ? getString(kGlRenderer) : nullptr) name += std::string(" (") + reinterpret_cast<const char*>(gl) + ")";
     }
     return name;
+}
+
+// A GPU the window system can render with shows as a render node (Linux's DRI devices).
+bool GpuDevicePresent() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    }
+    return false;
 }
 
 // Mesa's CPU rasterisers: OpenGL there is software with more overhead than SDL's own.
@@ -89,7 +99,11 @@ Result<std::unique_ptr<SdlFrontEnd>> SdlFrontEnd::Create(SdlFrontEndOptions opti
     front->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
                                       options.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!front->window_) return MakeError(std::string("cannot open a window: ") + SDL_GetError());
-    if (options.renderer != SdlRendererKind::Software) {
+    // Without a GPU device node OpenGL can only run on the CPU: no need to load it to find out
+    // (it would stay loaded, some 60 MB of it).
+    if (options.renderer == SdlRendererKind::Automatic && !GpuDevicePresent()) {
+        Log::Info("window: no GPU device; drawing with SDL's software renderer");
+    } else if (options.renderer != SdlRendererKind::Software) {
         front->renderer_ = SDL_CreateRenderer(front->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (front->renderer_) front->rendererName_ = AcceleratedName(front->renderer_);
         if (front->renderer_ && options.renderer == SdlRendererKind::Automatic && IsSoftwareOpenGl(front->rendererName_)) {

@@ -21,8 +21,8 @@ struct SDL_Renderer;
 namespace nomlet {
 
 enum class SdlRendererKind {
-    Automatic,   // the GPU's, unless its OpenGL is itself a software one (llvmpipe, as under Xvfb):
-                 // then SDL's own, which costs a third of the CPU and of the memory there
+    Automatic,   // the GPU's, unless there is no GPU device or its OpenGL is itself a software one
+                 // (llvmpipe, as under Xvfb): then SDL's own, a third of the CPU and of the memory
     Accelerated, // the GPU's, whatever it is (falls back to software when there is none)
     Software,    // SDL's own, on the CPU, presented without OpenGL
 };
