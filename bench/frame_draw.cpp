@@ -26,7 +26,8 @@ void BM_DrawGameFrame(benchmark::State& state) {
     front.renderer = state.range(2) ? nomlet::SdlRendererKind::Software : nomlet::SdlRendererKind::Accelerated;
     front.renderer = state.range(2) ? nomlet::SdlRendererKind::Software : nomlet::SdlRendererKind::Accelerated;
     front.fontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
-    front.sprites = nomlet::SdlFrontEnd::FolderSprites(std::filesystem::path(NOMLET_SOURCE_DIR) / "data");
+    front.sprites = nomlet::SdlFrontEnd::FolderSprites(std::filesystem::path(NOMLET_SOURCE_DIR) / "data",
+                                                       std::filesystem::path(NOMLET_SOURCE_DIR) / "data/Resources");
     auto screen = nomlet::SdlFrontEnd::Create(std::move(front));
     if (!screen) {
         state.SkipWithError(screen.message().c_str());

@@ -103,10 +103,25 @@ TEST(BalanceBotTest, ReportRepeatsWithTheSeedAndListsProgress) {
     EXPECT_FALSE(a.WriteCsv(dir / "no/such/folder/bot.csv").ok());
 }
 
+// A day of the casual player (the one who is away longest) on the shipped tables: the breaks pay
+// offline earnings, and less than the day's play does.
+TEST(BalanceBotTest, ADaysOfflineGoldStaysBelowThatDaysPlay) {
+    for (uint64_t seed : {1u, 2u}) {
+        SCOPED_TRACE(seed);
+        BotReport report = PlayBot("casual", 24, seed);
+        EXPECT_GT(report.offlineGold, 0) << "no offline earnings were offered";
+        EXPECT_GT(report.playGold, 0);
+        EXPECT_LE(report.offlineGold, report.playGold) << report.Table();
+    }
+}
+
 // The shipped tables against data/tables/README.md: for each age, the median over a few seeds
 // of when the bot reaches it, as a ratio to the curve. Age 2 rests on the first chests' luck
 // (either at once or after the advert cooldown), so it only has to come within the first hour.
 TEST(BalanceBotTest, ShippedDataStaysNearTheDesignersCurve) {
+#ifdef NOMLET_SANITIZED_BUILD
+    GTEST_SKIP() << "a week of play under the sanitizers outlasts the test timeout; the Release suite checks the curve";
+#endif
     constexpr double kFar = 2.5; // further than this from the curve, either way, is a drift
     struct Plan {
         const char* profile;

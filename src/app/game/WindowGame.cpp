@@ -8,6 +8,7 @@
 #include "engine/sdl/SdlAudioDevice.h"
 #include "engine/sdl/SdlFrontEnd.h"
 #include "headless/HeadlessGame.h"
+#include "platform/GameSession.h"
 
 namespace nomlet {
 
@@ -54,15 +55,18 @@ int RunWindowGame(GameOptions options, const WindowGameOptions& window) {
     frontOptions.windowWidth = window.width;
     frontOptions.windowHeight = window.height;
     frontOptions.renderer = window.renderer;
-    frontOptions.sprites = SdlFrontEnd::FolderSprites(window.artRoot);
+    // Sprites are read from the designers' art folder by name, the localized pictures
+    // ("Texture/<iso>/<name>") from the built-in resources; a missing one is drawn as its colour.
+    frontOptions.sprites = SdlFrontEnd::FolderSprites(window.artRoot, options.resourcesDir);
     // The window first: without a display there is nothing to start the game for.
     auto front = SdlFrontEnd::Create(std::move(frontOptions));
     if (!front) return Fail(front.message());
     SdlFrontEnd& screen = *front.value();
     if (window.script || window.screenshot) return RunChecked(std::move(options), window, screen);
 
-    GameBootstrap game(std::move(options));
-    // The same start as headless: the screens layer's main screen, the stand-in advert network.
+    // The same session as headless: the screens layer's main screen, the same advert network.
+    GameSession session(std::move(options));
+    GameBootstrap& game = session.Bootstrap();
     if (Status started = game.Start(); !started) return Fail(started.message());
     Engine& engine = game.engine();
     screen.Attach(engine);

@@ -1,5 +1,7 @@
 #include "engine/sdl/SdlFrontEnd.h"
 
+#include "engine/sdl/SdlClipboard.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -67,10 +69,11 @@ bool SdlFrontEnd::DisplayAvailable() {
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-SdlRenderer::SpriteSource SdlFrontEnd::FolderSprites(std::filesystem::path root) {
-    return [root = std::move(root)](std::string_view sprite) -> std::optional<std::string> {
+SdlRenderer::SpriteSource SdlFrontEnd::FolderSprites(std::filesystem::path root, std::filesystem::path resources) {
+    return [root = std::move(root), resources = std::move(resources)](std::string_view sprite) -> std::optional<std::string> {
         if (sprite.empty() || sprite.find("..") != std::string_view::npos) return std::nullopt;
-        auto bytes = ReadWholeFile(root / (std::string(sprite) + ".svg"));
+        const std::filesystem::path& folder = sprite.starts_with("Texture/") ? resources : root;
+        auto bytes = ReadWholeFile(folder / (std::string(sprite) + ".svg"));
         if (!bytes) return std::nullopt;
         return std::move(bytes).value();
     };
@@ -141,6 +144,7 @@ void SdlFrontEnd::Attach(Engine& engine) {
     auto renderer = std::make_unique<SdlRenderer>(window_, renderer_, *fonts_, sprites_);
     attached_ = renderer.get();
     engine.SetRenderer(std::move(renderer));
+    engine.SetClipboard(std::make_unique<SdlClipboard>());
 }
 
 bool SdlFrontEnd::PumpEvents(Engine& engine) {

@@ -41,9 +41,10 @@ public:
     // Fails (with the reason) when there is no display or SDL cannot start.
     static Result<std::unique_ptr<SdlFrontEnd>> Create(SdlFrontEndOptions options);
     static bool DisplayAvailable();
-    // Sprites read from a folder of pictures by name ("Sprite/UI/gold" is <root>/Sprite/UI/gold.svg);
-    // a name that climbs out of the folder, or a missing picture, gives nothing.
-    static SdlRenderer::SpriteSource FolderSprites(std::filesystem::path root);
+    // Sprites read from a folder of pictures by name ("Sprite/UI/gold" is <root>/Sprite/UI/gold.svg),
+    // and the localized pictures ("Texture/<iso>/<name>") from the built-in resources; a name that
+    // climbs out of its folder, or a missing picture, gives nothing.
+    static SdlRenderer::SpriteSource FolderSprites(std::filesystem::path root, std::filesystem::path resources);
     ~SdlFrontEnd();
     SdlFrontEnd(const SdlFrontEnd&) = delete;
     SdlFrontEnd& operator=(const SdlFrontEnd&) = delete;
