@@ -265,10 +265,13 @@ void SdlRenderer::DrawText(const UIDrawItem& item, const UIScreen::Fit& fit) {
         const float size = run.size * fit.scale * item.scale.y;
         TTF_Font* font = fonts_.Get(size, run.bold);
         if (!font) continue;
+        // Rasterised opaque in the run's colour; a fading text only changes the copy's alpha.
         Color runColor = run.color;
-        runColor.a *= item.color.a;
+        const float alpha = run.color.a * item.color.a;
+        runColor.a = 1;
         const CachedText* cached = TextTexture(font, static_cast<int>(std::lround(size)), run.bold, piece.text, ToSdl(runColor));
         if (!cached->texture) continue;
+        SDL_SetTextureAlphaMod(cached->texture, ToSdl(Color{1, 1, 1, alpha}).a);
         Vector2 at = fit.ToWindow(Vector2{item.rect.x + piece.x * item.scale.x, item.rect.y + piece.y * item.scale.y});
         SDL_FRect dest{at.x, at.y, static_cast<float>(cached->width), static_cast<float>(cached->height)};
         SDL_RenderCopyF(renderer_, cached->texture, nullptr, &dest);
