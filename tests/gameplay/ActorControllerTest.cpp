@@ -90,8 +90,8 @@ TEST_F(ActorControllerTest, TakeThenEatRaisesTheMomentsTheControllerWaitsFor) {
 }
 
 // The shipped clips make each cue read on screen: the hand goes down to the table to take, up to
-// the mouth at the bite, both hands cover the mouth while it is overfull, the mouth works while
-// chewing.
+// the mouth at the bite, one hand covers the mouth and the other holds the belly while it is
+// overfull, the mouth works while chewing.
 TEST_F(ActorControllerTest, ShippedClipsShowEveryCue) {
     auto* skeleton = spine->GetComponent<AnimatorSkeleton>();
     auto slotAt = [&](const char* slot) { return *actor->SlotWorldPosition(slot); };
@@ -112,7 +112,7 @@ TEST_F(ActorControllerTest, ShippedClipsShowEveryCue) {
     RunUntil([] { return false; }, 1.0);
     ASSERT_TRUE(anim->IsInState(0, "shenti_wuzui"));
     EXPECT_LT(distance(slotAt("shou_zuo"), slotAt("zuiba")), 0.5f) << "the left hand covers the mouth";
-    EXPECT_LT(distance(slotAt("shou_you"), slotAt("zuiba")), 0.5f) << "the right hand covers the mouth";
+    EXPECT_LT(slotAt("shou_you").y, handAtRest.y) << "the right hand holds the belly";
 
     ASSERT_TRUE(RunUntil([&] { return !anim->IsInState(0, "shenti_wuzui"); }));
     actor->ChewFood(0.5f);
