@@ -7,7 +7,7 @@
 // clock until the window is closed (or quitAfterFrames). Checked (a script or a screenshot is
 // asked for): the headless game's commands drive the game in fixed frames of 1/30 s, drawn in the
 // window as they run; once the main screen is open, the script runs, then quitAfterFrames more
-// frames, then one frame is drawn and saved.
+// frames, then one frame is drawn and saved. A checked run is silent, as headless runs are.
 
 #include <filesystem>
 #include <optional>
