@@ -6,7 +6,7 @@
 // entries and glide to its middle one, whose heading is pinned to the list's top or bottom edge
 // while it is out of view, and a button that closes it. The rows slide in when it opens. It is
 // not part of the game's window table: RegisterGallery() makes it known, and the headless command
-// "gallery" (or the window's --open GalleryUICtrl) opens it.
+// "gallery" opens it (headless or in the window).
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
