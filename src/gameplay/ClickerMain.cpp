@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "gameplay/AnalyticsEvent.h"
 #include "engine/ui/SpriteRenderer.h"
 #include "framework/GlobalEvent.h"
 #include "gameplay/ActorComponents.h"
@@ -417,7 +418,7 @@ Task<void> ClickerMain::RunChallenge(int id, int count, uint64_t generation) {
     }
 
     if (success) {
-        if (id == 1 && analytics_) analytics_("food_unlock");
+        if (id == 1) AnalyticsEvent::SendEvent("food_unlock");
         AttributeDoc& doc = AttributeDoc::Doc();
         doc.ChallengeSuccess(id);
         if (doc.GetChallengeLevel(id) == 1) doc.SetCurFood(doc.CurFood() + 1);

@@ -38,4 +38,16 @@ void GameDoc::SetGoldFoodCD(int32_t value) {
     Save();
 }
 
+void GameDoc::SetPendingAd(std::string offer, bool confirmed) {
+    Data.PendingAd = std::move(offer);
+    Data.PendingAdConfirmed = confirmed;
+    Save();
+}
+
+void GameDoc::ClearPendingAd() {
+    Data.PendingAd.reset();
+    Data.PendingAdConfirmed = false;
+    Save();
+}
+
 } // namespace nomlet

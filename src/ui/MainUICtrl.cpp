@@ -369,17 +369,16 @@ Status MainUICtrl::OnDailyGoldBtn() {
     if (const float cd = Tools::GetAdCooldown(SignInDoc::Doc().ClaimDailyGoldTimeStamp()); cd > 0) {
         return MakeError("the daily gold is cooling down (" + DailyGoldCooldownText(cd) + ")");
     }
-    Handle<BaseUI<>> self(this);
-    return ADManager::Instance().ShowVideoAD([self] {
-        auto* main = static_cast<MainUICtrl*>(self.Get());
-        if (!main) return;
-        SignInDoc& signIn = SignInDoc::Doc();
-        // At the day's limit the advert was watched and nothing more is granted.
-        if (signIn.DailyGoldClaimCount() >= main->dailyGoldMaxClaimCount) return;
-        signIn.ClaimDailyGold();
-        UIManager::Instance().Open<GoldResultUICtrl>()->gold = main->GetDailyGold();
-        main->Refresh();
-    });
+    return ADManager::Instance().ShowVideoAD(AdOffer{kDailyGoldOffer});
+}
+
+void MainUICtrl::GrantDailyGold() {
+    SignInDoc& signIn = SignInDoc::Doc();
+    // At the day's limit the advert was watched and nothing more is granted.
+    if (signIn.DailyGoldClaimCount() >= dailyGoldMaxClaimCount) return;
+    signIn.ClaimDailyGold();
+    UIManager::Instance().Open<GoldResultUICtrl>()->gold = GetDailyGold();
+    Refresh();
 }
 
 // ---- Challenge ----
