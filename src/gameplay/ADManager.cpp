@@ -49,7 +49,11 @@ bool ADManager::IsReadyVideoAd() { return network_ && network_->IsRewardAdReady(
 
 Status ADManager::ShowVideoAD(AdOffer offer) {
     if (!offers_.count(offer.name)) return MakeError("no advert offer is called " + Excerpt(offer.name));
-    if (!IsReadyVideoAd()) return MakeError("no advert is ready");
+    if (!IsReadyVideoAd()) {
+        // Rather than a button that silently does nothing: the load has started, try again soon.
+        Tools::ShowTips("tips_ad_not_ready");
+        return MakeError("no advert is ready");
+    }
     GameDoc& game = GameDoc::Doc();
     game.SetPendingAd(offer.Encode(), false);
     onReward = std::move(offer);

@@ -51,7 +51,7 @@ public:
     bool IsShowingVideoAd() const { return network_ && network_->IsShowing(); }
     // Shows an advert for `offer`; when the network confirms the view the offer's reward is granted,
     // then one ad coupon is added. With no advert ready nothing is shown, nothing is granted, a load
-    // starts, and the error says so; an offer that is not registered is an error too.
+    // starts, a tip says to try again later, and the error says so; an offer that is not registered is an error too.
     [[nodiscard]] Status ShowVideoAD(AdOffer offer);
     // Grants the reward of a confirmed view that the last run recorded but did not save as
     // granted; drops the record of a view that was not confirmed. Called once the game's screens

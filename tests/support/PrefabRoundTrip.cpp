@@ -134,7 +134,9 @@ const std::set<std::string>& ScreenAndDataTypes() {
         // The labels' localization (the services layer).
         "LocalizationBehaviour", "LocalizationRawImage", "LocalizationTMPFont", "LocalizationTMPUGUIFont",
         // The game's icon lists, read by the game rules as data.
-        "CommonConfig"};
+        "CommonConfig",
+        // The red badges on the menu toggles (the gameplay layer).
+        "RedPointBehaviour"};
     return types;
 }
 
