@@ -44,6 +44,11 @@ void GameDoc::SetPendingAd(std::string offer, bool confirmed) {
     Save();
 }
 
+void GameDoc::SetUnclaimedGold(double value) {
+    Data.UnclaimedGold = std::isfinite(value) && value > 0 ? value : 0;
+    Save();
+}
+
 void GameDoc::ClearPendingAd() {
     Data.PendingAd.reset();
     Data.PendingAdConfirmed = false;

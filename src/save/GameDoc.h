@@ -20,6 +20,7 @@ struct GameDocData : CommonDocData {
     // is granted; confirmed once the network granted the view. Absent in older saves.
     std::optional<std::string> PendingAd;
     bool PendingAdConfirmed = false;
+    double UnclaimedGold = 0; // granted gold whose result window was not yet claimed
 
     template <typename Self, typename Visit>
     static void Fields(Self& self, Visit& visit) {
@@ -30,6 +31,7 @@ struct GameDocData : CommonDocData {
         visit("GoldFoodCD", self.GoldFoodCD);
         visit("PendingAd", self.PendingAd);
         visit("PendingAdConfirmed", self.PendingAdConfirmed);
+        visit("UnclaimedGold", self.UnclaimedGold);
     }
 };
 
@@ -51,6 +53,8 @@ public:
     bool PendingAdConfirmed() const { return Data.PendingAdConfirmed; }
     void SetPendingAd(std::string offer, bool confirmed);
     void ClearPendingAd();
+    double UnclaimedGold() const { return Data.UnclaimedGold; }
+    void SetUnclaimedGold(double value);
 };
 
 } // namespace nomlet

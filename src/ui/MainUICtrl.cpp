@@ -181,6 +181,7 @@ void MainUICtrl::OnInitRoot() {
     SelectMode("normal");
     Refresh();
     if (!AttributeDoc::Doc().GuideEat()) ShowGuide(1, true);
+    OfferUnclaimedGold();
 }
 
 void MainUICtrl::OnRegister(bool subscribe) {
@@ -377,8 +378,16 @@ void MainUICtrl::GrantDailyGold() {
     // At the day's limit the advert was watched and nothing more is granted.
     if (signIn.DailyGoldClaimCount() >= dailyGoldMaxClaimCount) return;
     signIn.ClaimDailyGold();
-    UIManager::Instance().Open<GoldResultUICtrl>()->gold = GetDailyGold();
+    // Owed until its result window is claimed, so that a game that dies first still pays it.
+    GameDoc& game = GameDoc::Doc();
+    game.SetUnclaimedGold(game.UnclaimedGold() + GetDailyGold());
+    OfferUnclaimedGold();
     Refresh();
+}
+
+void MainUICtrl::OfferUnclaimedGold() {
+    const double owed = GameDoc::Doc().UnclaimedGold();
+    if (owed > 0) UIManager::Instance().Open<GoldResultUICtrl>()->gold = owed;
 }
 
 // ---- Challenge ----

@@ -17,6 +17,7 @@
 #include "save/GameDoc.h"
 #include "save/SignInDoc.h"
 #include "ui/AdvertUICtrl.h"
+#include "ui/GoldResultUICtrl.h"
 #include "ui/MainUICtrl.h"
 #include "support/TempDir.h"
 
@@ -277,6 +278,16 @@ TEST(GameSessionTest, AGameKilledAroundTheVerdictGrantsTheRewardOnce) {
         EXPECT_EQ(GameDoc::Doc().AdCoupon(), row.coupons);
         EXPECT_EQ(SignInDoc::Doc().DailyGoldClaimCount(), row.claims);
         EXPECT_FALSE(GameDoc::Doc().PendingAd());
+        // The gold of the claim is offered again until its result window is claimed.
+        GoldResultUICtrl* result = UIManager::Instance().Get<GoldResultUICtrl>();
+        const bool offered = FramesUntil(again.Bootstrap(), [&] { return result->IsOpen(); }, 60) >= 0;
+        EXPECT_EQ(offered, row.claims > 0);
+        if (offered) {
+            EXPECT_GT(result->gold, 0);
+            EXPECT_EQ(result->gold, GameDoc::Doc().UnclaimedGold());
+            ASSERT_TRUE(result->Claim());
+            EXPECT_EQ(GameDoc::Doc().UnclaimedGold(), 0);
+        }
         ASSERT_TRUE(again.Bootstrap().Shutdown());
     }
 }
