@@ -244,6 +244,40 @@ TEST(HeadlessGameTest, WatchingAnAdvertTakesItsLengthBeforeItPays) {
     }
 }
 
+// The script decides the stand-in network's next advert: skipped (closed at once, unrewarded),
+// watched, or its next load failing, which the next press finds as "no advert is ready".
+TEST(HeadlessGameTest, TheScriptDecidesTheNextAdvert) {
+    struct Row {
+        const char* label;
+        const char* script;
+        int coupons;       // ad coupons at the end
+        const char* note;  // what the run reports, if anything
+        int totalAds;      // "total_ads" lines in the events file
+    } rows[] = {
+        {"skipped", "ad skip\ndailygold\n", 0, "the advert was closed before its reward", 1},
+        {"skip taken back", "ad skip\nad watch\ndailygold\n", 1, nullptr, 1},
+        {"a load fails",
+         "ad fail\ndailygold\nwait 1\nclose GoldResultUI\nwait 0.2\nchest kitchen advert\nwait 0.2\nchest kitchen advert\n", 2,
+         "no advert is ready", 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        test::TempDir dir;
+        Played played = Play(dir.path(), std::string(row.script) + "state\n");
+        ASSERT_TRUE(played.status) << played.status.message();
+        ASSERT_EQ(played.states.size(), 1u);
+        EXPECT_EQ(played.states[0]["adCoupons"].get<int>(), row.coupons) << played.errors;
+        if (row.note) {
+            EXPECT_NE(played.errors.find(row.note), std::string::npos) << played.errors;
+        }
+        auto events = ReadWholeFile(dir / "analytics.jsonl");
+        ASSERT_TRUE(events) << events.message();
+        int lines = 0;
+        for (char c : *events) lines += c == '\n';
+        EXPECT_EQ(lines, row.totalAds) << *events;
+    }
+}
+
 // Quitting and starting again later: the new run's first stamp of the offline date must not hide
 // how long the player was away. Closing the offer pays it.
 TEST(HeadlessGameTest, StartingAgainAfterABreakOffersOfflineEarnings) {
