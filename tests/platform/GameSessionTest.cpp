@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/AtomicFile.h"
+#include "framework/UIDriver.h"
 #include "framework/UIManager.h"
 #include "gameplay/ADManager.h"
 #include "gameplay/CSJManager.h"
@@ -85,6 +86,7 @@ TEST(GameSessionTest, AnAdvertRewardsAfterItsLengthAndItsCloseLoadsTheNext) {
         ASSERT_EQ(ads.Network(), &CSJManager::Instance());
         EXPECT_EQ(session.Adverts().LengthSeconds(), row.seconds);
         ASSERT_GE(FramesUntil(game, [&] { return ads.IsReadyVideoAd(); }), 0) << "the start preloads an advert";
+        ASSERT_GE(FramesUntil(game, [] { return UIManager::Instance().Get<MainUICtrl>()->IsOpen(); }), 0);
 
         const int coupons = GameDoc::Doc().AdCoupon();
         const int claims = SignInDoc::Doc().DailyGoldClaimCount();
@@ -97,6 +99,11 @@ TEST(GameSessionTest, AnAdvertRewardsAfterItsLengthAndItsCloseLoadsTheNext) {
         EXPECT_FALSE(GameDoc::Doc().PendingAd());
         game.StepFrame();
         EXPECT_TRUE(window->IsOpen()) << "the advert stays until the viewer closes it";
+        // The advert covers the game: a tap on the main screen reaches the advert, not the button.
+        auto tap = UIDriver::Click("MainUI:EatBtn");
+        ASSERT_TRUE(tap) << tap.message();
+        EXPECT_NE(tap->hit.find("AdvertUI"), std::string::npos) << tap->hit;
+        EXPECT_TRUE(tap->clicked.empty()) << tap->clicked;
         EXPECT_TRUE(ads.IsShowingVideoAd());
 
         ASSERT_TRUE(window->OnCloseBtn());
