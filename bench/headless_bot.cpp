@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "online/BalanceBot.h"
+#include "headless/BalanceBot.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "engine/ComponentRegistry.h"
 #include "framework/UIManager.h"
 #include "gameplay/ADManager.h"
+#include "services/AudioComponents.h"
 #include "services/LocalizationComponents.h"
 #include "ui/AchieveUICtrl.h"
 #include "ui/AdvertUICtrl.h"
@@ -39,6 +40,8 @@ void View(std::string_view name) {
 } // namespace
 
 void RegisterScreens() {
+    // Layouts may give buttons and toggles a click sound.
+    RegisterAudioComponents();
     // The layouts' labels carry localization components.
     RegisterLocalizationComponents();
     View<MainUI>("MainUI");
