@@ -1,24 +1,104 @@
 #include "gameplay/ADManager.h"
 
+#include <charconv>
+
+#include "engine/Excerpt.h"
+#include "engine/Log.h"
+#include "gameplay/AnalyticsEvent.h"
+#include "gameplay/CSJManager.h"
 #include "gameplay/Tools.h"
+#include "save/GameDoc.h"
+#include "save/SaveDocManager.h"
 
 namespace nomlet {
+namespace {
+
+// Writes every changed document now: what the next start finds must match what was granted.
+void SaveNow() {
+    if (!SaveDocManager::Exists() || !SaveDocManager::Instance().Initialized()) return;
+    SaveDocManager& saves = SaveDocManager::Instance();
+    saves.WaitForWrites();
+    saves.SavePass();
+    saves.WaitForWrites();
+}
+
+} // namespace
+
+std::string AdOffer::Encode() const { return arg == 0 ? name : name + ":" + std::to_string(arg); }
+
+std::optional<AdOffer> AdOffer::Decode(const std::string& text) {
+    const size_t colon = text.find(':');
+    AdOffer offer{text.substr(0, colon), 0};
+    if (offer.name.empty()) return std::nullopt;
+    if (colon != std::string::npos) {
+        const char* first = text.data() + colon + 1;
+        const char* last = text.data() + text.size();
+        auto [end, error] = std::from_chars(first, last, offer.arg);
+        if (error != std::errc{} || end != last || first == last) return std::nullopt;
+    }
+    return offer;
+}
+
+void ADManager::Initialize() {
+    CSJManager& adapter = CSJManager::Instance();
+    network_ = &adapter;
+    adapter.Init();
+}
 
 bool ADManager::IsReadyVideoAd() { return network_ && network_->IsRewardAdReady(); }
 
-Status ADManager::ShowVideoAD(std::function<void()> reward) {
-    if (!IsReadyVideoAd()) return MakeError("no advert is ready");
-    onReward = std::move(reward);
+Status ADManager::ShowVideoAD(AdOffer offer) {
+    if (!offers_.count(offer.name)) return MakeError("no advert offer is called " + Excerpt(offer.name));
+    if (!IsReadyVideoAd()) {
+        // Rather than a button that silently does nothing: the load has started, try again soon.
+        Tools::ShowTips("tips_ad_not_ready");
+        return MakeError("no advert is ready");
+    }
+    GameDoc& game = GameDoc::Doc();
+    game.SetPendingAd(offer.Encode(), false);
+    onReward = std::move(offer);
     network_->ShowRewardAd([this](bool rewarded) { OnVideoFinished(rewarded); });
-    if (analytics_) analytics_("total_ads");
+    AnalyticsEvent::SendEvent("total_ads");
     return Status::Ok();
 }
 
 void ADManager::OnVideoFinished(bool reward) {
-    if (!reward) return;
-    // A copy: the action may show another advert and replace onReward.
-    if (std::function<void()> action = onReward) action();
+    if (!reward || !onReward) return;
+    // The confirmation is on disk before anything is granted.
+    GameDoc::Doc().SetPendingAd(onReward->Encode(), true);
+    SaveNow();
+    // A copy: the reward may show another advert and replace onReward.
+    const AdOffer offer = *onReward;
+    Grant(offer);
+}
+
+void ADManager::Grant(const AdOffer& offer) {
+    if (auto found = offers_.find(offer.name); found != offers_.end() && found->second) {
+        found->second(offer.arg);
+    } else {
+        Log::Error("adverts: the confirmed view of offer {0} has no reward; only its coupon is granted", Excerpt(offer.name));
+    }
     Tools::CostAdCoupon(-1, true);
+    GameDoc::Doc().ClearPendingAd();
+    SaveNow();
+}
+
+void ADManager::SettlePendingReward() {
+    GameDoc& game = GameDoc::Doc();
+    const std::optional<std::string> pending = game.PendingAd();
+    if (!pending) return;
+    if (!game.PendingAdConfirmed()) {
+        Log::Info("adverts: the advert shown when the game was left was not confirmed; nothing is granted");
+        game.ClearPendingAd();
+        return;
+    }
+    std::optional<AdOffer> offer = AdOffer::Decode(*pending);
+    if (!offer) {
+        Log::Error("adverts: the recorded advert offer {0} cannot be read; only its coupon is granted", Excerpt(*pending));
+        offer = AdOffer{*pending, 0};
+    }
+    Log::Info("adverts: granting the confirmed view of {0} from the last run", offer->Encode());
+    Grant(*offer);
 }
 
 } // namespace nomlet

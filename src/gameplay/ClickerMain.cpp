@@ -11,6 +11,7 @@
 #include "engine/ui/SpriteRenderer.h"
 #include "framework/GlobalEvent.h"
 #include "gameplay/ActorComponents.h"
+#include "gameplay/AnalyticsEvent.h"
 #include "gameplay/FoodBehaviour.h"
 #include "gameplay/IAudio.h"
 #include "gameplay/IGameScreens.h"
@@ -419,7 +420,7 @@ Task<void> ClickerMain::RunChallenge(int id, int count, uint64_t generation) {
     }
 
     if (success) {
-        if (id == 1 && analytics_) analytics_("food_unlock");
+        if (id == 1) AnalyticsEvent::SendEvent("food_unlock");
         AttributeDoc& doc = AttributeDoc::Doc();
         doc.ChallengeSuccess(id);
         if (doc.GetChallengeLevel(id) == 1) doc.SetCurFood(doc.CurFood() + 1);

@@ -69,9 +69,6 @@ public:
     void SetAudio(IAudio* audio) { audio_ = audio; }
     IAudio* Audio() const { return audio_; }
     IGameScreens* Screens() const { return screens_; }
-    // Receives the analytics events the controller sends ("food_unlock"); may be empty.
-    using AnalyticsSink = std::function<void(std::string_view event)>;
-    void SetAnalytics(AnalyticsSink sink) { analytics_ = std::move(sink); }
 
     // Loads the scene and everything the game needs, in a fixed order; an error ends it there,
     // is logged and returned, and leaves the controller not ready.
@@ -184,7 +181,6 @@ private:
     uint64_t challengeGeneration_ = 0; // the running challenge's number; a superseded one stops
     IGameScreens* screens_ = nullptr;
     IAudio* audio_ = nullptr;
-    AnalyticsSink analytics_;
 };
 
 } // namespace nomlet

@@ -1,6 +1,7 @@
 #include "gameplay/GameplayProcessState.h"
 
 #include "engine/ProcessState.h"
+#include "gameplay/AnalyticsEvent.h"
 #include "gameplay/Sfx.h"
 #include "gameplay/Tools.h"
 #include "save/SaveProcessState.h"
@@ -17,6 +18,7 @@ void RegisterGameplayProcessState() {
         Tools::SetBuildVersion({});
         Tools::ForgetScreenFade();
     });
+    ProcessState::Register("gameplay.AnalyticsEvent", [] { AnalyticsEvent::SetService(nullptr); });
     ProcessState::Register("gameplay.Sfx", [] { Sfx::SetPlayer(nullptr); });
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// A rewarded-video advert network, seen from the game: whether an advert is loaded, and showing
-// one with the network's verdict on the reward. The platform layer provides it (a stand-in that
-// is always ready and always rewards, in headless runs and tests); ADManager is its only caller.
-// Installed by the start-up flow, owned by whoever installed it. Main thread only.
+// A rewarded-video advert network, seen from ADManager: whether an advert is loaded, and showing
+// one with the network's verdict on the reward. In the game it is CSJManager, the adapter over the
+// platform's SDK; tests give fakes. Installed by the start-up flow, owned by whoever installed it.
+// Main thread only.
 
 #include <functional>
 
@@ -14,10 +14,10 @@ public:
 
     // True when an advert is loaded and can be shown now; a network may start a load when none is.
     virtual bool IsRewardAdReady() = 0;
-    // Shows the newest loaded advert; `result` runs once with whether the reward was granted
+    // Shows the newest loaded advert; `result` runs with each verdict of the network on the reward
     // (at once with false when none is loaded).
     virtual void ShowRewardAd(std::function<void(bool rewarded)> result) = 0;
-    // True while a shown advert covers the game and its verdict has not come.
+    // True while a shown advert covers the game (until the viewer closes it).
     virtual bool IsShowing() const { return false; }
 
 protected:

@@ -68,6 +68,26 @@ void RegisterPlayCommands(HeadlessGame& game) {
         return Action([g] { return g->Note(g->Player().DailyGold()); });
     });
 
+    s.Register("ad", "ad watch|skip|fail",
+               "decides the stand-in network's next advert: watch it to its reward (the default), skip it (the viewer closes it "
+               "at once, unrewarded) or fail its next load",
+               [g](const Args& args) -> Result<Action> {
+                   if (Status n = Expect(args, 1, 1); !n) return n.error();
+                   if (args[0] == "watch") return Action([g] {
+                       g->Adverts().SkipNextAdvert(false);
+                       return Status::Ok();
+                   });
+                   if (args[0] == "skip") return Action([g] {
+                       g->Adverts().SkipNextAdvert();
+                       return Status::Ok();
+                   });
+                   if (args[0] == "fail") return Action([g] {
+                       g->Adverts().FailNextLoad();
+                       return Status::Ok();
+                   });
+                   return MakeError("must be watch, skip or fail, not \"" + Excerpt(args[0]) + "\"");
+               });
+
     s.Register("help", "help", "lists the commands", [g](const Args& args) -> Result<Action> {
         if (Status n = Expect(args, 0, 0); !n) return n.error();
         return Action([g] {

@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "framework/UIDriver.h"
 #include "gameplay/ADManager.h"
+#include "ui/AdvertUICtrl.h"
 
 namespace nomlet {
 
@@ -84,10 +85,17 @@ Status ScreenPlayer::DailyGold() {
 }
 
 Status ScreenPlayer::WatchAdvert() {
-    if (!RunUntil([] { return !ADManager::Instance().IsShowingVideoAd(); }, kMaxAdvertFrames)) {
+    // Watched to its reward, then closed with its close button, as a viewer does; a viewer the
+    // network's settings or the script made close it early ends it sooner, unrewarded.
+    AdvertUICtrl* window = UIManager::Instance().Get<AdvertUICtrl>();
+    auto rewarded = [window] { return window->IsOpen() && window->SecondsLeft() == 0; };
+    if (!RunUntil([&] { return !ADManager::Instance().IsShowingVideoAd() || rewarded(); }, kMaxAdvertFrames)) {
         return MakeError("the advert did not end within " + std::to_string(kMaxAdvertFrames / 30) + " s");
     }
-    return Status::Ok();
+    if (!ADManager::Instance().IsShowingVideoAd()) {
+        return window->WasRewarded() ? Status::Ok() : MakeError("the advert was closed before its reward");
+    }
+    return Click("AdvertUI:CloseBtn");
 }
 
 Status ScreenPlayer::Close(std::string_view name) {

@@ -19,6 +19,7 @@
 #include "framework/DateTime.h"
 #include "framework/ScreenFade.h"
 #include "framework/SelectText.h"
+#include "gameplay/ADManager.h"
 #include "gameplay/ClickerMain.h"
 #include "gameplay/GameAudio.h"
 #include "gameplay/GameManager.h"
@@ -196,6 +197,8 @@ Status GameBootstrap::Start(IAudio* audio, IGameScreens* screens) {
     GameManager& clock = GameManager::Instance();
     clock.ApplySettings(settings_);
     clock.Init();
+    // The platform's advert network starts once the engine runs its callbacks.
+    if (platform_) ADManager::Instance().Initialize();
 
     // For the whole run beside the windows: the selectors' texts from the localization table,
     // the font data and the screen fade.
@@ -225,6 +228,8 @@ Status GameBootstrap::Start(IAudio* audio, IGameScreens* screens) {
     for (int frame = 0; frame < kMaxStartFrames && !result->has_value(); ++frame) StepFrame();
     if (!result->has_value()) return MakeError("start: the game scene did not load within " + std::to_string(kMaxStartFrames) + " frames");
     if (!**result) return MakeError("start: " + (*result)->message());
+    // A confirmed advert view the last run did not save as granted.
+    ADManager::Instance().SettlePendingReward();
     return Status::Ok();
 }
 

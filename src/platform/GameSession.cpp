@@ -2,10 +2,13 @@
 
 #include "engine/Log.h"
 #include "gameplay/ADManager.h"
+#include "gameplay/AnalyticsEvent.h"
+#include "gameplay/CSJManager.h"
 
 namespace nomlet {
 
-GameSession::GameSession(GameOptions options) : bootstrap_(std::move(options), this) {}
+GameSession::GameSession(GameOptions options)
+    : bootstrap_(std::move(options), this), analytics_(bootstrap_.paths().Root() / StandInAnalytics::kFileName) {}
 
 GameSession::~GameSession() {
     // Left here, while the network the bootstrap stops is still whole.
@@ -13,14 +16,25 @@ GameSession::~GameSession() {
 }
 
 Status GameSession::Start(const Settings& settings) {
-    if (Status length = adverts_.ApplySettings(settings); !length) return MakeError("adverts: " + length.message());
-    ADManager::Instance().SetNetwork(&adverts_);
+    if (Status network = adverts_.ApplySettings(settings); !network) return MakeError("adverts: " + network.message());
+    CSJManager& adapter = CSJManager::Instance();
+    if (Status ids = adapter.ApplySettings(settings); !ids) return MakeError("adverts: " + ids.message());
+    adapter.SetSdk(&adverts_);
+    AnalyticsEvent::SetService(&analytics_);
     return Status::Ok();
 }
 
 void GameSession::Stop() {
     adverts_.Cancel();
-    if (ADManager::HasInstance() && ADManager::Instance().Network() == &adverts_) ADManager::Instance().SetNetwork(nullptr);
+    if (CSJManager::HasInstance() && CSJManager::Instance().Sdk() == &adverts_) {
+        CSJManager& adapter = CSJManager::Instance();
+        adapter.SetSdk(nullptr);
+        adapter.rewardAdList.clear();
+        adapter.rewardAd.reset();
+        adapter.loadingRewardAd = false;
+    }
+    if (ADManager::HasInstance() && ADManager::Instance().Network() == &CSJManager::Instance()) ADManager::Instance().SetNetwork(nullptr);
+    if (AnalyticsEvent::Service() == &analytics_) AnalyticsEvent::SetService(nullptr);
 }
 
 } // namespace nomlet

@@ -1,13 +1,14 @@
 #pragma once
 // One run of the game with its platform adapters, as the window and the headless game start it:
-// the bootstrap, and the advert network the screens' adverts go through. Until a platform SDK is
-// wired in, that network is the stand-in (StandInAdNetwork, its length from the setting
-// "ads.standInSeconds"), installed in ADManager at the start-up's advert step and taken out when
-// the game is left. One session at a time. Main thread only.
+// the bootstrap, the advert network SDK behind CSJManager (the stand-in, StandInAdNetwork, with
+// its "ads.*" settings) and the analytics service (the stand-in, StandInAnalytics, writing
+// analytics.jsonl in the data folder). They are installed at the start-up's platform step and
+// taken out when the game is left. One session at a time. Main thread only.
 
 #include "online/GameBootstrap.h"
 #include "online/IPlatformServices.h"
 #include "platform/StandInAdNetwork.h"
+#include "platform/StandInAnalytics.h"
 
 namespace nomlet {
 
@@ -19,6 +20,7 @@ public:
     // Start, StepFrame and Shutdown of the game are the bootstrap's.
     GameBootstrap& Bootstrap() { return bootstrap_; }
     StandInAdNetwork& Adverts() { return adverts_; }
+    StandInAnalytics& Analytics() { return analytics_; }
 
 private:
     Status Start(const Settings& settings) override;
@@ -26,6 +28,7 @@ private:
 
     StandInAdNetwork adverts_;
     GameBootstrap bootstrap_; // declared after the network it stops
+    StandInAnalytics analytics_;
 };
 
 } // namespace nomlet

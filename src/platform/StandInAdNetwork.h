@@ -1,49 +1,86 @@
 #pragma once
-// The advert network that stands in for a platform SDK (the window and headless runs, tests):
-// always has an advert ready while none is playing, and every advert shown is watched to the end
-// and rewarded. An advert lasts as long as a player would watch one (the setting
-// "ads.standInSeconds", 30 s when absent): the reward comes through the same callback after that
-// many seconds of game time, so whoever plays (a person, a script, the balance bot) spends that
-// time on it. With a length of 0 the reward comes at once. It counts the adverts it showed and
-// holds no rule of the game (the ad coupon of a rewarded view is ADManager's). Main thread only;
-// an advert still playing is dropped, unrewarded, by Cancel or destruction.
+// The advert network SDK that stands in for a platform's (the window, headless runs, tests). It
+// gives the listener sequence a real network gives: a start, one load answer per request (an
+// advert or an error) after a latency, and for a shown advert OnAdShow, OnVideoComplete with the
+// reward verdict after the advert's length, and OnAdClose when the viewer leaves it. The advert is
+// a full-screen window of ours (AdvertUICtrl: a count-down and a close button) over the game;
+// closing it before the count-down ends skips the advert, unrewarded.
+//
+// Settings (each optional): "ads.standInSeconds" the advert's length (30 s), "ads.fill" the share
+// of loads that bring an advert (1), "ads.loadSeconds" the load latency (none: the next frame),
+// "ads.startFails" whether the start fails (false), "ads.closeEarlySeconds" a viewer who closes
+// every advert after that many seconds (none). A script decides single cases: FailNextLoad,
+// SkipNextAdvert, and Close (the viewer's close button). Holds no rule of the game. Main thread
+// only, on game time; whatever is in flight is dropped, without callbacks, by Cancel or
+// destruction.
 
-#include <functional>
+#include <cstdint>
+#include <memory>
+#include <optional>
 
 #include "engine/Result.h"
 #include "engine/Task.h"
 #include "engine/TaskScope.h"
-#include "gameplay/IRewardedAds.h"
+#include "gameplay/IAdSdk.h"
 
 namespace nomlet {
 
 class Settings;
 
-class StandInAdNetwork final : public IRewardedAds {
+class StandInAdNetwork final : public IAdSdk {
 public:
     static constexpr const char* kLengthSetting = "ads.standInSeconds";
     static constexpr double kDefaultLengthSeconds = 30;
     static constexpr double kMaxLengthSeconds = 600;
+    static constexpr double kDefaultLoadSeconds = 0;
+    static constexpr double kMaxLoadSeconds = 60;
+    static constexpr int32_t kNoFillCode = 20001;
 
-    // Takes the length from the setting (absent: unchanged); a value that is not a number from 0
-    // to kMaxLengthSeconds is an error and changes nothing.
+    // Takes the settings present; a value of the wrong kind or out of range is an error and
+    // changes nothing.
     [[nodiscard]] Status ApplySettings(const Settings& settings);
     double LengthSeconds() const { return lengthSeconds_; }
 
-    bool IsRewardAdReady() override { return !showing_; }
-    void ShowRewardAd(std::function<void(bool rewarded)> result) override;
-    bool IsShowing() const override { return showing_; }
+    void Init(const AdSdkConfig& config) override { (void)config; }
+    void Start(std::function<void(bool success, const std::string& message)> done) override;
+    void LoadRewardVideoAd(const AdSlot& slot, std::shared_ptr<IRewardVideoAdListener> listener) override;
 
+    // The next load request answers with an error.
+    void FailNextLoad() { failNext_ = true; }
+    // The viewer closes the next advert shown at once (true) or watches it to its reward.
+    void SkipNextAdvert(bool skip = true) { skipNext_ = skip; }
+    // The viewer leaves the advert on screen: before its count-down ends this skips it.
+    void Close();
+
+    bool IsShowing() const { return playing_ != nullptr; }
+    // The reward of the advert on screen came.
+    bool Rewarded() const { return rewarded_; }
+    double SecondsLeft() const { return secondsLeft_; }
     int Shown() const { return shown_; }
+    int Loads() const { return loads_; }
     void Cancel();
 
 private:
-    Task<void> Play(std::function<void(bool rewarded)> result);
+    class Advert;
+    void Play(std::shared_ptr<Advert> advert);
+    Task<void> Count(std::shared_ptr<Advert> advert);
+    Task<void> Answer(std::shared_ptr<IRewardVideoAdListener> listener, bool filled);
+    void OpenWindow();
+    void Reward();
 
     double lengthSeconds_ = kDefaultLengthSeconds;
-    bool showing_ = false;
-    int shown_ = 0;
-    TaskScope playing_{"StandInAdNetwork"};
+    double fill_ = 1;
+    double loadSeconds_ = kDefaultLoadSeconds;
+    bool startFails_ = false;
+    std::optional<double> closeEarlySeconds_;
+
+    bool failNext_ = false, skipNext_ = false;
+    std::shared_ptr<Advert> playing_;
+    bool rewarded_ = false;
+    double secondsLeft_ = 0;
+    int shown_ = 0, loads_ = 0;
+    TaskScope loading_{"StandInAdNetwork.load"};
+    TaskScope counting_{"StandInAdNetwork.play"}; // one counting task per advert, ended by a close
 };
 
 } // namespace nomlet

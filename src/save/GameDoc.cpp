@@ -38,4 +38,21 @@ void GameDoc::SetGoldFoodCD(int32_t value) {
     Save();
 }
 
+void GameDoc::SetPendingAd(std::string offer, bool confirmed) {
+    Data.PendingAd = std::move(offer);
+    Data.PendingAdConfirmed = confirmed;
+    Save();
+}
+
+void GameDoc::SetUnclaimedGold(double value) {
+    Data.UnclaimedGold = std::isfinite(value) && value > 0 ? value : 0;
+    Save();
+}
+
+void GameDoc::ClearPendingAd() {
+    Data.PendingAd.reset();
+    Data.PendingAdConfirmed = false;
+    Save();
+}
+
 } // namespace nomlet

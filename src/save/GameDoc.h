@@ -4,6 +4,8 @@
 // SaveDocManager; reached through GameDoc::Doc().
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "save/SaveDoc.h"
 
@@ -14,6 +16,11 @@ struct GameDocData : CommonDocData {
     double Gold = 0;
     int32_t Diamonds = 0;
     int32_t GoldFoodCD = 0; // bites since the gold food was last taken
+    // The advert offer being shown ("name" or "name:arg"), from before it plays until its reward
+    // is granted; confirmed once the network granted the view. Absent in older saves.
+    std::optional<std::string> PendingAd;
+    bool PendingAdConfirmed = false;
+    double UnclaimedGold = 0; // granted gold whose result window was not yet claimed
 
     template <typename Self, typename Visit>
     static void Fields(Self& self, Visit& visit) {
@@ -22,6 +29,9 @@ struct GameDocData : CommonDocData {
         visit("Gold", self.Gold);
         visit("Diamonds", self.Diamonds);
         visit("GoldFoodCD", self.GoldFoodCD);
+        visit("PendingAd", self.PendingAd);
+        visit("PendingAdConfirmed", self.PendingAdConfirmed);
+        visit("UnclaimedGold", self.UnclaimedGold);
     }
 };
 
@@ -39,6 +49,12 @@ public:
     void SetDiamonds(int32_t value);
     int32_t GoldFoodCD() const { return Data.GoldFoodCD; }
     void SetGoldFoodCD(int32_t value);
+    const std::optional<std::string>& PendingAd() const { return Data.PendingAd; }
+    bool PendingAdConfirmed() const { return Data.PendingAdConfirmed; }
+    void SetPendingAd(std::string offer, bool confirmed);
+    void ClearPendingAd();
+    double UnclaimedGold() const { return Data.UnclaimedGold; }
+    void SetUnclaimedGold(double value);
 };
 
 } // namespace nomlet

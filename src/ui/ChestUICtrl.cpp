@@ -5,6 +5,7 @@
 
 #include "config/ConfigManager.h"
 #include "framework/GlobalEvent.h"
+#include "engine/Log.h"
 #include "gameplay/ADManager.h"
 #include "gameplay/Sfx.h"
 #include "gameplay/Tools.h"
@@ -53,14 +54,20 @@ Status ChestUICtrl::OnClickAd(int typeIdx) {
     if (const float cd = Tools::GetAdCooldown(chests.GetChestOpenTimeStamp(typeIdx)); cd > 0) {
         return MakeError("the chest's advert is cooling down (" + MainUICtrl::DailyGoldCooldownText(cd) + ")");
     }
-    return ADManager::Instance().ShowVideoAD([typeIdx] {
-        ChestDoc& doc = ChestDoc::Doc();
-        doc.CostAdRemainCount(typeIdx);
-        Sfx::Play("OpenChest");
-        const int id = Tools::OpenChest(typeIdx).first;
-        doc.OpenChest(typeIdx);
-        Tools::AddEquipCount(id, 1);
-    });
+    return ADManager::Instance().ShowVideoAD(AdOffer{kAdvertOffer, typeIdx});
+}
+
+void ChestUICtrl::GrantAdvertOpening(int typeIdx) {
+    if (typeIdx < 0 || typeIdx >= kKinds) {
+        Log::Error("chest: an advert opening for chest kind {0}, which does not exist", typeIdx);
+        return;
+    }
+    ChestDoc& doc = ChestDoc::Doc();
+    doc.CostAdRemainCount(typeIdx);
+    Sfx::Play("OpenChest");
+    const int id = Tools::OpenChest(typeIdx).first;
+    doc.OpenChest(typeIdx);
+    Tools::AddEquipCount(id, 1);
 }
 
 } // namespace nomlet

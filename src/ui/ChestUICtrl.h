@@ -37,6 +37,9 @@ public:
     Status OnClickBuy(int typeIdx, int button);
     // The advert button of row `typeIdx`: one opening after a rewarded advert.
     Status OnClickAd(int typeIdx);
+    // The advert opening's reward: one opening of that chest kind, its item added.
+    static constexpr const char* kAdvertOffer = "chest";
+    static void GrantAdvertOpening(int typeIdx);
     // Whether row `typeIdx`'s advert button may be pressed now (openings left, cooled down).
     static bool CanOpenWithAdvert(int typeIdx);
 };

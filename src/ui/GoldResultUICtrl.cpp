@@ -3,6 +3,7 @@
 #include "framework/GlobalEvent.h"
 #include "framework/UIManager.h"
 #include "gameplay/Tools.h"
+#include "save/GameDoc.h"
 
 namespace nomlet {
 
@@ -21,6 +22,7 @@ void GoldResultUICtrl::OnOpen() { view->GoldNum->SetText(Tools::AmountToString(g
 
 Status GoldResultUICtrl::Claim() {
     if (!IsOpen()) return MakeError("the gold result window is not open");
+    GameDoc::Doc().SetUnclaimedGold(0);
     GlobalEvent::Dispatcher().Dispatch(EventName::FlyGold, gold);
     // Last: the controller is gone once the frame ends.
     UIManager::Instance().DestroyUI(this);

@@ -1,7 +1,8 @@
 #pragma once
 // The daily gold bonus's result: shows the amount and, when closed, flies it to the gold balance
-// (the main screen pays it when the coin lands). Each showing is a fresh controller, destroyed on
-// closing.
+// (the main screen pays it when the coin lands). The amount stays owed in the game document
+// (UnclaimedGold) until then, so a game that dies first offers it again at its next start. Each
+// showing is a fresh controller, destroyed on closing.
 
 #include "engine/Result.h"
 #include "engine/ui/Button.h"
@@ -29,7 +30,8 @@ public:
     void OnOpen() override;
 
     void Show(double goldCount) { gold = goldCount; }
-    // The close button: publishes FlyGold with the amount, then destroys the window.
+    // The close button: settles the owed gold, publishes FlyGold with the amount, then destroys
+    // the window.
     Status Claim();
 };
 

@@ -196,6 +196,7 @@ void MainUICtrl::OnInitRoot() {
     SelectMode("normal");
     Refresh();
     if (!AttributeDoc::Doc().GuideEat()) ShowGuide(1, true);
+    OfferUnclaimedGold();
 }
 
 void MainUICtrl::OnRegister(bool subscribe) {
@@ -384,17 +385,24 @@ Status MainUICtrl::OnDailyGoldBtn() {
     if (const float cd = Tools::GetAdCooldown(SignInDoc::Doc().ClaimDailyGoldTimeStamp()); cd > 0) {
         return MakeError("the daily gold is cooling down (" + DailyGoldCooldownText(cd) + ")");
     }
-    Handle<BaseUI<>> self(this);
-    return ADManager::Instance().ShowVideoAD([self] {
-        auto* main = static_cast<MainUICtrl*>(self.Get());
-        if (!main) return;
-        SignInDoc& signIn = SignInDoc::Doc();
-        // At the day's limit the advert was watched and nothing more is granted.
-        if (signIn.DailyGoldClaimCount() >= main->dailyGoldMaxClaimCount) return;
-        signIn.ClaimDailyGold();
-        UIManager::Instance().Open<GoldResultUICtrl>()->gold = main->GetDailyGold();
-        main->Refresh();
-    });
+    return ADManager::Instance().ShowVideoAD(AdOffer{kDailyGoldOffer});
+}
+
+void MainUICtrl::GrantDailyGold() {
+    SignInDoc& signIn = SignInDoc::Doc();
+    // At the day's limit the advert was watched and nothing more is granted.
+    if (signIn.DailyGoldClaimCount() >= dailyGoldMaxClaimCount) return;
+    signIn.ClaimDailyGold();
+    // Owed until its result window is claimed, so that a game that dies first still pays it.
+    GameDoc& game = GameDoc::Doc();
+    game.SetUnclaimedGold(game.UnclaimedGold() + GetDailyGold());
+    OfferUnclaimedGold();
+    Refresh();
+}
+
+void MainUICtrl::OfferUnclaimedGold() {
+    const double owed = GameDoc::Doc().UnclaimedGold();
+    if (owed > 0) UIManager::Instance().Open<GoldResultUICtrl>()->gold = owed;
 }
 
 // ---- Challenge ----

@@ -87,6 +87,11 @@ public:
     Status OnGiveUpChallengeBtn();
     Status OnGoldFoodBtn();
     Status OnDailyGoldBtn();
+    // The daily gold advert's reward: one claim and its result window, up to the day's limit.
+    static constexpr const char* kDailyGoldOffer = "dailyGold";
+    void GrantDailyGold();
+    // Opens the gold result for the daily gold granted but not yet claimed (also a last run's).
+    void OfferUnclaimedGold();
     // A menu toggle turned on (1 shop, 2 food, 3 attributes, 4 equipment, 5 chests) queues its
     // screen; turned off it does nothing.
     void ShowMenu(bool show, int menu);

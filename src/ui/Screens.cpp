@@ -4,9 +4,11 @@
 
 #include "engine/ComponentRegistry.h"
 #include "framework/UIManager.h"
+#include "gameplay/ADManager.h"
 #include "services/AudioComponents.h"
 #include "services/LocalizationComponents.h"
 #include "ui/AchieveUICtrl.h"
+#include "ui/AdvertUICtrl.h"
 #include "ui/AgeUICtrl.h"
 #include "ui/AgeUpgradeUICtrl.h"
 #include "ui/AttributeUICtrl.h"
@@ -73,6 +75,7 @@ void RegisterScreens() {
     View<RankUI>("RankUI");
     View<RankItem>("RankItem");
     View<ConsoleUI>("ConsoleUI");
+    View<AdvertUI>("AdvertUI");
 
     // The window table, in its order.
     UIManager::RegisterWindow<MainUICtrl>();
@@ -96,6 +99,14 @@ void RegisterScreens() {
     UIManager::RegisterWindow<TipsUICtrl>();
     UIManager::RegisterWindow<GameConsole>();
     UIManager::RegisterWindow<ConsoleUICtrl>();
+    UIManager::RegisterWindow<AdvertUICtrl>();
+
+    // The rewards of the advert offers, granted also when the screen that asked is gone.
+    ADManager& adverts = ADManager::Instance();
+    adverts.RegisterOffer(MainUICtrl::kDailyGoldOffer, [](int32_t) {
+        if (MainUICtrl* main = UIManager::Instance().Get<MainUICtrl>()) main->GrantDailyGold();
+    });
+    adverts.RegisterOffer(ChestUICtrl::kAdvertOffer, [](int32_t kind) { ChestUICtrl::GrantAdvertOpening(kind); });
 }
 
 } // namespace nomlet

@@ -1,8 +1,9 @@
-// Rewarded adverts: the screen's action runs only for a granted view, and every granted view
-// pays one ad coupon, whatever the network.
+// Rewarded adverts: the offer's reward runs only for a confirmed view, every confirmed view pays
+// one ad coupon, and a view confirmed before the game was left is granted once at the next start.
 #include <gtest/gtest.h>
 
 #include "gameplay/ADManager.h"
+#include "gameplay/AnalyticsEvent.h"
 #include "save/GameDoc.h"
 #include "RulesFixture.h"
 
@@ -13,50 +14,138 @@ struct FakeNetwork : IRewardedAds {
     bool IsRewardAdReady() override { return ready; }
     void ShowRewardAd(std::function<void(bool)> result) override {
         ++shown;
-        result(grants);
+        seenPending = GameDoc::Doc().PendingAd().value_or("");
+        if (verdicts > 0) result(grants);
+        if (verdicts > 1) result(grants);
     }
     bool ready = true;
     bool grants = true;
+    int verdicts = 1; // how many verdicts the network sends for one show
     int shown = 0;
+    std::string seenPending;
+};
+
+struct CountingAnalytics : IAnalytics {
+    void SendEvent(std::string_view name, const std::map<std::string, std::string>&) override { events.emplace_back(name); }
+    std::vector<std::string> events;
 };
 
 class ADManagerTest : public test::RulesFixture {
 protected:
-    void TearDown() override { ADManager::Instance().SetNetwork(nullptr); }
+    void SetUp() override {
+        test::RulesFixture::SetUp();
+        ADManager::Instance().RegisterOffer("gift", [this](int32_t arg) {
+            rewards.push_back(arg);
+            couponsSeenByReward = GameDoc::Doc().AdCoupon();
+        });
+        AnalyticsEvent::SetService(&analytics);
+    }
+    void TearDown() override {
+        ADManager::Instance().SetNetwork(nullptr);
+        ADManager::Instance().RegisterOffer("gift", {}); // the fixture goes
+        AnalyticsEvent::SetService(nullptr);
+        test::RulesFixture::TearDown();
+    }
+    std::vector<int32_t> rewards;
+    int couponsSeenByReward = -1;
+    CountingAnalytics analytics;
 };
 
-TEST_F(ADManagerTest, GrantedViewRunsTheActionThenPaysOneCoupon) {
+TEST_F(ADManagerTest, ConfirmedViewGrantsTheOfferThenOneCoupon) {
     struct Row {
         const char* name;
         bool installed, ready, grants;
-        bool shows, rewards;
+        int verdicts;
+        bool shows;
+        int rewards;
     } rows[] = {
-        {"no network", false, true, true, false, false},
-        {"nothing loaded", true, false, true, false, false},
-        {"watched, not granted", true, true, false, true, false},
-        {"granted", true, true, true, true, true},
+        {"no network", false, true, true, 1, false, 0},
+        {"nothing loaded", true, false, true, 1, false, 0},
+        {"closed early", true, true, false, 1, true, 0},
+        {"no verdict at all", true, true, true, 0, true, 0},
+        {"confirmed", true, true, true, 1, true, 1},
+        {"confirmed twice", true, true, true, 2, true, 2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
+        rewards.clear();
+        analytics.events.clear();
         FakeNetwork network;
         network.ready = row.ready;
         network.grants = row.grants;
+        network.verdicts = row.verdicts;
         ADManager::Instance().SetNetwork(row.installed ? &network : nullptr);
         const int coupons = GameDoc::Doc().AdCoupon();
-        int actions = 0;
-        int couponsSeenByAction = -1;
-        Status shown = ADManager::Instance().ShowVideoAD([&] {
-            ++actions;
-            couponsSeenByAction = GameDoc::Doc().AdCoupon();
-        });
+        Status shown = ADManager::Instance().ShowVideoAD(AdOffer{"gift", 3});
         EXPECT_EQ(shown.ok(), row.shows);
         EXPECT_EQ(network.shown, row.shows ? 1 : 0);
-        EXPECT_EQ(actions, row.rewards ? 1 : 0);
-        EXPECT_EQ(GameDoc::Doc().AdCoupon(), coupons + (row.rewards ? 1 : 0));
-        if (row.rewards) {
-            EXPECT_EQ(couponsSeenByAction, coupons) << "the action runs before the coupon is added";
+        if (row.shows) {
+            EXPECT_EQ(network.seenPending, "gift:3") << "recorded before the advert plays";
         }
+        EXPECT_EQ(rewards, std::vector<int32_t>(row.rewards, 3));
+        EXPECT_EQ(GameDoc::Doc().AdCoupon(), coupons + row.rewards);
+        if (row.rewards) {
+            EXPECT_EQ(couponsSeenByReward, coupons + row.rewards - 1) << "the reward runs before its coupon";
+            EXPECT_FALSE(GameDoc::Doc().PendingAd()) << "a granted view leaves no record";
+        }
+        // One event per advert shown, confirmed or not.
+        EXPECT_EQ(analytics.events, std::vector<std::string>(row.shows ? 1 : 0, "total_ads"));
+        GameDoc::Doc().ClearPendingAd();
     }
+}
+
+TEST_F(ADManagerTest, AnUnknownOfferShowsNothing) {
+    FakeNetwork network;
+    ADManager::Instance().SetNetwork(&network);
+    Status shown = ADManager::Instance().ShowVideoAD(AdOffer{"nothing"});
+    ASSERT_FALSE(shown);
+    EXPECT_EQ(shown.message(), "no advert offer is called nothing");
+    EXPECT_EQ(network.shown, 0);
+}
+
+// What the last run left in the game document decides the reward at the next start.
+TEST_F(ADManagerTest, SettlingARecordedViewGrantsOnlyAConfirmedOneOnce) {
+    struct Row {
+        const char* name;
+        std::optional<std::string> pending;
+        bool confirmed;
+        std::vector<int32_t> rewards;
+        int coupons;
+    } rows[] = {
+        {"nothing recorded", std::nullopt, false, {}, 0},
+        {"shown, never confirmed", "gift:2", false, {}, 0},
+        {"confirmed, not granted", "gift:2", true, {2}, 1},
+        {"confirmed, no argument", "gift", true, {0}, 1},
+        {"confirmed, offer gone", "vanished:1", true, {}, 1},
+        {"confirmed, unreadable", "gift:x", true, {}, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        rewards.clear();
+        GameDoc& game = GameDoc::Doc();
+        if (row.pending) game.SetPendingAd(*row.pending, row.confirmed);
+        const int coupons = game.AdCoupon();
+        ADManager::Instance().SettlePendingReward();
+        EXPECT_EQ(rewards, row.rewards);
+        EXPECT_EQ(game.AdCoupon(), coupons + row.coupons);
+        EXPECT_FALSE(game.PendingAd());
+        ADManager::Instance().SettlePendingReward();
+        EXPECT_EQ(rewards, row.rewards) << "a second start grants nothing more";
+        EXPECT_EQ(game.AdCoupon(), coupons + row.coupons);
+    }
+}
+
+TEST(AdOfferTest, EncodesAndDecodes) {
+    EXPECT_EQ((AdOffer{"chest", 2}).Encode(), "chest:2");
+    EXPECT_EQ((AdOffer{"dailyGold", 0}).Encode(), "dailyGold");
+    for (const char* bad : {"", ":1", "chest:", "chest:1x", "chest:99999999999"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(AdOffer::Decode(bad));
+    }
+    std::optional<AdOffer> chest = AdOffer::Decode("chest:-1");
+    ASSERT_TRUE(chest);
+    EXPECT_EQ(chest->name, "chest");
+    EXPECT_EQ(chest->arg, -1);
 }
 
 } // namespace

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/AtomicFile.h"
 #include "headless/HeadlessGame.h"
 #include "support/TempDir.h"
 
@@ -16,7 +20,7 @@ namespace {
 // The hash of the state lines of kScript with seed 11 from 2026-03-02 09:00 UTC. When the
 // game's behaviour changes on purpose, run this test, check that the new behaviour is the one
 // wanted, and store the hash it prints.
-constexpr uint64_t kExpectedHash = 15973406537102917968ull;
+constexpr uint64_t kExpectedHash = 16104416840914112944ull;
 
 std::string Script() {
     std::string script = "signin\ncheat diamond 300\nchest kitchen 10\nchest outfit advert\nmerge\nstate\n";
@@ -63,6 +67,13 @@ TEST(DeterminismTest, ScriptedRunGivesTheStoredStateHash) {
         ++lines;
     }
     EXPECT_EQ(lines, 8);
+    // Its two adverts and its won challenge of the first food, as the events file has them.
+    auto events = ReadWholeFile(dir.path() / "analytics.jsonl");
+    ASSERT_TRUE(events) << events.message();
+    std::map<std::string, int> counts;
+    std::istringstream eventLines(*events);
+    for (std::string line; std::getline(eventLines, line);) ++counts[nlohmann::json::parse(line).at("event").get<std::string>()];
+    EXPECT_EQ(counts, (std::map<std::string, int>{{"food_unlock", 1}, {"total_ads", 2}}));
     EXPECT_EQ(hash, kExpectedHash)
         << "The game's behaviour changed: the same seeded script now gives other state lines.\n"
         << "If the change is intended, check the lines below, then store " << hash

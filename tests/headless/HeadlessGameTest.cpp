@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -23,7 +24,8 @@ namespace {
 // 2026-03-02 09:00 UTC.
 constexpr int64_t kStartMs = 1772442000000;
 
-GameOptions Options(const std::filesystem::path& dataDir, uint64_t seed, int64_t startMs = kStartMs) {
+GameOptions Options(const std::filesystem::path& dataDir, uint64_t seed, int64_t startMs = kStartMs,
+                    std::optional<int> utcOffsetSeconds = std::nullopt) {
     GameOptions options;
     options.settingsFile = test::SourceDir() / "settings/nomlet.json";
     options.streamingAssets = test::BuildDir();
@@ -31,6 +33,7 @@ GameOptions Options(const std::filesystem::path& dataDir, uint64_t seed, int64_t
     options.dataDir = dataDir;
     options.seed = seed;
     options.startUtcMs = startMs;
+    options.utcOffsetSeconds = utcOffsetSeconds;
     options.log = false;
     return options;
 }
@@ -42,11 +45,12 @@ struct Played {
     std::string errors;
 };
 
-Played Play(const std::filesystem::path& dataDir, const std::string& script, uint64_t seed = 1, int64_t startMs = kStartMs) {
+Played Play(const std::filesystem::path& dataDir, const std::string& script, uint64_t seed = 1, int64_t startMs = kStartMs,
+            std::optional<int> utcOffsetSeconds = std::nullopt) {
     std::ostringstream out, err;
     Played played;
     {
-        HeadlessGame game(Options(dataDir, seed, startMs), out, err);
+        HeadlessGame game(Options(dataDir, seed, startMs, utcOffsetSeconds), out, err);
         played.status = game.Start();
         if (played.status) {
             std::istringstream in(script);
@@ -241,6 +245,66 @@ TEST(HeadlessGameTest, WatchingAnAdvertTakesItsLengthBeforeItPays) {
         if (row.window) {
             EXPECT_EQ(played.states[2]["windows"], nlohmann::json::array({row.window}));
         }
+    }
+}
+
+// The script decides the stand-in network's next advert: skipped (closed at once, unrewarded),
+// watched, or its next load failing, which the next press finds as "no advert is ready".
+TEST(HeadlessGameTest, TheScriptDecidesTheNextAdvert) {
+    struct Row {
+        const char* label;
+        const char* script;
+        int coupons;       // ad coupons at the end
+        const char* note;  // what the run reports, if anything
+        int totalAds;      // "total_ads" lines in the events file
+    } rows[] = {
+        {"skipped", "ad skip\ndailygold\n", 0, "the advert was closed before its reward", 1},
+        {"skip taken back", "ad skip\nad watch\ndailygold\n", 1, nullptr, 1},
+        {"a load fails",
+         "ad fail\ndailygold\nwait 1\nclose GoldResultUI\nwait 0.2\nchest kitchen advert\nwait 0.2\nchest kitchen advert\n", 2,
+         "no advert is ready", 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        test::TempDir dir;
+        Played played = Play(dir.path(), std::string(row.script) + "state\n");
+        ASSERT_TRUE(played.status) << played.status.message();
+        ASSERT_EQ(played.states.size(), 1u);
+        EXPECT_EQ(played.states[0]["adCoupons"].get<int>(), row.coupons) << played.errors;
+        if (row.note) {
+            EXPECT_NE(played.errors.find(row.note), std::string::npos) << played.errors;
+        }
+        auto events = ReadWholeFile(dir / "analytics.jsonl");
+        ASSERT_TRUE(events) << events.message();
+        int lines = 0;
+        for (char c : *events) lines += c == '\n';
+        EXPECT_EQ(lines, row.totalAds) << *events;
+    }
+}
+
+// The sign-in day turns at the device's local midnight: two minutes before it in a zone eight
+// hours east of UTC, the next day's diamonds come after a wait that changes no UTC day; at UTC the
+// same wait stays within the day and a second claim is refused.
+TEST(HeadlessGameTest, SignInTurnsAtTheLocalMidnight) {
+    constexpr int64_t kLocalTwoToMidnight = 1772467080000; // 2026-03-02 15:58 UTC
+    struct Row {
+        const char* label;
+        int utcOffsetSeconds;
+        bool secondDayPays;
+    } rows[] = {{"UTC+08:00, 23:58 local", 8 * 3600, true}, {"UTC, 15:58", 0, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        test::TempDir dir;
+        Played played = Play(dir.path(), "state\nsignin\nstate\nsignin\nwait 150\nsignin\nstate\n", 1, kLocalTwoToMidnight,
+                             row.utcOffsetSeconds);
+        ASSERT_TRUE(played.status) << played.status.message();
+        ASSERT_EQ(played.states.size(), 3u);
+        const int start = played.states[0]["diamonds"].get<int>();
+        const int first = played.states[1]["diamonds"].get<int>();
+        const int last = played.states[2]["diamonds"].get<int>();
+        EXPECT_GT(first, start) << "the first day pays";
+        EXPECT_NE(played.errors.find("already signed in today"), std::string::npos) << "the same day's second claim is refused: " << played.errors;
+        EXPECT_EQ(last > first, row.secondDayPays) << played.errors;
     }
 }
 

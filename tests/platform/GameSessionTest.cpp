@@ -1,5 +1,6 @@
-// The session the window and the headless game start through: the advert network it installs for
-// the run, with the length of the build setting, and what leaving the game does to an advert.
+// The session the window and the headless game start through: the stand-in advert network it
+// installs for the run with its settings, the listener sequence an advert goes through on screen,
+// the events file, and what leaving (or dying) during an advert does to its reward.
 
 #include <gtest/gtest.h>
 
@@ -9,9 +10,16 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/AtomicFile.h"
+#include "framework/UIDriver.h"
+#include "framework/UIManager.h"
 #include "gameplay/ADManager.h"
+#include "gameplay/CSJManager.h"
 #include "platform/GameSession.h"
 #include "save/GameDoc.h"
+#include "save/SignInDoc.h"
+#include "ui/AdvertUICtrl.h"
+#include "ui/GoldResultUICtrl.h"
+#include "ui/MainUICtrl.h"
 #include "support/TempDir.h"
 
 namespace nomlet {
@@ -42,7 +50,25 @@ GameOptions Options(const test::TempDir& dir, const std::filesystem::path& setti
 
 bool NetworkInstalled() { return ADManager::HasInstance() && ADManager::Instance().Network() != nullptr; }
 
-TEST(GameSessionTest, AnAdvertPaysAfterTheSettingsLengthOfFrames) {
+// Frames until `done`, at most `limit`; -1 when it never came.
+int FramesUntil(GameBootstrap& game, const std::function<bool()>& done, int limit = 30 * 100) {
+    for (int frame = 0; frame < limit; ++frame) {
+        if (done()) return frame;
+        game.StepFrame();
+    }
+    return done() ? limit : -1;
+}
+
+int CountLines(const std::filesystem::path& file, const std::string& event) {
+    auto text = ReadWholeFile(file);
+    if (!text) return 0;
+    int count = 0;
+    for (size_t at = text->find("\"event\":\"" + event + "\""); at != std::string::npos; at = text->find("\"event\":\"" + event + "\"", at + 1)) ++count;
+    return count;
+}
+
+// The daily gold offer, watched to the end of its count-down and closed with the close button.
+TEST(GameSessionTest, AnAdvertRewardsAfterItsLengthAndItsCloseLoadsTheNext) {
     struct Row {
         const char* label;
         std::optional<nlohmann::json> ads;
@@ -57,39 +83,125 @@ TEST(GameSessionTest, AnAdvertPaysAfterTheSettingsLengthOfFrames) {
         GameBootstrap& game = session.Bootstrap();
         ASSERT_TRUE(game.Start());
         ADManager& ads = ADManager::Instance();
-        ASSERT_EQ(ads.Network(), &session.Adverts());
+        ASSERT_EQ(ads.Network(), &CSJManager::Instance());
         EXPECT_EQ(session.Adverts().LengthSeconds(), row.seconds);
+        ASSERT_GE(FramesUntil(game, [&] { return ads.IsReadyVideoAd(); }), 0) << "the start preloads an advert";
+        ASSERT_GE(FramesUntil(game, [] { return UIManager::Instance().Get<MainUICtrl>()->IsOpen(); }), 0);
 
         const int coupons = GameDoc::Doc().AdCoupon();
-        bool rewarded = false;
-        ASSERT_TRUE(ads.ShowVideoAD([&rewarded] { rewarded = true; }));
-        int frames = 0;
-        for (; !rewarded && frames < 30 * 100; ++frames) {
-            EXPECT_FALSE(ads.IsReadyVideoAd()) << "a second advert while one plays";
-            game.StepFrame();
-        }
-        EXPECT_TRUE(rewarded);
+        const int claims = SignInDoc::Doc().DailyGoldClaimCount();
+        ASSERT_TRUE(ads.ShowVideoAD(AdOffer{MainUICtrl::kDailyGoldOffer}));
+        AdvertUICtrl* window = UIManager::Instance().Get<AdvertUICtrl>();
+        const int frames = FramesUntil(game, [&] { return session.Adverts().Rewarded(); });
         EXPECT_NEAR(frames / 30.0, row.seconds, 1.5 / 30);
         EXPECT_EQ(GameDoc::Doc().AdCoupon(), coupons + 1);
-        EXPECT_TRUE(ads.IsReadyVideoAd());
+        EXPECT_EQ(SignInDoc::Doc().DailyGoldClaimCount(), claims + 1);
+        EXPECT_FALSE(GameDoc::Doc().PendingAd());
+        game.StepFrame();
+        EXPECT_TRUE(window->IsOpen()) << "the advert stays until the viewer closes it";
+        // The advert covers the game: a tap on the main screen reaches the advert, not the button.
+        auto tap = UIDriver::Click("MainUI:EatBtn");
+        ASSERT_TRUE(tap) << tap.message();
+        EXPECT_NE(tap->hit.find("AdvertUI"), std::string::npos) << tap->hit;
+        EXPECT_TRUE(tap->clicked.empty()) << tap->clicked;
+        EXPECT_TRUE(ads.IsShowingVideoAd());
+
+        ASSERT_TRUE(window->OnCloseBtn());
+        EXPECT_FALSE(ads.IsShowingVideoAd());
+        EXPECT_GE(FramesUntil(game, [&] { return ads.IsReadyVideoAd(); }), 0) << "the close preloads the next";
+        EXPECT_EQ(GameDoc::Doc().AdCoupon(), coupons + 1);
+        EXPECT_EQ(CountLines(dir / "data" / StandInAnalytics::kFileName, "total_ads"), 1);
 
         ASSERT_TRUE(game.Shutdown());
         EXPECT_FALSE(NetworkInstalled());
     }
 }
 
-// A length the network cannot play is an error of the start, before any document is touched.
-TEST(GameSessionTest, ABadAdvertLengthStopsTheStart) {
+// The network's settings and the script's decisions: what the viewer gets, and when the next
+// advert is ready.
+TEST(GameSessionTest, FillLatencyFailureAndEarlyCloseFollowTheSettings) {
     struct Row {
-        nlohmann::json seconds;
-        const char* expected;
-    } rows[] = {{"soon", "setting ads.standInSeconds must be a number"},
-                {-1, "setting ads.standInSeconds must be 0 to 600 seconds, not -1"},
-                {601, "setting ads.standInSeconds must be 0 to 600 seconds, not 601"}};
+        const char* label;
+        nlohmann::json ads;
+        bool failNext, skipNext;
+        bool readyAtStart;    // an advert is in stock half a second after the start
+        bool rewarded;        // the advert shown (once one is ready) pays
+    } rows[] = {
+        {"watched", {{"standInSeconds", 2}}, false, false, true, true},
+        {"slow load", {{"standInSeconds", 2}, {"loadSeconds", 5}}, false, false, false, true},
+        {"no fill", {{"standInSeconds", 2}, {"fill", 0}}, false, false, false, false},
+        {"start fails", {{"standInSeconds", 2}, {"startFails", true}}, false, false, false, true},
+        {"viewer leaves after 1 s", {{"standInSeconds", 2}, {"closeEarlySeconds", 1}}, false, false, true, false},
+        {"skipped by the script", {{"standInSeconds", 2}}, false, true, true, false},
+    };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.seconds.dump());
+        SCOPED_TRACE(row.label);
         test::TempDir dir;
-        GameSession session(Options(dir, SettingsWith(dir, nlohmann::json{{"standInSeconds", row.seconds}})));
+        GameSession session(Options(dir, SettingsWith(dir, row.ads)));
+        GameBootstrap& game = session.Bootstrap();
+        ASSERT_TRUE(game.Start());
+        ADManager& ads = ADManager::Instance();
+        for (int frame = 0; frame < 20; ++frame) game.StepFrame();
+        EXPECT_EQ(CSJManager::Instance().rewardAdList.size(), row.readyAtStart ? 1u : 0u);
+        if (row.skipNext) session.Adverts().SkipNextAdvert();
+        // A refused press starts the load it lacked; the player presses again later.
+        const int ready = FramesUntil(game, [&] { return ads.IsReadyVideoAd(); }, 30 * 10);
+        if (ready < 0) {
+            EXPECT_FALSE(row.rewarded);
+            EXPECT_EQ(ads.ShowVideoAD(AdOffer{MainUICtrl::kDailyGoldOffer}).message(), "no advert is ready");
+            ASSERT_TRUE(game.Shutdown());
+            continue;
+        }
+        const int coupons = GameDoc::Doc().AdCoupon();
+        ASSERT_TRUE(ads.ShowVideoAD(AdOffer{MainUICtrl::kDailyGoldOffer}));
+        FramesUntil(game, [&] { return session.Adverts().Rewarded() || !ads.IsShowingVideoAd(); }, 30 * 5);
+        EXPECT_EQ(GameDoc::Doc().AdCoupon(), coupons + (row.rewarded ? 1 : 0));
+        if (!row.rewarded) {
+            EXPECT_FALSE(ads.IsShowingVideoAd()) << "closed by the viewer";
+            EXPECT_FALSE(UIManager::Instance().Get<AdvertUICtrl>()->IsOpen());
+        }
+        EXPECT_EQ(CountLines(dir / "data" / StandInAnalytics::kFileName, "total_ads"), 1) << "counted at the show";
+        ASSERT_TRUE(game.Shutdown());
+    }
+}
+
+// A load that fails leaves the stock empty until the next press asks again.
+TEST(GameSessionTest, AFailedLoadIsAskedForAgainByTheNextPress) {
+    test::TempDir dir;
+    GameSession session(Options(dir, SettingsWith(dir, nlohmann::json{{"standInSeconds", 0}})));
+    GameBootstrap& game = session.Bootstrap();
+    ASSERT_TRUE(game.Start());
+    ADManager& ads = ADManager::Instance();
+    ASSERT_GE(FramesUntil(game, [&] { return ads.IsReadyVideoAd(); }), 0);
+    session.Adverts().FailNextLoad();
+    ASSERT_TRUE(ads.ShowVideoAD(AdOffer{MainUICtrl::kDailyGoldOffer}));
+    game.StepFrame();
+    ASSERT_TRUE(UIManager::Instance().Get<AdvertUICtrl>()->OnCloseBtn());
+    for (int frame = 0; frame < 30; ++frame) game.StepFrame();
+    EXPECT_EQ(session.Adverts().Loads(), 2);
+    EXPECT_FALSE(CSJManager::Instance().loadingRewardAd) << "the failed load is over";
+    EXPECT_FALSE(ads.ShowVideoAD(AdOffer{MainUICtrl::kDailyGoldOffer}));
+    EXPECT_EQ(session.Adverts().Loads(), 3) << "the refused press asked for one";
+    EXPECT_GE(FramesUntil(game, [&] { return ads.IsReadyVideoAd(); }), 0);
+    ASSERT_TRUE(game.Shutdown());
+}
+
+// A length the network cannot play is an error of the start, before any document is touched.
+TEST(GameSessionTest, ABadAdvertSettingStopsTheStart) {
+    struct Row {
+        nlohmann::json ads;
+        const char* expected;
+    } rows[] = {{{{"standInSeconds", "soon"}}, "setting ads.standInSeconds must be a number"},
+                {{{"standInSeconds", -1}}, "setting ads.standInSeconds must be 0 to 600 seconds, not -1"},
+                {{{"standInSeconds", 601}}, "setting ads.standInSeconds must be 0 to 600 seconds, not 601"},
+                {{{"fill", 1.5}}, "setting ads.fill must be 0 to 1, not 1.5"},
+                {{{"loadSeconds", -2}}, "setting ads.loadSeconds must be 0 to 60 seconds, not -2"},
+                {{{"startFails", "no"}}, "ads.startFails"},
+                {{{"rewardSlotId", 5}}, "ads.rewardSlotId"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.ads.dump());
+        test::TempDir dir;
+        GameSession session(Options(dir, SettingsWith(dir, row.ads)));
         Status started = session.Bootstrap().Start();
         ASSERT_FALSE(started);
         EXPECT_NE(started.message().find(row.expected), std::string::npos) << started.message();
@@ -101,16 +213,90 @@ TEST(GameSessionTest, ABadAdvertLengthStopsTheStart) {
 
 TEST(GameSessionTest, LeavingDuringAnAdvertDropsItUnrewarded) {
     test::TempDir dir;
-    GameSession session(Options(dir, SettingsWith(dir, std::nullopt)));
-    GameBootstrap& game = session.Bootstrap();
-    ASSERT_TRUE(game.Start());
-    bool rewarded = false;
-    ASSERT_TRUE(ADManager::Instance().ShowVideoAD([&rewarded] { rewarded = true; }));
-    for (int frame = 0; frame < 30; ++frame) game.StepFrame();
-    ASSERT_TRUE(game.Shutdown());
-    EXPECT_FALSE(rewarded);
-    EXPECT_FALSE(session.Adverts().IsShowing());
-    EXPECT_FALSE(NetworkInstalled());
+    const auto settings = SettingsWith(dir, std::nullopt);
+    {
+        GameSession session(Options(dir, settings));
+        GameBootstrap& game = session.Bootstrap();
+        ASSERT_TRUE(game.Start());
+        ASSERT_GE(FramesUntil(game, [] { return ADManager::Instance().IsReadyVideoAd(); }), 0);
+        ASSERT_TRUE(ADManager::Instance().ShowVideoAD(AdOffer{MainUICtrl::kDailyGoldOffer}));
+        for (int frame = 0; frame < 30; ++frame) game.StepFrame();
+        ASSERT_TRUE(game.Shutdown());
+        EXPECT_FALSE(session.Adverts().IsShowing());
+        EXPECT_FALSE(NetworkInstalled());
+    }
+    GameSession again(Options(dir, settings));
+    ASSERT_TRUE(again.Bootstrap().Start());
+    EXPECT_EQ(GameDoc::Doc().AdCoupon(), 0) << "an unconfirmed view grants nothing";
+    EXPECT_EQ(SignInDoc::Doc().DailyGoldClaimCount(), 0);
+    EXPECT_FALSE(GameDoc::Doc().PendingAd());
+}
+
+// The game dies (its data folder is copied as it stands on disk) at a moment of an advert; the
+// next start from that copy grants the reward once if the view was confirmed, never twice.
+TEST(GameSessionTest, AGameKilledAroundTheVerdictGrantsTheRewardOnce) {
+    enum class Kill { DuringPlay, AtTheGrant, BeforeTheClose, AfterTheClose };
+    struct Row {
+        const char* label;
+        Kill kill;
+        int coupons, claims;
+    } rows[] = {{"during the count-down", Kill::DuringPlay, 0, 0},
+                {"between the verdict and the grant", Kill::AtTheGrant, 1, 1},
+                {"between the verdict and the close", Kill::BeforeTheClose, 1, 1},
+                {"after the close", Kill::AfterTheClose, 1, 1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        test::TempDir dir;
+        const auto settings = SettingsWith(dir, nlohmann::json{{"standInSeconds", 2}});
+        const std::filesystem::path copy = dir / "killed";
+        auto kill = [&] {
+            std::filesystem::copy(dir / "data", copy, std::filesystem::copy_options::recursive);
+            std::filesystem::remove(copy / StandInAnalytics::kFileName);
+        };
+        {
+            GameSession session(Options(dir, settings));
+            GameBootstrap& game = session.Bootstrap();
+            ASSERT_TRUE(game.Start());
+            ADManager& ads = ADManager::Instance();
+            if (row.kill == Kill::AtTheGrant) {
+                ads.RegisterOffer(MainUICtrl::kDailyGoldOffer, [&](int32_t) {
+                    kill();
+                    UIManager::Instance().Get<MainUICtrl>()->GrantDailyGold();
+                });
+            }
+            ASSERT_GE(FramesUntil(game, [&] { return ads.IsReadyVideoAd(); }), 0);
+            ASSERT_TRUE(ads.ShowVideoAD(AdOffer{MainUICtrl::kDailyGoldOffer}));
+            if (row.kill == Kill::DuringPlay) {
+                for (int frame = 0; frame < 30; ++frame) game.StepFrame();
+                kill();
+            }
+            ASSERT_GE(FramesUntil(game, [&] { return session.Adverts().Rewarded(); }), 0);
+            if (row.kill == Kill::BeforeTheClose) kill();
+            game.StepFrame();
+            ASSERT_TRUE(UIManager::Instance().Get<AdvertUICtrl>()->OnCloseBtn());
+            game.StepFrame();
+            if (row.kill == Kill::AfterTheClose) kill();
+            ASSERT_TRUE(game.Shutdown());
+        }
+        GameOptions options = Options(dir, settings);
+        options.dataDir = copy;
+        GameSession again(options);
+        ASSERT_TRUE(again.Bootstrap().Start());
+        EXPECT_EQ(GameDoc::Doc().AdCoupon(), row.coupons);
+        EXPECT_EQ(SignInDoc::Doc().DailyGoldClaimCount(), row.claims);
+        EXPECT_FALSE(GameDoc::Doc().PendingAd());
+        // The gold of the claim is offered again until its result window is claimed.
+        GoldResultUICtrl* result = UIManager::Instance().Get<GoldResultUICtrl>();
+        const bool offered = FramesUntil(again.Bootstrap(), [&] { return result->IsOpen(); }, 60) >= 0;
+        EXPECT_EQ(offered, row.claims > 0);
+        if (offered) {
+            EXPECT_GT(result->gold, 0);
+            EXPECT_EQ(result->gold, GameDoc::Doc().UnclaimedGold());
+            ASSERT_TRUE(result->Claim());
+            EXPECT_EQ(GameDoc::Doc().UnclaimedGold(), 0);
+        }
+        ASSERT_TRUE(again.Bootstrap().Shutdown());
+    }
 }
 
 } // namespace

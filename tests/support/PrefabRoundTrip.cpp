@@ -129,12 +129,14 @@ const std::set<std::string>& ScreenAndDataTypes() {
     static const std::set<std::string> types = {
         "MainUI", "AttributeUI", "AttributeTypeItem", "AgeUI", "AgeUIEquipItem", "AgeUpgradeUI", "AgeUpgradeAttributeItem",
         "FoodUI", "FoodTypeItem", "UnlockUI", "EquipUI", "EquipTypeItem", "EquipItem", "GetItemUI", "ChestUI", "ChestListItem",
-        "ChestInfoItem", "SignInUI", "SignInItem", "AchieveUI", "AchieveItem", "OfflineUI", "GoldResultUI", "ChallengeResultUI",
+        "ChestInfoItem", "SignInUI", "SignInItem", "AchieveUI", "AchieveItem", "OfflineUI", "GoldResultUI", "ChallengeResultUI", "AdvertUI",
         "TipsUI", "ShopUI", "ShopListItem", "SettingUI", "RankUI", "RankItem", "ConsoleUI", "TestView", "GalleryUI", "GalleryListItem",
         // The labels' localization (the services layer).
         "LocalizationBehaviour", "LocalizationRawImage", "LocalizationTMPFont", "LocalizationTMPUGUIFont",
         // The game's icon lists, read by the game rules as data.
-        "CommonConfig"};
+        "CommonConfig",
+        // The red badges on the menu toggles (the gameplay layer).
+        "RedPointBehaviour"};
     return types;
 }
 

@@ -180,6 +180,12 @@ TEST_F(ScreensTest, AchievementClaimsFollowTheirLevelTable) {
     ASSERT_TRUE(screen->OnClickClaim(0));
     EXPECT_EQ(GameDoc::Doc().Diamonds(), diamonds + levels[0][1]);
     EXPECT_EQ(AchievementDoc::Doc().GetAchievementLevel(0), 1);
+    // The same level claimed again pays nothing more.
+    if (AttributeDoc::Doc().GetAttributeLevel(0) < levels[1][0]) {
+        EXPECT_FALSE(screen->OnClickClaim(0));
+        EXPECT_EQ(GameDoc::Doc().Diamonds(), diamonds + levels[0][1]);
+        EXPECT_EQ(AchievementDoc::Doc().GetAchievementLevel(0), 1);
+    }
 }
 
 } // namespace
