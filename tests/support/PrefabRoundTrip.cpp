@@ -133,6 +133,8 @@ const std::set<std::string>& ScreenAndDataTypes() {
         "TipsUI", "ShopUI", "ShopListItem", "SettingUI", "RankUI", "RankItem", "ConsoleUI", "TestView", "GalleryUI", "GalleryListItem",
         // The labels' localization (the services layer).
         "LocalizationBehaviour", "LocalizationRawImage", "LocalizationTMPFont", "LocalizationTMPUGUIFont",
+        // The buttons' click sounds (the services layer).
+        "UIButtonSound", "EffectSound",
         // The game's icon lists, read by the game rules as data.
         "CommonConfig",
         // The red badges on the menu toggles (the gameplay layer).

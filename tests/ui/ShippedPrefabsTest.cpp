@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "engine/AnimatorAssets.h"
 #include "engine/AtomicFile.h"
@@ -52,6 +55,39 @@ TEST(ShippedPrefabsTest, EveryPrefabReadsAsItIsWritten) {
     AnimatorAssets::SetSource(nullptr);
     engine.Step(0);
     EXPECT_GE(prefabs, 30u);
+}
+
+// Every button and toggle of a window clicks when pressed, with a sound the game ships; the three
+// tap buttons are left silent because the eating itself sounds.
+TEST(ShippedPrefabsTest, EveryButtonClicksWithAShippedSound) {
+    const std::set<std::string> silent = {"EatBtn", "ChewBtn", "DigestBtn"};
+    std::vector<std::string> faults;
+    const auto walk = [&](const auto& self, const nlohmann::json& node, const std::string& where) -> void {
+        const std::string path = where + "/" + node.value("name", std::string("?"));
+        bool pressable = false;
+        std::vector<std::string> sounds;
+        for (const auto& component : node.value("components", nlohmann::json::array())) {
+            const std::string type = component.value("type", std::string());
+            if (type == "Button" || type == "Toggle") pressable = true;
+            if (type == "UIButtonSound") sounds.push_back(component.value("soundPath", std::string()));
+        }
+        if (pressable && !silent.count(node.value("name", std::string())) && sounds.size() != 1) {
+            faults.push_back(path + ": " + std::to_string(sounds.size()) + " click sounds");
+        }
+        for (const std::string& sound : sounds) {
+            if (!std::filesystem::exists(test::SourceDir() / "data/Audio" / (sound + ".json"))) {
+                faults.push_back(path + ": no sound template \"" + sound + "\"");
+            }
+        }
+        for (const auto& child : node.value("children", nlohmann::json::array())) self(self, child, path);
+    };
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(test::SourceDir() / "data/Prefab/UI")) {
+        if (entry.path().extension() != ".json" || entry.path().parent_path().filename() == "Test") continue;
+        auto bytes = ReadWholeFile(entry.path());
+        ASSERT_TRUE(bytes) << bytes.message();
+        walk(walk, nlohmann::json::parse(*bytes), entry.path().filename().string());
+    }
+    EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
 }
 
 } // namespace
