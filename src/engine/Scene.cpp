@@ -65,7 +65,7 @@ void Scene::UpdateComponents() {
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (!c || c->owner_->destroyPending_ || !c->IsActiveAndEnabled()) continue;
+        if (!c || (c->started_ && !c->walkUpdate_) || c->owner_->destroyPending_ || !c->IsActiveAndEnabled()) continue;
         if (!c->started_) {
             c->started_ = true;
             c->Start();
@@ -79,7 +79,7 @@ void Scene::LateUpdateComponents() {
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (!c || !c->started_ || c->owner_->destroyPending_ || !c->IsActiveAndEnabled()) continue;
+        if (!c || !c->started_ || !c->walkLateUpdate_ || c->owner_->destroyPending_ || !c->IsActiveAndEnabled()) continue;
         c->LateUpdate();
     }
 }
