@@ -41,8 +41,8 @@ private:
     fs::path path_;
 };
 
-// Starts `argv`, writes `input` to its stdin and returns the seconds until its stdout has given
-// `lines` newlines (or ended); then closes its stdin and waits for it. Negative on failure.
+// Starts `argv`, writes `input` to its stdin and closes it, and returns the seconds until its
+// stdout has given `lines` newlines (or ended); then waits for it. Negative on failure.
 double TimeUntilOutput(const std::vector<std::string>& args, const std::string& input, int lines) {
     int in[2], out[2];
     if (::pipe(in) != 0 || ::pipe(out) != 0) return -1;
@@ -66,7 +66,9 @@ double TimeUntilOutput(const std::vector<std::string>& args, const std::string& 
         ::close(out[0]);
         return -1;
     }
+    // The whole input at once, then its end: a script is read to its end before it runs.
     if (!input.empty() && ::write(in[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) lines = 0;
+    ::close(in[1]);
     char buffer[4096];
     for (int seen = 0; seen < lines;) {
         const ssize_t n = ::read(out[0], buffer, sizeof buffer);
@@ -74,7 +76,6 @@ double TimeUntilOutput(const std::vector<std::string>& args, const std::string& 
         for (ssize_t i = 0; i < n; ++i) seen += buffer[i] == '\n';
     }
     const auto done = std::chrono::steady_clock::now();
-    ::close(in[1]);
     while (::read(out[0], buffer, sizeof buffer) > 0) {
     }
     ::close(out[0]);

@@ -25,6 +25,8 @@ struct Figure {
     const char* program;   // bench_<program>
     const char* benchmark; // the name before any "/arg" or "/manual_time"
     const char* counter;   // null: the iteration's real time
+    double scale = 1;      // a counter's value times this is in `unit`
+    const char* unit = "";
 };
 
 // How the ratio reads: the figure over its reference ("x as long"), or the reference over the
@@ -48,17 +50,17 @@ const Row kRows[] = {
      Figure{"save_pass", "BM_DumpEightDocuments", nullptr}, Ratio::Slower, "<= 2x the plain dump"},
     {"Serialising the 8 documents", {"save_pass", "BM_SerializeAllDocuments", nullptr},
      Figure{"save_pass", "BM_DumpEightDocuments", nullptr}, Ratio::Slower, "-"},
-    {"Save pass, workers until written", {"save_pass", "BM_SavePassAllDirty", "workers_us"}, std::nullopt,
+    {"Save pass, workers until written", {"save_pass", "BM_SavePassAllDirty", "workers_us", 1, "us"}, std::nullopt,
      Ratio::Slower, "-"},
     {"Load of the 7 binary tables vs JSON", {"config_load", "BM_LoadBinaryTables", nullptr},
      Figure{"config_load", "BM_ParseJsonTables", nullptr}, Ratio::Faster, ">= 20x faster than JSON"},
     {"Load of the 7 binary tables vs copying their bytes", {"config_load", "BM_LoadBinaryTables", nullptr},
      Figure{"config_load", "BM_CopyTableBytes", nullptr}, Ratio::Slower, "-"},
-    {"Headless bot, game seconds per second", {"headless_bot", "BM_ActiveBotFirstHalfHour", "game_s_per_s"},
+    {"Headless bot, game seconds per second", {"headless_bot", "BM_ActiveBotFirstHalfHour", "game_s_per_s", 1, "game s/s"},
      std::nullopt, Ratio::Slower, ">= 20000"},
-    {"Frame, ns per component with an idle Update", {"engine_step", "BM_EngineStep", "ns_per_component"},
+    {"Frame, ns per component with an idle Update", {"engine_step", "BM_EngineStep", "ns_per_component", 1e9, "ns"},
      std::nullopt, Ratio::Slower, "-"},
-    {"Frame, ns per component with no per-frame hook", {"engine_step", "BM_EngineStepNoHooks", "ns_per_component"},
+    {"Frame, ns per component with no per-frame hook", {"engine_step", "BM_EngineStepNoHooks", "ns_per_component", 1e9, "ns"},
      std::nullopt, Ratio::Slower, "-"},
     {"Save cipher, 4 KB", {"save_cipher", "BM_SaveCipherEncrypt4K", nullptr},
      Figure{"save_cipher", "BM_BareEvpEncrypt4K", nullptr}, Ratio::Slower, "<= 1.2x bare EVP"},
@@ -104,7 +106,7 @@ std::optional<double> Lookup(const std::map<std::string, json>& results, const F
 std::string Format(const Figure& figure, double value) {
     char text[64];
     if (figure.counter) {
-        std::snprintf(text, sizeof text, "%.4g %s", value, figure.counter);
+        std::snprintf(text, sizeof text, "%.4g %s", value * figure.scale, figure.unit);
     } else if (value >= 1e6) {
         std::snprintf(text, sizeof text, "%.3g ms", value / 1e6);
     } else if (value >= 1e3) {
