@@ -23,6 +23,13 @@ constexpr bool IsEquipId(int32_t id) {
     return id > 0 && IsEquipSlot(EquipSlotOf(id)) && EquipLevelOf(id) >= 1 && EquipLevelOf(id) <= kEquipLevelCount;
 }
 
+// Where an item's Icon names its assets: its icon in lists, its picture in the scene and, for
+// the chair slot (whose item stands in the scene as an object of its own), its scene template.
+inline constexpr std::string_view kEquipIconFolder = "Sprite/EquipIcon/";
+inline constexpr std::string_view kEquipSpriteFolder = "Sprite/EquipSprite/";
+inline constexpr std::string_view kEquipPrefabFolder = "Prefab/Equip/";
+inline constexpr int kEquipPrefabSlot = 7;
+
 // The localization key of slot `slot`'s name ("equipment_knife" ... "equipment_desk"; any other
 // number gives the last slot's). An item's name is this key followed by its level
 // ("equipment_knife7").

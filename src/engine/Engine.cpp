@@ -5,6 +5,7 @@
 
 #include "engine/Log.h"
 #include "engine/NullAudioDevice.h"
+#include "engine/NullClipboard.h"
 
 namespace nomlet {
 
@@ -18,6 +19,7 @@ Engine::Engine(EngineOptions options)
       random_(options.seed),
       preferences_(options.preferences ? std::move(*options.preferences) : Preferences()),
       renderer_(options.renderer ? std::move(options.renderer) : std::make_unique<NullRenderer>()),
+      clipboard_(options.clipboard ? std::move(options.clipboard) : std::make_unique<NullClipboard>()),
       audio_(options.audio ? std::move(options.audio) : std::make_unique<NullAudioDevice>()),
       workers_(std::make_unique<WorkerPool>(options.workerThreads)),
       scene_(std::make_unique<Scene>()),
@@ -54,6 +56,10 @@ bool Engine::HasCurrent() { return gCurrent != nullptr; }
 
 void Engine::SetRenderer(std::unique_ptr<IRenderer> renderer) {
     renderer_ = renderer ? std::move(renderer) : std::make_unique<NullRenderer>();
+}
+
+void Engine::SetClipboard(std::unique_ptr<IClipboard> clipboard) {
+    clipboard_ = clipboard ? std::move(clipboard) : std::make_unique<NullClipboard>();
 }
 
 void Engine::SetAudio(std::unique_ptr<IAudioDevice> audio) {

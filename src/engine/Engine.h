@@ -23,6 +23,7 @@
 #include "engine/FrameClock.h"
 #include "engine/HttpClient.h"
 #include "engine/IAudioDevice.h"
+#include "engine/IClipboard.h"
 #include "engine/Input.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
@@ -40,6 +41,7 @@ struct EngineOptions {
     uint64_t seed = 1;
     std::unique_ptr<IRenderer> renderer;         // default: the null renderer
     std::unique_ptr<IAudioDevice> audio;         // default: the null audio device
+    std::unique_ptr<IClipboard> clipboard;       // default: an in-memory clipboard
     size_t workerThreads = 2;
     std::optional<Preferences> preferences;      // default: in memory only
 };
@@ -79,6 +81,9 @@ public:
     IAudioDevice& Audio() { return *audio_; }
     // Replaces the device (null: the null device); clips and voices of the old one are gone.
     void SetAudio(std::unique_ptr<IAudioDevice> audio);
+    IClipboard& Clipboard() { return *clipboard_; }
+    // Null gives the in-memory clipboard back.
+    void SetClipboard(std::unique_ptr<IClipboard> clipboard);
 
     // Work that runs after every late update (the save pass). The hook is removed when the returned
     // object is destroyed.
@@ -102,6 +107,7 @@ private:
     InputQueue input_;
     bool hasFocus_ = true;
     std::unique_ptr<IRenderer> renderer_;
+    std::unique_ptr<IClipboard> clipboard_;
     std::unique_ptr<IAudioDevice> audio_; // outlives the scene: components stop their voices as it goes
     TaskScheduler scheduler_;
     // Declared after the scheduler so that it is destroyed first: jobs finish while the scheduler

@@ -43,6 +43,7 @@ void Prune(UIManager::WindowList& list) {
 // The template the layer roots are cloned from when the UIRoot resource cannot be read.
 GameObject* BuildDefaultRoot() {
     GameObject* root = GameObject::Create("UIRoot");
+    GameObject::Create("UICamera", root);
     GameObject* layer = GameObject::Create("Template", root);
     layer->AddComponent<RectTransform>()->Stretch();
     layer->AddComponent<Canvas>();
@@ -97,6 +98,11 @@ void UIManager::BuildRoot() {
     if (!made) made = BuildDefaultRoot();
     made->DontDestroyOnLoad();
     root = Handle<GameObject>(made);
+    if (GameObject* camera = made->Find("UICamera")) {
+        uiCamera_ = Handle<GameObject>(camera);
+    } else {
+        uiCamera_ = Handle<GameObject>(GameObject::Create("UICamera", made));
+    }
 
     GameObject* layerTemplate = made->Find("Template");
     for (int k = 0; k < kWinSortingGroupCount; ++k) {

@@ -87,6 +87,9 @@ public:
     // The layer's root node, or nullptr for Count (or before Initialize).
     GameObject* GetRoot(EWinSortingGroup group) const;
     GameObject* Root() const { return root.Get(); }
+    // The UI root's camera node ("UICamera"): the UI is drawn in reference pixels by its canvases,
+    // so the node carries no component of its own; kept for whatever needs the UI's camera.
+    GameObject* UICamera() const { return uiCamera_.Get(); }
     GameObject* TouchBlocker() const { return m_touchBlocker.Get(); }
 
     // Bookkeeping of openings and closings.
@@ -142,6 +145,7 @@ private:
     std::map<EWinSortingGroup, Handle<GameObject>> sortingRoot;
     std::map<std::type_index, Handle<BaseUI<>>> UIList;
     Handle<GameObject> root;
+    Handle<GameObject> uiCamera_;
     Handle<GameObject> m_touchBlocker;
     int blockCount = 0;
 

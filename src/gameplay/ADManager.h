@@ -25,6 +25,8 @@ public:
     void SetAnalytics(AnalyticsSink sink) { analytics_ = std::move(sink); }
 
     bool IsReadyVideoAd();
+    // An advert is playing: its verdict (and so its reward) has not come yet.
+    bool IsShowingVideoAd() const { return network_ && network_->IsShowing(); }
     // Shows an advert; `onReward` runs when the network grants the reward, then one ad coupon is
     // added. With no advert ready nothing is shown, `onReward` never runs, and the error says so.
     [[nodiscard]] Status ShowVideoAD(std::function<void()> onReward);

@@ -26,7 +26,7 @@ namespace nomlet {
 namespace {
 
 constexpr int kSpriteSlots[] = {1, 3, 5, 6, 8};
-constexpr int kObjectSlot = 7;
+constexpr int kObjectSlot = kEquipPrefabSlot;
 constexpr int kHeadSlot = 2;
 constexpr int kBodySlot = 4;
 

@@ -92,7 +92,15 @@ void GameManager::Update() {
     if (gameTimeTickInterval.Update(IntervalRunner::kForever)) CheckNewDay();
 }
 
-void GameManager::StampOfflineDate() { OfflineDoc::Doc().SetOfflineDate(ServerTime()); }
+void GameManager::StampOfflineDate() {
+    OfflineDoc& doc = OfflineDoc::Doc();
+    if (!offlineDateAtStart_) offlineDateAtStart_ = doc.OfflineDate();
+    doc.SetOfflineDate(ServerTime());
+}
+
+DateTime GameManager::OfflineDateAtStart() const {
+    return offlineDateAtStart_ ? *offlineDateAtStart_ : OfflineDoc::Doc().OfflineDate();
+}
 
 void GameManager::CheckNewDay() {
     const DateTime now = ServerTime();

@@ -50,6 +50,10 @@ public:
     // Sets the offline document's OfflineDate to ServerTime(): every 30 seconds, on losing the
     // focus and when the game is left.
     void StampOfflineDate();
+    // The OfflineDate the game started with: the last stamp of the previous run, kept when this
+    // run's first stamp (on the first frame) overwrites the document's. The offer of offline
+    // earnings at the start counts from it. Before that stamp: the document's date.
+    DateTime OfflineDateAtStart() const;
 
     // The time at the last synchronisation moved on by the device clock since, plus timeOffset; a
     // local time of the device's zone. Before any synchronisation: the device's local now plus
@@ -83,6 +87,7 @@ private:
     DateTime serverTime_;       // the source's time, in the device's zone, at the last synchronisation
     IntervalRunner gameTimeTickInterval{1, 0, false};     // the once-a-second day check
     IntervalRunner offlineDateSaveInterval{30, 30, false}; // the offline stamp, first on the first frame
+    std::optional<DateTime> offlineDateAtStart_; // kept by the first stamp
     std::string timeSourceUrl_;
     // The handlers of OnDateReceived, all under one key.
     detail::EventChannel<int> dateReceivedHandlers_;

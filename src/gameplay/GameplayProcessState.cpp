@@ -14,6 +14,8 @@ void RegisterGameplayProcessState() {
     ProcessState::Register("gameplay.Tools", [] {
         Tools::SetCommonConfig(nullptr);
         Tools::SetTipsHandler({});
+        Tools::SetBuildVersion({});
+        Tools::ForgetScreenFade();
     });
     ProcessState::Register("gameplay.Sfx", [] { Sfx::SetPlayer(nullptr); });
 }

@@ -17,6 +17,8 @@ public:
     // Shows the newest loaded advert; `result` runs once with whether the reward was granted
     // (at once with false when none is loaded).
     virtual void ShowRewardAd(std::function<void(bool rewarded)> result) = 0;
+    // True while a shown advert covers the game and its verdict has not come.
+    virtual bool IsShowing() const { return false; }
 
 protected:
     IRewardedAds() = default;

@@ -8,10 +8,14 @@
 #include <limits>
 
 #include "config/ConfigManager.h"
+#include "config/EquipSlots.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "framework/EventName.h"
 #include "framework/GlobalEvent.h"
 #include "framework/RandomUtils.h"
+#include "framework/ScreenFade.h"
+#include "framework/UIManager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/Sfx.h"
 #include "save/AchievementDoc.h"
@@ -394,15 +398,68 @@ std::string Tools::GetFoodIcon(int id) {
     return icon ? *icon : std::string();
 }
 
-std::string Tools::GetEquipIconPath(int id) { return "Sprite/EquipIcon/" + EquipRow(id).Icon; }
-std::string Tools::GetEquipSpritePath(int id) { return "Sprite/EquipSprite/" + EquipRow(id).Icon; }
-std::string Tools::GetEquipPrefabPath(int id) { return "Prefab/Equip/" + EquipRow(id).Icon; }
+std::string Tools::GetEquipIconPath(int id) { return std::string(kEquipIconFolder) + EquipRow(id).Icon; }
+std::string Tools::GetEquipSpritePath(int id) { return std::string(kEquipSpriteFolder) + EquipRow(id).Icon; }
+std::string Tools::GetEquipPrefabPath(int id) { return std::string(kEquipPrefabFolder) + EquipRow(id).Icon; }
 
 void Tools::SetEquipIcon(SpriteAsyncLoader& loader, int id) { loader.Set(GetEquipIconPath(id)); }
 void Tools::SetEquipSprite(SpriteAsyncLoader& loader, int id) { loader.Set(GetEquipSpritePath(id)); }
 void Tools::SetEquipPrefab(PrefabAsyncLoader& loader, int id) { loader.Set(GetEquipPrefabPath(id)); }
 
 std::string Tools::GetLocalString(std::string_view key) { return Localization::GetLocalString(key); }
+
+namespace {
+constexpr int64_t kTicksPerMs = 10'000;
+
+int64_t UtcMsOf(const DateTime& date) { return (date.ToUniversalTime().Ticks() - DateTime::kUnixEpochTicks) / kTicksPerMs; }
+
+std::string& BuildVersion() {
+    static std::string version;
+    return version;
+}
+
+// Whether a fade holds one block of the window manager's touches. A fade that replaces a running
+// one takes over its block (the overlay calls only the latest callback), so one block is raised
+// however many fades start and lowered once, when the last one ends.
+bool& FadeHoldsBlock() {
+    static bool held = false;
+    return held;
+}
+
+void FadeWithTouchesBlocked(void (*fade)(float, std::function<void()>), std::function<void()> onFinished) {
+    if (!FadeHoldsBlock()) {
+        UIManager::Instance().BlockTouch(true);
+        FadeHoldsBlock() = true;
+    }
+    fade(1, [onFinished = std::move(onFinished)] {
+        if (FadeHoldsBlock()) {
+            FadeHoldsBlock() = false;
+            if (UIManager::Exists()) UIManager::Instance().BlockTouch(false);
+        }
+        if (onFinished) onFinished();
+    });
+}
+} // namespace
+
+int64_t Tools::GetTimeStamp() { return UtcMsOf(GameManager::Instance().ServerTime()); }
+
+int64_t Tools::GetTimeStampForSecond() { return GetTimeStamp() / 1000; }
+
+int64_t Tools::GetTimeStampForSecond(const DateTime& date) { return UtcMsOf(date) / 1000; }
+
+void Tools::ScreenFadeIn(std::function<void()> onFinished) { FadeWithTouchesBlocked(&ScreenFade::FadeIn, std::move(onFinished)); }
+
+void Tools::ScreenFadeOut(std::function<void()> onFinished) { FadeWithTouchesBlocked(&ScreenFade::FadeOut, std::move(onFinished)); }
+
+void Tools::ForgetScreenFade() { FadeHoldsBlock() = false; }
+
+std::string Tools::GetBuildVersion() { return BuildVersion(); }
+
+void Tools::SetBuildVersion(std::string version) { BuildVersion() = std::move(version); }
+
+void Tools::CopyTextToClipboard(std::string_view text) {
+    if (Status copied = Engine::Current().Clipboard().SetText(text); !copied) Log::Error("Tools.CopyTextToClipboard: {0}", copied.message());
+}
 
 std::string Tools::GetPlayerNickName() {
     const auto& name = PlayerDoc::Doc().UserName();

@@ -10,6 +10,7 @@
 // they are logged and stop the process, as the configuration tables' own look-ups do.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -132,6 +133,32 @@ public:
 
     static int RandomRange(int min, int max);
     static bool RandomRate(float rate);
+
+    // ---- Time stamps (the game clock's server time) ----
+
+    // The server time, read as local time unless it is marked UTC, in whole milliseconds (or
+    // seconds) since the epoch, UTC.
+    static int64_t GetTimeStamp();
+    static int64_t GetTimeStampForSecond();
+    // `date` converted to UTC the same way, in whole seconds since the epoch.
+    static int64_t GetTimeStampForSecond(const DateTime& date);
+
+    // ---- Screen fade ----
+
+    // Blocks touches through the window manager, fades the overlay in (opaque to clear) or out
+    // (clear to opaque) over a second, then unblocks and calls `onFinished` (when given).
+    static void ScreenFadeIn(std::function<void()> onFinished = {});
+    static void ScreenFadeOut(std::function<void()> onFinished = {});
+    // Forgets a fade's block when the window manager it was raised on is gone (leaving the game).
+    static void ForgetScreenFade();
+
+    // ---- Build and device ----
+
+    // The version of the build; the start-up installs it (empty before).
+    static std::string GetBuildVersion();
+    static void SetBuildVersion(std::string version);
+    // Puts `text` on the system clipboard (the engine's clipboard); a failure is logged.
+    static void CopyTextToClipboard(std::string_view text);
 
     // ---- Texts ----
 

@@ -1,5 +1,6 @@
 #include "headless/BotReport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -30,6 +31,10 @@ std::string Pad(std::string text, size_t width) {
     return text;
 }
 
+// The marks of a milestone outside the curve's tolerance.
+constexpr const char* kEarlyMark = "<< EARLY, outside the tolerance";
+constexpr const char* kLateMark = "<< LATE, outside the tolerance";
+
 std::string Fixed(double value, int decimals) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
@@ -50,24 +55,31 @@ std::vector<BotReport::Deviation> BotReport::CurveDeviations() const {
         auto it = ages.find(point.age);
         if (point.playMinutes) {
             if (it != ages.end()) {
-                d.ratio = (it->second.playTime / 60) / *point.playMinutes;
-                d.actual = Fixed(it->second.playTime / 60, 1) + " min of play";
+                const double minutes = it->second.playTime / 60;
+                d.ratio = minutes / *point.playMinutes;
+                d.actual = Fixed(minutes, 1) + " min of play";
+                d.withinTolerance = std::abs(minutes - *point.playMinutes) <= kToleranceMinutes;
             } else if (playedMinutes > *point.playMinutes) {
                 d.reached = false;
                 d.ratio = playedMinutes / *point.playMinutes;
                 d.actual = "not in " + Fixed(playedMinutes, 0) + " min of play";
+                d.withinTolerance = playedMinutes <= *point.playMinutes + kToleranceMinutes;
             } else {
                 continue;
             }
         } else {
             const double middle = (point.dayFrom + point.dayTo) / 2.0;
+            const double earliest = point.dayFrom * (1 - kToleranceShare);
+            const double latest = point.dayTo * (1 + kToleranceShare);
             if (it != ages.end()) {
                 d.ratio = it->second.day / middle;
                 d.actual = "day " + std::to_string(it->second.day);
+                d.withinTolerance = it->second.day >= earliest && it->second.day <= latest;
             } else if (lastDay > point.dayTo) {
                 d.reached = false;
                 d.ratio = lastDay / middle;
                 d.actual = "not by day " + std::to_string(lastDay);
+                d.withinTolerance = lastDay <= latest;
             } else {
                 continue;
             }
@@ -84,22 +96,35 @@ std::string BotReport::Table() const {
         << " played), seed " << seed << "\n\n";
 
     out << "Ages reached\n";
-    out << "  " << Pad("age", 6) << Pad("at", 14) << Pad("day", 5) << Pad("played", 10) << Pad("curve", 18) << "ratio\n";
+    out << "  " << Pad("age", 6) << Pad("at", 14) << Pad("day", 5) << Pad("played", 10) << Pad("curve", 18) << Pad("ratio", 7)
+        << "\n";
     const auto deviations = CurveDeviations();
     for (const auto& [age, when] : ages) {
-        std::string curveText, ratio;
+        std::string curveText, ratio, mark;
         for (const auto& d : deviations) {
             if (d.age == age) {
                 curveText = d.target;
                 ratio = Fixed(d.ratio, 2);
+                if (!d.withinTolerance) mark = d.ratio < 1 ? kEarlyMark : kLateMark;
             }
         }
         out << "  " << Pad(std::to_string(age), 6) << Pad(Clock(when.time), 14) << Pad(std::to_string(when.day), 5)
-            << Pad(Clock(when.playTime), 10) << Pad(curveText, 18) << ratio << "\n";
+            << Pad(Clock(when.playTime), 10) << Pad(curveText, 18) << Pad(ratio, 7) << mark << "\n";
     }
     for (const auto& d : deviations) {
-        if (!d.reached) out << "  " << Pad(std::to_string(d.age), 6) << Pad(d.actual, 29) << Pad(d.target, 18) << ">" << Fixed(d.ratio, 2) << "\n";
+        if (!d.reached) {
+            out << "  " << Pad(std::to_string(d.age), 6) << Pad(d.actual, 29) << Pad(d.target, 18) << Pad(">" + Fixed(d.ratio, 2), 7)
+                << (d.withinTolerance ? "" : kLateMark) << "\n";
+        }
     }
+    std::string outside;
+    for (const auto& d : deviations) {
+        if (!d.withinTolerance) outside += (outside.empty() ? " (ages " : ", ") + std::to_string(d.age);
+    }
+    if (!outside.empty()) outside += ")";
+    out << "  Curve: " << std::count_if(deviations.begin(), deviations.end(), [](const Deviation& d) { return !d.withinTolerance; })
+        << " of " << deviations.size() << " milestones outside the tolerance (5 min of play for a minute target, 25 % for a day target)"
+        << outside << "\n";
 
     out << "\nFoods unlocked\n";
     out << "  " << Pad("food", 6) << Pad("at", 14) << Pad("day", 5) << "played\n";
@@ -122,8 +147,8 @@ std::string BotReport::Table() const {
     if (!longestWaitFor.empty()) out << " (for " << longestWaitFor << ", ended at " << Clock(longestWaitAt) << " played)";
     out << "\n";
     out << "Upgrades bought " << upgradesBought << ", challenges won " << challengesWon << " and lost " << challengesLost
-        << ", chests opened " << chestsOpened << ", adverts watched " << advertsWatched << ", offline gold "
-        << Tools::AmountToString(offlineGold) << "\n";
+        << ", chests opened " << chestsOpened << ", adverts watched " << advertsWatched << "\n";
+    out << "Gold earned in play " << Tools::AmountToString(playGold) << ", offline gold " << Tools::AmountToString(offlineGold) << "\n";
     return out.str();
 }
 

@@ -51,6 +51,7 @@ public:
     int chestsOpened = 0;
     int advertsWatched = 0;
     double offlineGold = 0;
+    double playGold = 0; // gold earned while playing: eating, challenges, the daily gold (offline apart)
     std::vector<CurvePoint> curve; // the reference curve of the profile, when known
 
     // The human-readable report: ages (against the curve), foods, gold per minute, waits.
@@ -62,12 +63,19 @@ public:
     // How far each reached age lies from the curve: (age, actual / target) for day targets by
     // the middle of the day range, for minute targets by minutes. Ages the run did not reach but
     // whose target lies within the run come out as (age, run length / target) marked unreached.
+    //
+    // The tolerance the designers hold the data to: within 5 minutes of a minute target (the
+    // first hour of play), within 25 % of a day target (from 0.75 x its first day to 1.25 x its
+    // last day); an age not reached by then is outside.
     struct Deviation {
         int age = 0;
         double ratio = 1;
         bool reached = true;
+        bool withinTolerance = true;
         std::string actual, target;
     };
+    static constexpr double kToleranceMinutes = 5;
+    static constexpr double kToleranceShare = 0.25;
     std::vector<Deviation> CurveDeviations() const;
 };
 

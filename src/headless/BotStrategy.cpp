@@ -281,7 +281,8 @@ private:
         if (!any) return;
         (void)player_.WithMenu<ChestUICtrl>([this](ChestUICtrl& w) {
             for (int kind : ChestKindsByNeed()) {
-                if (ChestUICtrl::CanOpenWithAdvert(kind) && w.OnClickAd(kind)) {
+                // Each advert is watched to its end (the chest opens then) before the next.
+                if (ChestUICtrl::CanOpenWithAdvert(kind) && w.OnClickAd(kind) && player_.WatchAdvert()) {
                     ++report_.advertsWatched;
                     ++report_.chestsOpened;
                 }
@@ -479,6 +480,7 @@ private:
         s.adCoupons = game.AdCoupon();
         // Earned by playing: offline earnings are reported on their own.
         const double earned = game.Gold() - gold0_ + spent_ - report_.offlineGold;
+        report_.playGold = earned;
         const double played = playTime_ - lastSamplePlay_;
         s.goldPerMinute = played > 0 ? (earned - lastEarned_) / (played / 60) : std::nan("");
         if (!report_.samples.empty() && report_.samples.back().time == s.time) report_.samples.pop_back();

@@ -6,9 +6,9 @@
 
 #include "config/EquipSlots.h"
 #include "engine/Engine.h"
-#include "gameplay/ADManager.h"
 #include "gameplay/ClickerMain.h"
 #include "gameplay/FoodBehaviour.h"
+#include "gameplay/GameManager.h"
 #include "headless/HeadlessCommands.h"
 #include "save/AttributeDoc.h"
 #include "save/GameDoc.h"
@@ -29,7 +29,7 @@ nlohmann::json StageJson(const Progress& stage) {
 } // namespace
 
 HeadlessGame::HeadlessGame(GameOptions options, std::ostream& out, std::ostream& err)
-    : bootstrap_(std::move(options)), player_([this] { bootstrap_.StepFrame(); }), out_(out), err_(err) {
+    : session_(std::move(options)), player_([this] { Bootstrap().StepFrame(); }), out_(out), err_(err) {
     RegisterPlayCommands(*this);
     RegisterScreenCommands(*this);
     RegisterCheatCommands(*this);
@@ -41,8 +41,7 @@ HeadlessGame::~HeadlessGame() {
 }
 
 Status HeadlessGame::Start() {
-    ADManager::Instance().SetNetwork(&adverts_);
-    if (Status started = bootstrap_.Start(); !started) return started;
+    if (Status started = Bootstrap().Start(); !started) return started;
     // Playable once the main screen and its flying coins are there.
     UIManager& ui = UIManager::Instance();
     const bool ready = player_.RunUntil(
@@ -66,9 +65,7 @@ Status HeadlessGame::Quit() {
     if (quit_) return Status::Ok();
     quit_ = true;
     interpreter_.Stop();
-    Status done = bootstrap_.Shutdown();
-    if (ADManager::Instance().Network() == &adverts_) ADManager::Instance().SetNetwork(nullptr);
-    return done;
+    return Bootstrap().Shutdown();
 }
 
 Status HeadlessGame::Note(const Status& status) {
@@ -83,12 +80,14 @@ void HeadlessGame::Wait(double seconds) {
     // Rounded so that "wait 1" is exactly 30 frames despite the division.
     const double frames = std::floor(frameCarry_ + 1e-9);
     frameCarry_ = std::max(0.0, frameCarry_ - frames);
-    for (long long i = 0; i < static_cast<long long>(frames); ++i) bootstrap_.StepFrame();
+    for (long long i = 0; i < static_cast<long long>(frames); ++i) Bootstrap().StepFrame();
 }
 
 Status HeadlessGame::Away(double seconds) {
     // What a player leaving does: the game stops (its documents are written), time passes, the
     // game starts again and offers the offline earnings.
+    // Stamped as a quit stamps it, so that the break counts from the moment of leaving.
+    GameManager::Instance().StampOfflineDate();
     SaveDocManager& saves = SaveDocManager::Instance();
     saves.WaitForWrites();
     saves.SavePass();

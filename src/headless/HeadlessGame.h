@@ -10,8 +10,8 @@
 // a covered button) is not an error of the script: it is reported as a note on the error stream
 // and the script goes on.
 //
-// Owns the bootstrap (and so the engine and the game) and the stand-in advert network. The
-// commands are registered by area (HeadlessCommands.h). Main thread only.
+// Owns the game's session (the bootstrap, and so the engine and the game, with the advert network
+// the window uses too). The commands are registered by area (HeadlessCommands.h). Main thread only.
 
 #include <iosfwd>
 #include <string>
@@ -22,7 +22,7 @@
 #include "headless/ScreenPlayer.h"
 #include "headless/ScriptInterpreter.h"
 #include "online/GameBootstrap.h"
-#include "platform/StandInAdNetwork.h"
+#include "platform/GameSession.h"
 
 namespace nomlet {
 
@@ -63,15 +63,14 @@ public:
     // A refusal of the game is reported and is not an error of the script: always Ok.
     Status Note(const Status& status);
 
-    GameBootstrap& Bootstrap() { return bootstrap_; }
+    GameBootstrap& Bootstrap() { return session_.Bootstrap(); }
     ScreenPlayer& Player() { return player_; }
     ScriptInterpreter& Interpreter() { return interpreter_; }
-    StandInAdNetwork& Adverts() { return adverts_; }
+    StandInAdNetwork& Adverts() { return session_.Adverts(); }
     std::ostream& Out() { return out_; }
 
 private:
-    StandInAdNetwork adverts_;
-    GameBootstrap bootstrap_;
+    GameSession session_;
     ScreenPlayer player_;
     ScriptInterpreter interpreter_;
     std::ostream& out_;

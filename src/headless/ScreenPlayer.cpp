@@ -3,6 +3,7 @@
 #include "engine/Excerpt.h"
 #include "engine/GameObject.h"
 #include "framework/UIDriver.h"
+#include "gameplay/ADManager.h"
 
 namespace nomlet {
 
@@ -77,7 +78,17 @@ Status PressMain(ScreenPlayer& player, std::string_view path) {
 Status ScreenPlayer::ChallengeStart() { return PressMain(*this, "MainUI:NormalGroup/ChallengeBtn"); }
 Status ScreenPlayer::ChallengeGiveUp() { return PressMain(*this, "MainUI:ChallengeGroup/GiveUpChallengeBtn"); }
 Status ScreenPlayer::GoldFood() { return PressMain(*this, "MainUI:GoldFoodBtn"); }
-Status ScreenPlayer::DailyGold() { return PressMain(*this, "MainUI:DailyGoldBtn"); }
+Status ScreenPlayer::DailyGold() {
+    if (Status pressed = PressMain(*this, "MainUI:DailyGoldBtn"); !pressed) return pressed;
+    return WatchAdvert();
+}
+
+Status ScreenPlayer::WatchAdvert() {
+    if (!RunUntil([] { return !ADManager::Instance().IsShowingVideoAd(); }, kMaxAdvertFrames)) {
+        return MakeError("the advert did not end within " + std::to_string(kMaxAdvertFrames / 30) + " s");
+    }
+    return Status::Ok();
+}
 
 Status ScreenPlayer::Close(std::string_view name) {
     BaseUI<>* window = FindOpen(name);

@@ -3,7 +3,8 @@
 // screen's buttons are clicks through UIDriver (hit testing and the window manager's blocker, so
 // a covered or blocked button does not get them). A menu screen is opened the way the main
 // screen opens it (its toggle or button), then frames run until it is open and its controller's
-// handler is pressed; a screen this player opened for one action is closed again afterwards.
+// handler is pressed; a screen this player opened for one action is closed again afterwards. An
+// advert a press starts is watched to its end (frames run while it plays), as a player watches it.
 //
 // Frames pass through the step function it is given, so a caller that counts frames (the bot's
 // play time) sees every one. Works on the running game's UIManager; main thread only.
@@ -15,6 +16,7 @@
 
 #include "engine/Result.h"
 #include "framework/UIManager.h"
+#include "platform/StandInAdNetwork.h"
 #include "ui/AchieveUICtrl.h"
 #include "ui/AgeUICtrl.h"
 #include "ui/AttributeUICtrl.h"
@@ -32,6 +34,8 @@ public:
     using StepFrame = std::function<void()>;
     static constexpr int kMaxOpenFrames = 90;   // a window that takes longer (3 s) did not open
     static constexpr int kMaxCloseFrames = 60;  // a closing that takes longer (2 s) is reported
+    // An advert that plays longer than the stand-in network's longest (and 10 s more) did not end.
+    static constexpr int kMaxAdvertFrames = static_cast<int>((StandInAdNetwork::kMaxLengthSeconds + 10) * 30);
 
     explicit ScreenPlayer(StepFrame step) : step_(std::move(step)) {}
 
@@ -44,7 +48,10 @@ public:
     Status ChallengeStart();
     Status ChallengeGiveUp();
     Status GoldFood();
+    // The daily gold's advert, watched to its end.
     Status DailyGold();
+    // Runs frames while an advert plays, as a player watches it to the end (its reward comes then).
+    Status WatchAdvert();
 
     // Opens menu screen T the way the main screen does (its toggle or button) and runs frames
     // until it is open; an open one is used as it is.
@@ -63,6 +70,8 @@ public:
         Result<T*> window = OpenMenu<T>();
         if (!window) return window.status();
         Status result = press(**window);
+        // An advert the press started is watched before the screen is closed.
+        if (Status watched = WatchAdvert(); !watched && result) result = watched;
         if (!wasOpen && (*window)->IsOpen()) (*window)->Close();
         return result;
     }

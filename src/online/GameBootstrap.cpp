@@ -10,15 +10,20 @@
 #include "engine/Engine.h"
 #include "engine/Excerpt.h"
 #include "engine/Format.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/ProcessState.h"
 #include "engine/TaskScope.h"
 #include "engine/TimeZone.h"
 #include "framework/DateTime.h"
+#include "framework/ScreenFade.h"
+#include "framework/SelectText.h"
 #include "gameplay/ClickerMain.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GameplayProcessState.h"
+#include "gameplay/Tools.h"
+#include "online/IPlatformServices.h"
 #include "save/JsonWriterSettings.h"
 #include "save/SaveDocManager.h"
 #include "save/SaveRepair.h"
@@ -26,6 +31,8 @@
 #include "services/AssetManager.h"
 #include "framework/UIManager.h"
 #include "services/CfgDataLoader.h"
+#include "services/Localization.h"
+#include "services/LocalizationTMPFontTool.h"
 #include "ui/MainUICtrl.h"
 #include "ui/Screens.h"
 #include "ui/TipsUICtrl.h"
@@ -79,8 +86,8 @@ Result<int64_t> ParseStartTime(std::string_view text) {
     return MakeError("\"" + Excerpt(t) + "\" is neither Unix milliseconds nor YYYY-MM-DDTHH:MM:SSZ");
 }
 
-GameBootstrap::GameBootstrap(GameOptions options)
-    : options_(std::move(options)), paths_(DataPaths::Resolve(options_.dataDir)) {}
+GameBootstrap::GameBootstrap(GameOptions options, IPlatformServices* platform)
+    : options_(std::move(options)), paths_(DataPaths::Resolve(options_.dataDir)), platform_(platform) {}
 
 GameBootstrap::~GameBootstrap() {
     if (Status done = Shutdown(); !done) Log::Error("shutdown: {0}", done.message());
@@ -123,6 +130,11 @@ Status GameBootstrap::Start(IAudio* audio, IGameScreens* screens) {
     if (!loaded) return MakeError("start: settings: " + loaded.message());
     settings_ = std::move(loaded).value();
     ApplyProcessSettings();
+    // The advert layer (and the platform's other adapters) before the documents.
+    if (platform_) {
+        if (Status platform = platform_->Start(settings_); !platform) return MakeError("start: " + platform.message());
+        platformStarted_ = true;
+    }
 
     if (Status dirs = paths_.Ensure(); !dirs) return MakeError("start: data folder: " + dirs.message());
     auto lock = DataFolderLock::Acquire(paths_.Root());
@@ -181,6 +193,13 @@ Status GameBootstrap::Start(IAudio* audio, IGameScreens* screens) {
     clock.ApplySettings(settings_);
     clock.Init();
 
+    // For the whole run beside the windows: the selectors' texts from the localization table,
+    // the font data and the screen fade.
+    SelectText::SetLocalizer([](const std::string& key) { return Localization::GetLocalString(key); });
+    GameObject::Create("LocalizationTMPFontTool")->AddComponent<LocalizationTMPFontTool>();
+    ScreenFade::Create();
+    Tools::SetBuildVersion(options_.appVersion);
+
     // The window manager, with layouts from the bundles, and the game's screens: the main
     // screen's controller is what the clicker controller opens windows through.
     RegisterScreens();
@@ -209,6 +228,7 @@ void GameBootstrap::StepFrame() {
 Status GameBootstrap::Shutdown() {
     if (shutDown_ || !engine_) {
         shutDown_ = true;
+        StopPlatform();
         ReleaseProcessHolds();
         return Status::Ok();
     }
@@ -235,10 +255,18 @@ Status GameBootstrap::Shutdown() {
         }
     }
     saves_ = nullptr;
+    // An advert still playing goes before the engine that runs it.
+    StopPlatform();
     engine_.reset();
     ClearProcessState();
     ReleaseProcessHolds();
     return result;
+}
+
+void GameBootstrap::StopPlatform() {
+    if (!platformStarted_) return;
+    platformStarted_ = false;
+    platform_->Stop();
 }
 
 void GameBootstrap::ReleaseProcessHolds() {

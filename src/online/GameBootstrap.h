@@ -6,10 +6,11 @@
 // balance bot use it; the login flow will enter the game through the same steps.
 //
 // Ownership: the bootstrap owns the engine, and so every scene singleton (save manager, game
-// clock, controller). Shutdown (or the destructor) stamps the offline date, makes a last save
-// pass, waits for the writes and
-// clears the process-wide state (global bus, tables, assets, sound player), so that another
-// bootstrap can run in the same process. One bootstrap at a time. Main thread only.
+// clock, controller). The platform adapters it is given (IPlatformServices) are started from the
+// settings before the documents load and stopped before the engine goes. Shutdown (or the
+// destructor) stamps the offline date, makes a last save pass, waits for the writes and clears the
+// process-wide state (global bus, tables, assets, sound player), so that another bootstrap can run
+// in the same process. One bootstrap at a time. Main thread only.
 
 #include <cstdint>
 #include <filesystem>
@@ -28,6 +29,7 @@ namespace nomlet {
 class Engine;
 class IAudio;
 class IGameScreens;
+class IPlatformServices;
 class ClickerMain;
 class SaveDocManager;
 
@@ -64,7 +66,9 @@ public:
     static constexpr double kFrameSeconds = 1.0 / 30; // the game runs at 30 frames a second
     static constexpr int kMaxStartFrames = 600;       // a start that takes longer has failed
 
-    explicit GameBootstrap(GameOptions options);
+    // `platform` (may be null: no advert network, as in tests of the start-up) must outlive the
+    // bootstrap.
+    explicit GameBootstrap(GameOptions options, IPlatformServices* platform = nullptr);
     ~GameBootstrap();
     GameBootstrap(const GameBootstrap&) = delete;
     GameBootstrap& operator=(const GameBootstrap&) = delete;
@@ -94,12 +98,15 @@ private:
     void ValidateFirstGame();
     void ValidateGameVersion();
     void ClearProcessState();
+    void StopPlatform();
     // Gives back what the game held of the process: the time zone it set and the data folder.
     void ReleaseProcessHolds();
 
     GameOptions options_;
     Settings settings_;
     DataPaths paths_;
+    IPlatformServices* platform_ = nullptr;
+    bool platformStarted_ = false;
     std::unique_ptr<Engine> engine_;
     std::optional<DataFolderLock> dataLock_; // held from Start until every write of Shutdown is done
     SaveDocManager* saves_ = nullptr; // lives on a scene object of the engine; null before Start

@@ -4,10 +4,14 @@
 #include <map>
 #include <set>
 
+#include "config/ByteBuf.h"
+#include "config/EquipSlots.h"
+#include "config/TbEquip.h"
 #include "engine/AtomicFile.h"
 #include "engine/BoundedJson.h"
 #include "services/BundleFile.h"
 #include "services/BundleManifest.h"
+#include "services/CfgDataLoader.h"
 #include "engine/Excerpt.h"
 
 namespace nomlet {
@@ -152,6 +156,49 @@ Status CheckPrefabText(const PlannedEntry& planned, std::string_view bytes) {
     return ParseBoundedJson(bytes, planned.file.string()).status();
 }
 
+// Whether the bundles hold the asset at `path`, found as the game finds it: the last bundle name
+// (in sorted order) that the lower-cased path starts with, then the entry after the last "/".
+bool PlanHolds(const Plan& plan, std::string_view path) {
+    const std::string lowered = ToLowerAscii(std::string(path));
+    const Plan::value_type* found = nullptr;
+    for (const auto& bundle : plan) {
+        if (lowered.starts_with(bundle.first)) found = &bundle;
+    }
+    if (!found) return false;
+    const size_t slash = path.rfind('/');
+    const std::string name(slash == std::string_view::npos ? path : path.substr(slash + 1));
+    return found->second.count(name) != 0;
+}
+
+// Every asset the equipment table names must be in the bundles, or the game shows an empty
+// place (and logs an error) the first time a player owns the item. Checked only when the
+// compiled equipment table is packed.
+Status CheckTableAssets(const Plan& plan) {
+    auto tables = plan.find(std::string(kCfgDataBundle));
+    if (tables == plan.end()) return Status::Ok();
+    auto file = tables->second.find(std::string(Equip::kTableName));
+    if (file == tables->second.end()) return Status::Ok();
+    Result<std::string> bytes = ReadWholeFile(file->second.file);
+    if (!bytes) return MakeError("bundle " + tables->first + ": " + bytes.message());
+    ByteBuf buf(std::move(bytes).value());
+    TbEquip equips;
+    if (Status read = equips.Deserialize(buf); !read) return MakeError("bundle " + tables->first + ": " + read.message());
+
+    std::vector<std::string> missing;
+    for (const Equip& item : equips.DataList()) {
+        std::vector<std::string> paths = {std::string(kEquipIconFolder) + item.Icon, std::string(kEquipSpriteFolder) + item.Icon};
+        if (item.Type == kEquipPrefabSlot) paths.push_back(std::string(kEquipPrefabFolder) + item.Icon);
+        for (const std::string& path : paths) {
+            if (!PlanHolds(plan, path)) missing.push_back("item " + std::to_string(item.Id) + " names " + Excerpt(path));
+        }
+    }
+    if (missing.empty()) return Status::Ok();
+    std::string list;
+    for (size_t i = 0; i < missing.size() && i < 10; ++i) list += (i ? "; " : "") + missing[i];
+    if (missing.size() > 10) list += "; and " + std::to_string(missing.size() - 10) + " more";
+    return MakeError(std::string(Equip::kTableName) + ": no bundle holds what the table names: " + list);
+}
+
 } // namespace
 
 Result<std::vector<std::pair<std::string, std::string>>> BundlePacker::Build(const Options& options) {
@@ -159,6 +206,7 @@ Result<std::vector<std::pair<std::string, std::string>>> BundlePacker::Build(con
     if (Status planned = PlanDataTree(options, plan); !planned) return planned.error();
     if (Status planned = PlanExtraBundles(options, plan); !planned) return planned.error();
     if (Status nested = CheckNoNesting(plan); !nested) return nested.error();
+    if (Status named = CheckTableAssets(plan); !named) return named.error();
     if (plan.count(std::string(BundleManifest::kBundleName))) {
         return MakeError("a bundle may not be called " + std::string(BundleManifest::kBundleName));
     }

@@ -14,6 +14,7 @@
 #include "gameplay/ADManager.h"
 #include "gameplay/ClickerMain.h"
 #include "gameplay/FlyItemBehaviour.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/ProgressState.h"
 #include "gameplay/Sfx.h"
 #include "gameplay/Tools.h"
@@ -111,7 +112,10 @@ void MainUICtrl::OpenMainScreen() {
     ui.Open<FlyItemUICtrl>();
 }
 
-void MainUICtrl::OfferOfflineEarnings() { OfflineUICtrl::CheckOfflineReward(); }
+void MainUICtrl::OfferOfflineEarnings() {
+    // From the date the game started with: the clock's first stamp has overwritten the document's.
+    OfflineUICtrl::CheckOfflineReward(GameManager::Instance().OfflineDateAtStart());
+}
 
 void MainUICtrl::OpenChallengeResult(int foodId, int count, bool success, std::function<void()> onClose) {
     resultPending_ = true;

@@ -21,11 +21,12 @@ void OfflineUI::BindWidgets(WidgetBinder& b) {
     b.Bind(GoldCount, "GoldCount");
 }
 
-bool OfflineUICtrl::CheckOfflineReward() {
+bool OfflineUICtrl::CheckOfflineReward() { return CheckOfflineReward(OfflineDoc::Doc().OfflineDate()); }
+
+bool OfflineUICtrl::CheckOfflineReward(const DateTime& lastSeen) {
     if (!Tools::IsModuleUnlock(2)) return false;
-    const DateTime& last = OfflineDoc::Doc().OfflineDate();
-    if (last == DateTime()) return false;
-    const TimeSpan span = GameManager::Instance().ServerTime() - last;
+    if (lastSeen == DateTime()) return false;
+    const TimeSpan span = GameManager::Instance().ServerTime() - lastSeen;
     if (!(span.TotalMinutes() > Global().offlineMinTime)) return false;
     UIManager::Instance().Open<OfflineUICtrl>()->Show(span);
     return true;

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/BaseUI.h"
+#include "framework/DateTime.h"
 #include "framework/TimeSpan.h"
 #include "framework/UIView.h"
 
@@ -30,8 +31,11 @@ public:
     void OnInitRoot() override;
     void OnOpen() override;
 
-    // Queues the window when the player was away longer than the setting offlineMinTime (and the
-    // offline module is unlocked); returns whether it did. Once per start of the game.
+    // Queues the window when the player was away since `lastSeen` (the offline date the game
+    // started with) longer than the setting offlineMinTime, and the offline module is unlocked;
+    // returns whether it did. Once per start of the game.
+    static bool CheckOfflineReward(const DateTime& lastSeen);
+    // The same from the offline document's date as it stands (a break within one run).
     static bool CheckOfflineReward();
     // The earnings of `offlineTime`: seconds away x gold per second x offlineAttenuation, rounded down.
     void Show(TimeSpan offlineTime);

@@ -4,6 +4,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "framework/UIManager.h"
+#include "services/LocalizationComponents.h"
 #include "ui/AchieveUICtrl.h"
 #include "ui/AgeUICtrl.h"
 #include "ui/AgeUpgradeUICtrl.h"
@@ -36,6 +37,8 @@ void View(std::string_view name) {
 } // namespace
 
 void RegisterScreens() {
+    // The layouts' labels carry localization components.
+    RegisterLocalizationComponents();
     View<MainUI>("MainUI");
     View<AttributeUI>("AttributeUI");
     View<AttributeTypeItem>("AttributeTypeItem");

@@ -123,6 +123,22 @@ TEST_F(WindowTest, StartsRendersTheFramesAndLeavesWithALastSave) {
     EXPECT_TRUE(std::filesystem::exists(dir / "data/Doc/Player"));
 }
 
+// The window starts through the same session as headless, so its adverts go through the same
+// network and the network's setting is read there too: a length it cannot play stops the start.
+TEST_F(WindowTest, StartsTheAdvertNetworkFromTheSettings) {
+    auto text = ReadWholeFile(test::SourceDir() / "settings/nomlet.json");
+    ASSERT_TRUE(text.ok());
+    nlohmann::json settings = nlohmann::json::parse(*text);
+    settings["ads"]["standInSeconds"] = 601;
+    ASSERT_TRUE(WriteFileAtomically(dir / "settings.json", settings.dump()).ok());
+    const test::ToolRun run =
+        test::RunTool(NOMLET_GAME, {"--frames", "5", "--settings", (dir / "settings.json").string(), "--data-dir", (dir / "data").string()},
+                      WindowEnvironment(server.Display()));
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.err.find("setting ads.standInSeconds must be 0 to 600 seconds"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "data/Doc/Player"));
+}
+
 TEST(WindowDisplayTest, ADisplayWithoutAServerIsAClearErrorNotASilentRun) {
     test::TempDir dir;
     const std::string display = test::XvfbServer::UnusedDisplay();

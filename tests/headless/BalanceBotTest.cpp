@@ -103,6 +103,18 @@ TEST(BalanceBotTest, ReportRepeatsWithTheSeedAndListsProgress) {
     EXPECT_FALSE(a.WriteCsv(dir / "no/such/folder/bot.csv").ok());
 }
 
+// A day of the casual player (the one who is away longest) on the shipped tables: the breaks pay
+// offline earnings, and less than the day's play does.
+TEST(BalanceBotTest, ADaysOfflineGoldStaysBelowThatDaysPlay) {
+    for (uint64_t seed : {1u, 2u}) {
+        SCOPED_TRACE(seed);
+        BotReport report = PlayBot("casual", 24, seed);
+        EXPECT_GT(report.offlineGold, 0) << "no offline earnings were offered";
+        EXPECT_GT(report.playGold, 0);
+        EXPECT_LE(report.offlineGold, report.playGold) << report.Table();
+    }
+}
+
 // The shipped tables against data/tables/README.md: for each age, the median over a few seeds
 // of when the bot reaches it, as a ratio to the curve. Age 2 rests on the first chests' luck
 // (either at once or after the advert cooldown), so it only has to come within the first hour.

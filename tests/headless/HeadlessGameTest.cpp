@@ -23,14 +23,14 @@ namespace {
 // 2026-03-02 09:00 UTC.
 constexpr int64_t kStartMs = 1772442000000;
 
-GameOptions Options(const std::filesystem::path& dataDir, uint64_t seed) {
+GameOptions Options(const std::filesystem::path& dataDir, uint64_t seed, int64_t startMs = kStartMs) {
     GameOptions options;
     options.settingsFile = test::SourceDir() / "settings/nomlet.json";
     options.streamingAssets = test::BuildDir();
     options.resourcesDir = test::SourceDir() / "data/Resources";
     options.dataDir = dataDir;
     options.seed = seed;
-    options.startUtcMs = kStartMs;
+    options.startUtcMs = startMs;
     options.log = false;
     return options;
 }
@@ -42,11 +42,11 @@ struct Played {
     std::string errors;
 };
 
-Played Play(const std::filesystem::path& dataDir, const std::string& script, uint64_t seed = 1) {
+Played Play(const std::filesystem::path& dataDir, const std::string& script, uint64_t seed = 1, int64_t startMs = kStartMs) {
     std::ostringstream out, err;
     Played played;
     {
-        HeadlessGame game(Options(dataDir, seed), out, err);
+        HeadlessGame game(Options(dataDir, seed, startMs), out, err);
         played.status = game.Start();
         if (played.status) {
             std::istringstream in(script);
@@ -212,6 +212,67 @@ TEST(HeadlessGameTest, ComingBackAfterABreakOffersOfflineEarnings) {
     EXPECT_EQ(played.states[0]["windows"], nlohmann::json::array({"OfflineUI"}));
     EXPECT_GT(played.states[1]["gold"].get<double>(), played.states[0]["gold"].get<double>());
     EXPECT_TRUE(played.states[1]["windows"].empty());
+}
+
+// A command that watches an advert returns once the advert has played its length (the setting
+// of the stand-in network), as a player spends that time on it; then it pays, the ad coupon too.
+TEST(HeadlessGameTest, WatchingAnAdvertTakesItsLengthBeforeItPays) {
+    auto settings = Settings::Load(test::SourceDir() / "settings/nomlet.json");
+    ASSERT_TRUE(settings.ok());
+    auto length = settings->GetDouble(StandInAdNetwork::kLengthSetting);
+    ASSERT_TRUE(length.ok());
+    ASSERT_GT(*length, 1.0);
+    struct Row {
+        const char* command;
+        const char* window; // what the reward opens, if anything
+    } rows[] = {{"dailygold", "GoldResultUI"}, {"chest kitchen advert", nullptr}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.command);
+        test::TempDir dir;
+        Played played = Play(dir.path(), std::string("state\n") + row.command + "\nstate\nwait 1\nstate\n");
+        ASSERT_TRUE(played.status) << played.status.message();
+        ASSERT_EQ(played.states.size(), 3u);
+        const nlohmann::json& before = played.states[0];
+        const nlohmann::json& after = played.states[1];
+        const double took = after["time"].get<double>() - before["time"].get<double>();
+        EXPECT_GE(took, *length);
+        EXPECT_LT(took, *length + 4) << "more than the advert and a screen's opening and closing";
+        EXPECT_EQ(after["adCoupons"].get<int>(), before["adCoupons"].get<int>() + 1) << played.errors;
+        if (row.window) {
+            EXPECT_EQ(played.states[2]["windows"], nlohmann::json::array({row.window}));
+        }
+    }
+}
+
+// Quitting and starting again later: the new run's first stamp of the offline date must not hide
+// how long the player was away. Closing the offer pays it.
+TEST(HeadlessGameTest, StartingAgainAfterABreakOffersOfflineEarnings) {
+    struct Row {
+        const char* label;
+        int64_t restartAfterMs; // from the first start; the first run plays about 32 s
+        bool offered;
+    } rows[] = {{"three hours later", 3 * 3'600'000, true}, {"within the minimum time", 3 * 60'000, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        test::TempDir dir;
+        Played first = Play(dir.path(), "cheat food\nwait 31\nclose UnlockUI\nstate\nquit\n");
+        ASSERT_TRUE(first.status) << first.status.message();
+        Played again = Play(dir.path(), "wait 2\nstate\nclose OfflineUI\nstate\n", 1, kStartMs + row.restartAfterMs);
+        ASSERT_TRUE(again.status) << again.status.message();
+        ASSERT_EQ(again.states.size(), 2u);
+        const double before = again.states[0]["gold"].get<double>();
+        const double after = again.states[1]["gold"].get<double>();
+        if (row.offered) {
+            EXPECT_EQ(again.states[0]["windows"], nlohmann::json::array({"OfflineUI"}));
+            // About three hours of the first food's gold per second, far more than two seconds of play.
+            EXPECT_GT(after - before, 1000.0);
+            EXPECT_TRUE(again.states[1]["windows"].empty());
+        } else {
+            EXPECT_TRUE(again.states[0]["windows"].empty());
+            EXPECT_EQ(after, before);
+            EXPECT_NE(again.errors.find("note: no window OfflineUI is open"), std::string::npos) << again.errors;
+        }
+    }
 }
 
 } // namespace

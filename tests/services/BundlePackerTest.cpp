@@ -4,6 +4,8 @@
 #include "services/AssetBundle.h"
 #include "services/BundleFile.h"
 #include "services/BundlePacker.h"
+#include "config/ByteBuf.h"
+#include "config/TbEquip.h"
 
 namespace nomlet {
 namespace {
@@ -185,6 +187,54 @@ TEST(BundlePackerTest, BadInputFailsBeforeAnythingIsWritten) {
         options.dataDir = dir / "data";
         auto report = BundlePacker::Pack(options, dir / "out");
         ASSERT_FALSE(report.ok()) << c.message;
+        EXPECT_NE(report.message().find(c.message), std::string::npos) << report.message();
+        EXPECT_FALSE(fs::exists(dir / "out"));
+    }
+}
+
+// The compiled equipment table of two items: a knife (slot 1) and a chair (slot 7).
+std::string TwoItemEquipTable() {
+    std::vector<Equip> rows(2);
+    rows[0].Id = 101, rows[0].Lv = 1, rows[0].Type = 1, rows[0].Icon = "knife_01";
+    rows[1].Id = 701, rows[1].Lv = 1, rows[1].Type = 7, rows[1].Icon = "chair_01";
+    TbEquip table;
+    EXPECT_TRUE(table.Assign(std::move(rows)).ok());
+    ByteBuf buf;
+    table.Serialize(buf);
+    return buf.Bytes();
+}
+
+TEST(BundlePackerTest, EveryAssetTheEquipmentTableNamesMustBePacked) {
+    const std::vector<std::string> complete = {"Sprite/EquipIcon/knife_01.svg", "Sprite/EquipSprite/knife_01.svg",
+                                               "Sprite/EquipIcon/chair_01.svg", "Sprite/EquipSprite/chair_01.svg",
+                                               "Prefab/Equip/chair_01.json"};
+    struct Case {
+        std::string left_out; // a file of `complete` that the data lacks, or none
+        const char* message;  // expected in the error, or null for success
+    };
+    const Case cases[] = {
+        {"", nullptr},
+        {"Prefab/Equip/chair_01.json", "item 701 names Prefab/Equip/chair_01"},
+        {"Sprite/EquipSprite/knife_01.svg", "item 101 names Sprite/EquipSprite/knife_01"},
+        {"Sprite/EquipIcon/chair_01.svg", "item 701 names Sprite/EquipIcon/chair_01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left_out);
+        test::TempDir dir;
+        for (const std::string& file : complete) {
+            if (file != c.left_out) Put(dir / "data" / file, file.ends_with(".json") ? "{\"name\":\"x\"}" : "<svg/>");
+        }
+        Put(dir / "tables/tbequip", TwoItemEquipTable());
+        BundlePacker::Options options;
+        options.dataDir = dir / "data";
+        options.extraBundles = {{"gen/cfgdata", dir / "tables"}};
+        auto report = BundlePacker::Pack(options, dir / "out");
+        if (!c.message) {
+            EXPECT_TRUE(report.ok()) << report.message();
+            continue;
+        }
+        ASSERT_FALSE(report.ok());
+        EXPECT_NE(report.message().find("tbequip: no bundle holds"), std::string::npos) << report.message();
         EXPECT_NE(report.message().find(c.message), std::string::npos) << report.message();
         EXPECT_FALSE(fs::exists(dir / "out"));
     }

@@ -131,6 +131,8 @@ const std::set<std::string>& ScreenAndDataTypes() {
         "FoodUI", "FoodTypeItem", "UnlockUI", "EquipUI", "EquipTypeItem", "EquipItem", "GetItemUI", "ChestUI", "ChestListItem",
         "ChestInfoItem", "SignInUI", "SignInItem", "AchieveUI", "AchieveItem", "OfflineUI", "GoldResultUI", "ChallengeResultUI",
         "TipsUI", "ShopUI", "ShopListItem", "SettingUI", "RankUI", "ConsoleUI", "TestView", "GalleryUI",
+        // The labels' localization (the services layer).
+        "LocalizationBehaviour", "LocalizationRawImage", "LocalizationTMPFont", "LocalizationTMPUGUIFont",
         // The game's icon lists, read by the game rules as data.
         "CommonConfig"};
     return types;

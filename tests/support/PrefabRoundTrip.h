@@ -19,8 +19,9 @@ namespace nomlet::test {
 // is enabled or outlives the call.
 std::vector<std::string> RoundTripFaults(const Prefab& prefab);
 
-// Component types in shipped prefabs that are registered by the screens layer, or are read as
-// plain data rather than built (tests of lower layers leave them out).
+// Component types in shipped prefabs that the layers above the framework register (the screens,
+// the localization components), or that are read as plain data rather than built (tests of lower
+// layers leave them out).
 const std::set<std::string>& ScreenAndDataTypes();
 // Drops the components of `types` that are not registered from a prefab node tree; returns how
 // many were dropped.

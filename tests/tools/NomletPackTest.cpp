@@ -56,6 +56,40 @@ TEST(NomletGameCliTest, BundlesNamesTheBundlesFolderWhateverItsName) {
     EXPECT_NE(run.out.find("\"curFood\":1"), std::string::npos) << run.out;
 }
 
+// The build puts the built-in resources beside the program, byte for byte, and a fresh start of
+// the game with logging on writes no warning or error line (the resources are found, every
+// layout's labels and pictures have their data).
+TEST(NomletGameCliTest, TheBuiltInResourcesLieBesideTheProgramAndAStartLogsNoFault) {
+    const fs::path source = test::SourceDir() / "data/Resources";
+    const fs::path beside = fs::path(NOMLET_GAME).parent_path() / "Resources";
+    size_t files = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(source)) {
+        if (!entry.is_regular_file()) continue;
+        const fs::path relative = fs::relative(entry.path(), source);
+        SCOPED_TRACE(relative.string());
+        auto want = ReadWholeFile(entry.path());
+        auto have = ReadWholeFile(beside / relative);
+        ASSERT_TRUE(want) << want.message();
+        ASSERT_TRUE(have) << have.message();
+        EXPECT_EQ(*have, *want);
+        ++files;
+    }
+    for (const char* shipped : {"UIRoot.json", "LocalizationTMPFontData.json", "Texture/zh/logo.svg"}) {
+        EXPECT_TRUE(fs::exists(source / shipped)) << shipped;
+    }
+    EXPECT_GE(files, 3u);
+
+    test::TempDir tmp;
+    const fs::path script = tmp / "play.txt";
+    ASSERT_TRUE(WriteFileAtomically(script, "wait 2\nopen SettingUICtrl\nwait 1\nstate\nquit\n").ok());
+    test::ToolRun run = test::RunTool(NOMLET_GAME, {"--headless", "--log", "--script", script.string(), "--data-dir",
+                                                    (tmp / "data").string(), "--now", "2026-03-01T10:00:00Z"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("[info] "), std::string::npos) << "logging is on";
+    EXPECT_EQ(run.err.find("[warning]"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
+}
+
 // An unwritable --csv is refused before the bot plays its hours.
 TEST(NomletGameCliTest, AnUnwritableCsvIsRefusedBeforeTheRun) {
     test::TempDir tmp;

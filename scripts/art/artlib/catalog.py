@@ -4,7 +4,7 @@ tables in data/tables/, so a renamed Icon in tbequip.tsv renames the pictures to
 
 import os
 
-from . import actor, equip, foods, ui
+from . import actor, equip, foods, texture, ui
 
 
 def read_tsv(path):
@@ -94,4 +94,6 @@ def build(tables_dir):
     add("Sprite/Effect/star", ui.star_effect, "effect")
     for name, maker in ui.UI.items():
         add(f"Sprite/UI/{name}", maker, "screen")
+    for lang in texture.TITLE:  # built-in resources, not bundles: the file is data/Resources/...
+        add(f"Resources/Texture/{lang}/logo", (lambda k: lambda: texture.logo(k))(lang), "localized picture")
     return c

@@ -9,7 +9,9 @@ Where names come from:
   - the designers' tables: tbequip's Icon under "Sprite/EquipIcon/" and "Sprite/EquipSprite/"
     (the paths Tools builds), tbfood's Icon under "Sprite/Food/";
   - the code: string literals "Sprite/..." in src/ (comments left out; prefixes ending in "/"
-    are the table paths above).
+    are the table paths above);
+  - the localized pictures: the resName of every LocalizationRawImage, as the built-in resource
+    Resources/Texture/<iso>/<resName> of each shipped language.
 """
 
 import json
@@ -39,8 +41,15 @@ class Found:
         (self.names if "/" in name else self.bare).setdefault(name, set()).add(source)
 
 
+# The languages whose localized pictures ship (the folders of data/Resources/Texture/).
+TEXTURE_LANGUAGES = ("zh",)
+
+
 def _walk_json(node, source, found, key=None):
     if isinstance(node, dict):
+        if node.get("type") == "LocalizationRawImage" and node.get("resName"):
+            for lang in TEXTURE_LANGUAGES:
+                found.add(f"Resources/Texture/{lang}/{node['resName']}", source)
         for k, v in node.items():
             if k == "attachments" and isinstance(v, dict):
                 for name in v.values():
@@ -162,12 +171,13 @@ def lint_svg(text):
 
 
 def sprite_files(data_dir):
-    top = os.path.join(data_dir, "Sprite")
-    for dirpath, dirnames, filenames in os.walk(top):
-        dirnames.sort()
-        for f in sorted(filenames):
-            if f.endswith(IMAGE_EXTENSIONS):
-                yield os.path.join(dirpath, f)
+    """The pictures: the sprites, then the localized pictures of the built-in resources."""
+    for top in (os.path.join(data_dir, "Sprite"), os.path.join(data_dir, "Resources", "Texture")):
+        for dirpath, dirnames, filenames in os.walk(top):
+            dirnames.sort()
+            for f in sorted(filenames):
+                if f.endswith(IMAGE_EXTENSIONS):
+                    yield os.path.join(dirpath, f)
 
 
 def bundle_layout_problems(data_dir):

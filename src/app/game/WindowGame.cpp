@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/sdl/SdlAudioDevice.h"
 #include "engine/sdl/SdlFrontEnd.h"
+#include "platform/GameSession.h"
 
 namespace nomlet {
 
@@ -19,10 +20,12 @@ int Fail(const std::string& message) {
 int RunWindowGame(GameOptions options, const WindowGameOptions& window) {
     SdlFrontEndOptions frontOptions;
     frontOptions.fontFile = window.fontFile;
-    // Sprites are read from the designers' art folder by name; a missing one is drawn as its colour.
-    frontOptions.sprites = [root = window.artRoot](std::string_view sprite) -> std::optional<std::string> {
+    // Sprites are read from the designers' art folder by name, the localized pictures
+    // ("Texture/<iso>/<name>") from the built-in resources; a missing one is drawn as its colour.
+    frontOptions.sprites = [root = window.artRoot, resources = options.resourcesDir](std::string_view sprite) -> std::optional<std::string> {
         if (sprite.empty() || sprite.find("..") != std::string_view::npos) return std::nullopt;
-        auto bytes = ReadWholeFile(root / (std::string(sprite) + ".svg"));
+        const std::filesystem::path& folder = sprite.starts_with("Texture/") ? resources : root;
+        auto bytes = ReadWholeFile(folder / (std::string(sprite) + ".svg"));
         if (!bytes) return std::nullopt;
         return std::move(bytes).value();
     };
@@ -31,8 +34,9 @@ int RunWindowGame(GameOptions options, const WindowGameOptions& window) {
     if (!front) return Fail(front.message());
     SdlFrontEnd& screen = *front.value();
 
-    GameBootstrap game(std::move(options));
-    // The same start as headless: the screens layer's main screen, the stand-in advert network.
+    // The same session as headless: the screens layer's main screen, the same advert network.
+    GameSession session(std::move(options));
+    GameBootstrap& game = session.Bootstrap();
     if (Status started = game.Start(); !started) return Fail(started.message());
     Engine& engine = game.engine();
     screen.Attach(engine);

@@ -1,5 +1,7 @@
 #include "engine/sdl/SdlFrontEnd.h"
 
+#include "engine/sdl/SdlClipboard.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -82,6 +84,7 @@ void SdlFrontEnd::Attach(Engine& engine) {
     auto renderer = std::make_unique<SdlRenderer>(window_, renderer_, *fonts_, sprites_);
     attached_ = renderer.get();
     engine.SetRenderer(std::move(renderer));
+    engine.SetClipboard(std::make_unique<SdlClipboard>());
 }
 
 bool SdlFrontEnd::PumpEvents(Engine& engine) {

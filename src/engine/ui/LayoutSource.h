@@ -22,11 +22,11 @@ public:
 };
 
 // Reads "<root>/<path>.json" and keeps what it parsed; a built-in template "X" is read from
-// "<root>/<builtinFolder>/X.json" (the UI root lives with the layouts, "Prefab/UI/UIRoot").
+// "<root>/<builtinFolder>/X.json" (the built-in resources of a data folder, "Resources/UIRoot").
 // Paths must stay inside the root: no "..", no absolute paths.
 class DirectoryLayoutSource final : public ILayoutSource {
 public:
-    explicit DirectoryLayoutSource(std::filesystem::path root, std::string builtinFolder = "Prefab/UI")
+    explicit DirectoryLayoutSource(std::filesystem::path root, std::string builtinFolder = "Resources")
         : root_(std::move(root)), builtinFolder_(std::move(builtinFolder)) {}
 
     Task<Result<PrefabPtr>> LoadAsync(std::string path) override;

@@ -14,6 +14,8 @@ TEST(LayoutSourceTest, ReadsParsesAndCachesLayouts) {
     std::filesystem::create_directories(dir / "Prefab/UI/Shop");
     ASSERT_TRUE(WriteFileAtomically(dir / "Prefab/UI/Shop/ShopUI.json", R"({"name": "ShopUI"})"));
     ASSERT_TRUE(WriteFileAtomically(dir / "Prefab/UI/Bad.json", R"({"name": )"));
+    std::filesystem::create_directories(dir / "Resources");
+    ASSERT_TRUE(WriteFileAtomically(dir / "Resources/UIRoot.json", R"({"name": "UIRoot"})"));
     Engine engine;
     DirectoryLayoutSource source(dir.path());
 
@@ -25,10 +27,15 @@ TEST(LayoutSourceTest, ReadsParsesAndCachesLayouts) {
     engine.Step(0);
     ASSERT_TRUE(loaded && *loaded) << (loaded ? loaded->message() : "not finished");
     EXPECT_EQ((**loaded)->Name(), "ShopUI");
-    auto again = source.LoadBuiltin("Shop/ShopUI"); // built-ins live with the layouts
+    auto again = source.Load("Prefab/UI/Shop/ShopUI");
     ASSERT_TRUE(again);
     EXPECT_EQ(again->get(), (*loaded)->get());
     EXPECT_EQ(source.FilesRead(), 1u);
+    // Built-ins are the data folder's built-in resources, not the layouts.
+    auto root = source.LoadBuiltin("UIRoot");
+    ASSERT_TRUE(root) << root.message();
+    EXPECT_EQ((*root)->Name(), "UIRoot");
+    EXPECT_FALSE(source.LoadBuiltin("Prefab/UI/Shop/ShopUI"));
 
     auto bad = source.Load("Prefab/UI/Bad");
     ASSERT_FALSE(bad);
