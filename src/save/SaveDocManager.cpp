@@ -268,12 +268,16 @@ void SaveDocManager::WriteAsync(std::vector<PendingWrite> writes) {
     };
     auto batch = std::make_shared<Batch>();
     batch->writes = std::move(writes);
-    const size_t jobs = std::min(batch->writes.size(), writers_->ThreadCount());
-    for (size_t i = 0; i < jobs; ++i) {
-        writers_->Submit([this, batch] {
+    // The main thread wakes one writer; that writer wakes the others, so waking threads (a
+    // system call each) is not part of the frame.
+    writers_->Submit([this, batch] {
+        const size_t helpers = std::min(batch->writes.size(), writers_->ThreadCount()) - 1;
+        auto drain = [this, batch] {
             for (size_t n; (n = batch->next.fetch_add(1)) < batch->writes.size();) WriteOne(batch->writes[n]);
-        });
-    }
+        };
+        for (size_t i = 0; i < helpers; ++i) writers_->Submit(drain);
+        drain();
+    });
 }
 
 void SaveDocManager::WriteOne(const PendingWrite& write) {

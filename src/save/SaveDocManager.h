@@ -159,7 +159,8 @@ private:
         std::string text;
     };
     // Hands one pass's texts to the workers: at most one job per worker thread, each taking the
-    // next text until none is left, so a pass wakes each thread once however many it writes.
+    // next text until none is left, so a pass wakes each thread once however many it writes (and
+    // the main thread wakes only the first).
     void WriteAsync(std::vector<PendingWrite> writes);
     void WriteOne(const PendingWrite& write);
     // Marks dirty again every document whose last write failed.

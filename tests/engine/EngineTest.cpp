@@ -76,10 +76,18 @@ TEST_F(EngineTest, WalksSkipOnlyTheHooksAComponentLacks) {
         EXPECT_EQ(trace, expected) << "frame " << frame;
     }
     // A component added once the walks know the others is walked from its first frame.
-    GameObject::Create("L2")->AddComponent<LateOnly>();
+    GameObject* second = GameObject::Create("L2");
+    second->AddComponent<LateOnly>();
     trace.clear();
     engine.Step(0.1);
     EXPECT_EQ(trace, (std::vector<std::string>{"u:update", "r:update", "l:late", "r:late", "l:late"}));
+    // Components leave the walks when destroyed, whether they were still in them or not.
+    GameObject::Destroy(engine.GetScene().Find("S"));
+    GameObject::Destroy(engine.GetScene().Find("L"));
+    engine.Step(0.1);
+    trace.clear();
+    engine.Step(0.1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"u:update", "r:update", "r:late", "l:late"}));
 }
 
 TEST_F(EngineTest, LifecycleFollowsActiveFlagAndDeferredDestroy) {
