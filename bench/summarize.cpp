@@ -71,6 +71,8 @@ const Row kRows[] = {
     {"Opening a loaded window", {"ui_window", "BM_OpenFromLoadedLayout", nullptr}, std::nullopt, Ratio::Slower, "-"},
     {"Reopening a kept window", {"ui_window", "BM_ReopenKeptLayout", nullptr}, std::nullopt, Ratio::Slower, "-"},
     {"Hit test, 300 nodes", {"ui_hittest", "BM_RaycastTop", nullptr}, std::nullopt, Ratio::Slower, "-"},
+    {"Mixing one second of music and 8 effects", {"audio_mix", "BM_MixOneSecondOfMusicAndEightEffects", nullptr},
+     std::nullopt, Ratio::Slower, "-"},
     {"Tap through the event system", {"ui_hittest", "BM_TapThroughEventSystem", nullptr}, std::nullopt,
      Ratio::Slower, "-"},
 };

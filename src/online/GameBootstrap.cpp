@@ -20,6 +20,7 @@
 #include "framework/ScreenFade.h"
 #include "framework/SelectText.h"
 #include "gameplay/ClickerMain.h"
+#include "gameplay/GameAudio.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/GameplayProcessState.h"
 #include "gameplay/Tools.h"
@@ -164,6 +165,7 @@ Status GameBootstrap::Start(IAudio* audio, IGameScreens* screens) {
     Preferences prefs(paths_.PreferencesFile());
     if (Status read = prefs.Load(); !read) return MakeError("start: preferences: " + read.message());
     engineOptions.preferences = std::move(prefs);
+    if (options_.audioDevice) engineOptions.audio = options_.audioDevice();
     engine_ = std::make_unique<Engine>(std::move(engineOptions));
 
     Log::Info("graphics: {0}", "null");
@@ -210,6 +212,11 @@ Status GameBootstrap::Start(IAudio* audio, IGameScreens* screens) {
 
     ClickerMain& controller = ClickerMain::Instance();
     controller.SetScreens(screens ? screens : windows.Get<MainUICtrl>());
+    if (!audio) {
+        audio_ = std::make_unique<GameAudio>();
+        Sfx::SetPlayer(audio_.get());
+        audio = audio_.get();
+    }
     controller.SetAudio(audio);
     auto result = std::make_shared<std::optional<Status>>();
     controller.StartTask(LambdaTask([&controller, result]() -> Task<void> { *result = co_await controller.Init(); }));
@@ -258,7 +265,8 @@ Status GameBootstrap::Shutdown() {
     // An advert still playing goes before the engine that runs it.
     StopPlatform();
     engine_.reset();
-    ClearProcessState();
+    ClearProcessState(); // takes the effects player out before it goes
+    audio_.reset();
     ReleaseProcessHolds();
     return result;
 }

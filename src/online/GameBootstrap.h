@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,7 +28,9 @@
 namespace nomlet {
 
 class Engine;
+class GameAudio;
 class IAudio;
+class IAudioDevice;
 class IGameScreens;
 class IPlatformServices;
 class ClickerMain;
@@ -55,6 +58,9 @@ struct GameOptions {
     // write (and the save generation) does not depend on the disk's speed. A run that only needs
     // the game's state to repeat (the bot) turns it off and lets the writes run behind.
     bool deterministicSaves = true;
+    // Makes the sound device the engine plays through (the window's sound card); unset or
+    // returning null: the null device, silent.
+    std::function<std::unique_ptr<IAudioDevice>()> audioDevice;
 };
 
 // A start time for the device clock: Unix milliseconds, or "YYYY-MM-DDTHH:MM:SSZ" (UTC), from
@@ -74,9 +80,10 @@ public:
     GameBootstrap& operator=(const GameBootstrap&) = delete;
 
     // Everything up to a ready controller, with the game's screens (the main screen's controller
-    // answers the clicker controller) unless a test gives its own. The music player and the
-    // screens (either may be null) must outlive the bootstrap. On failure nothing of the game runs
-    // and the error says which step failed and why.
+    // answers the clicker controller) and the game's sound (AudioManager, also installed as the
+    // effects player) unless a test gives its own. A given music player or screens object must
+    // outlive the bootstrap. On failure nothing of the game runs and the error says which step
+    // failed and why.
     Status Start(IAudio* audio = nullptr, IGameScreens* screens = nullptr);
 
     // One frame of kFrameSeconds. Work handed to the engine's workers in earlier frames (asset
@@ -108,6 +115,7 @@ private:
     IPlatformServices* platform_ = nullptr;
     bool platformStarted_ = false;
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<GameAudio> audio_; // the game's sound when Start was given none; outlives the engine
     std::optional<DataFolderLock> dataLock_; // held from Start until every write of Shutdown is done
     SaveDocManager* saves_ = nullptr; // lives on a scene object of the engine; null before Start
     std::optional<std::optional<std::string>> previousZone_; // TZ before options_.timeZone replaced it

@@ -4,6 +4,7 @@
 
 #include "engine/ComponentRegistry.h"
 #include "framework/UIManager.h"
+#include "services/AudioComponents.h"
 #include "services/LocalizationComponents.h"
 #include "ui/AchieveUICtrl.h"
 #include "ui/AgeUICtrl.h"
@@ -37,6 +38,8 @@ void View(std::string_view name) {
 } // namespace
 
 void RegisterScreens() {
+    // Layouts may give buttons and toggles a click sound.
+    RegisterAudioComponents();
     // The layouts' labels carry localization components.
     RegisterLocalizationComponents();
     View<MainUI>("MainUI");

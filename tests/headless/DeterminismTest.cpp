@@ -16,7 +16,7 @@ namespace {
 // The hash of the state lines of kScript with seed 11 from 2026-03-02 09:00 UTC. When the
 // game's behaviour changes on purpose, run this test, check that the new behaviour is the one
 // wanted, and store the hash it prints.
-constexpr uint64_t kExpectedHash = 7172378405438983668ull;
+constexpr uint64_t kExpectedHash = 15973406537102917968ull;
 
 std::string Script() {
     std::string script = "signin\ncheat diamond 300\nchest kitchen 10\nchest outfit advert\nmerge\nstate\n";

@@ -101,6 +101,17 @@ TEST_F(SdlAudioDeviceTest, GroupVolumesAndBadClips) {
     EXPECT_FALSE(SdlAudioDevice::Open());
 }
 
+TEST_F(SdlAudioDeviceTest, CountsTheFramesTheMixerProduces) {
+    // The dummy driver asks for the mix in real time: a tenth of a second brings some frames.
+    const uint64_t before = device->MixedFrames();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (device->MixedFrames() < before + 1024 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_GE(device->MixedFrames(), before + 1024);
+    EXPECT_EQ(device->OutputRate(), 44100);
+}
+
 TEST(SdlAudioFallbackTest, AnUnopenableDeviceFallsBackToSilenceWithAWarning) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     ScopedLogCapture log;

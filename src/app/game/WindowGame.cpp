@@ -34,14 +34,14 @@ int RunWindowGame(GameOptions options, const WindowGameOptions& window) {
     if (!front) return Fail(front.message());
     SdlFrontEnd& screen = *front.value();
 
+    // The window plays through the sound card when there is one; without it, in silence.
+    options.audioDevice = [] { return OpenAudioDeviceOrNull(); };
     // The same session as headless: the screens layer's main screen, the same advert network.
     GameSession session(std::move(options));
     GameBootstrap& game = session.Bootstrap();
     if (Status started = game.Start(); !started) return Fail(started.message());
     Engine& engine = game.engine();
     screen.Attach(engine);
-    // The window plays through the sound card when there is one; without it, in silence.
-    engine.SetAudio(OpenAudioDeviceOrNull());
 
     SdlFrontEnd::RunOptions run;
     if (window.quitAfterFrames) run.frames = *window.quitAfterFrames;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/AudioClipInfo.h"
@@ -14,6 +16,12 @@ namespace nomlet {
 namespace {
 
 bool gOpen = false; // SDL_mixer has one output per process
+std::atomic<uint64_t> gMixedBytes{0};
+int gFrameBytes = 4; // 16-bit stereo until Open asks the output
+int gOutputRate = MIX_DEFAULT_FREQUENCY;
+
+// Runs on SDL's audio thread after each buffer is mixed.
+void CountMixed(void*, Uint8*, int len) { gMixedBytes.fetch_add(static_cast<uint64_t>(len), std::memory_order_relaxed); }
 
 std::string MixerError() { return Mix_GetError(); }
 
@@ -33,10 +41,19 @@ Result<std::unique_ptr<SdlAudioDevice>> SdlAudioDevice::Open() {
     std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice());
     gOpen = true;
     device->channels_.resize(static_cast<size_t>(Mix_AllocateChannels(kInitialChannels)));
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) != 0) {
+        gOutputRate = rate;
+        gFrameBytes = std::max(1, channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8));
+    }
+    gMixedBytes = 0;
+    Mix_SetPostMix(CountMixed, nullptr);
     return device;
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     for (auto& [id, clip] : clips_) {
         if (clip.chunk) Mix_FreeChunk(clip.chunk);
@@ -149,5 +166,9 @@ std::unique_ptr<IAudioDevice> OpenAudioDeviceOrNull() {
     Log::Warning("audio: {0}; playing without sound", device.message());
     return std::make_unique<NullAudioDevice>();
 }
+
+uint64_t SdlAudioDevice::MixedFrames() const { return gMixedBytes.load(std::memory_order_relaxed) / static_cast<uint64_t>(gFrameBytes); }
+
+int SdlAudioDevice::OutputRate() const { return gOutputRate; }
 
 } // namespace nomlet

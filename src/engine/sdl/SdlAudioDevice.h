@@ -41,6 +41,12 @@ public:
     void SetGroupVolumeDb(MixerGroup group, float decibels) override;
     float GroupVolumeDb(MixerGroup group) const override;
 
+    // The sample frames the mixer has produced since the device opened, counted on SDL's audio
+    // thread: how far the output has got (checks, the mixing benchmark).
+    uint64_t MixedFrames() const;
+    // Frames a second of the output.
+    int OutputRate() const;
+
 private:
     SdlAudioDevice() = default;
 

@@ -1,4 +1,4 @@
-#include "gameplay/FoodObjectPool.h"
+#include "framework/GameObjectPool.h"
 
 #include <algorithm>
 
@@ -6,9 +6,11 @@
 
 namespace nomlet {
 
-FoodObjectPool::FoodObjectPool(Factory factory) : factory_(std::move(factory)) { free_.reserve(kInitialCapacity); }
+GameObjectPool::GameObjectPool(std::string label, Factory factory) : label_(std::move(label)), factory_(std::move(factory)) {
+    free_.reserve(kInitialCapacity);
+}
 
-GameObject* FoodObjectPool::Get() {
+GameObject* GameObjectPool::Get() {
     while (!free_.empty()) {
         GameObject* object = free_.back().Get();
         free_.pop_back();
@@ -23,14 +25,13 @@ GameObject* FoodObjectPool::Get() {
     return object;
 }
 
-void FoodObjectPool::Release(GameObject* object) {
-    // Either mistake would hand one object to two foods later: refuse it, change nothing.
+void GameObjectPool::Release(GameObject* object) {
     if (!object) {
-        Log::Error("food pool: refused to release no object");
+        Log::Error("{0}: refused to release no object", label_);
         return;
     }
     if (std::any_of(free_.begin(), free_.end(), [object](const Handle<GameObject>& h) { return h.Get() == object; })) {
-        Log::Error("food pool: refused to release {0} twice", object->name());
+        Log::Error("{0}: refused to release {1} twice", label_, object->name());
         return;
     }
     object->SetActive(false);
