@@ -17,6 +17,11 @@ if [ "${NOMLET_WITH_FUZZ:-0}" = "1" ]; then
   packages+=(clang)
 fi
 
+# bench/korvixd.sh compares korvixd with nginx serving a static file.
+if [ "${NOMLET_WITH_BENCH:-0}" = "1" ]; then
+  packages+=(nginx-light)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

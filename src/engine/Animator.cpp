@@ -57,7 +57,22 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     if (!controller_) return;
     for (const auto& parameter : controller_->Parameters()) values_.push_back(parameter.defaultValue);
     layers_.resize(controller_->Layers().size());
-    for (size_t i = 0; i < layers_.size(); ++i) Seek(i, controller_->Layers()[i].defaultState, 0);
+    for (size_t i = 0; i < layers_.size(); ++i) {
+        Seek(i, controller_->Layers()[i].defaultState, 0);
+        layers_[i].previousState = -1;
+    }
+}
+
+Animator::LayerPlayback Animator::Playback(int layer) const {
+    if (layer < 0 || static_cast<size_t>(layer) >= layers_.size()) return {};
+    const LayerRun& run = layers_[static_cast<size_t>(layer)];
+    const auto& states = controller_->Layers()[static_cast<size_t>(layer)].states;
+    LayerPlayback playback{&states[static_cast<size_t>(run.state)], run.time, nullptr, 0};
+    if (run.previousState >= 0) {
+        playback.previous = &states[static_cast<size_t>(run.previousState)];
+        playback.previousTime = run.previousTime;
+    }
+    return playback;
 }
 
 int Animator::Param(std::string_view name, AnimatorParameterType expected, const char* operation) const {
@@ -171,6 +186,8 @@ bool Animator::Holds(const AnimatorTransition& transition) const {
 void Animator::Seek(size_t layer, int state, double time) {
     LayerRun& run = layers_[layer];
     const AnimatorState& s = controller_->Layers()[layer].states[static_cast<size_t>(state)];
+    run.previousState = run.state;
+    run.previousTime = run.time;
     run.state = state;
     run.time = time;
     double local = time;

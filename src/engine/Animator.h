@@ -73,6 +73,16 @@ public:
     double CurrentStateTime(int layer) const;
     double NormalizedTime(int layer) const;
 
+    // What a layer plays, for drawing its motion: the current state and its clip seconds, and the
+    // state it left last with the clip seconds it had reached then (none before the first change).
+    struct LayerPlayback {
+        const AnimatorState* state = nullptr;
+        double time = 0;
+        const AnimatorState* previous = nullptr;
+        double previousTime = 0;
+    };
+    LayerPlayback Playback(int layer) const;
+
     void SetEventListener(EventListener listener) { listener_ = std::move(listener); }
 
     // Playback speed of the whole animator (1 is normal, 0 holds everything).
@@ -103,6 +113,8 @@ private:
         double time = 0;       // clip seconds since the state was entered
         long long cycle = 0;   // pass of a looped clip that nextEvent belongs to
         size_t nextEvent = 0;  // first event of that pass not yet raised
+        int previousState = -1; // the state left last, -1 before any change
+        double previousTime = 0;
     };
 
     int Param(std::string_view name, AnimatorParameterType expected, const char* operation) const;

@@ -295,6 +295,12 @@ Result<std::shared_ptr<const AnimatorController>> AnimatorController::FromJson(c
             std::stable_sort(state.events.begin(), state.events.end(),
                              [](const AnimatorEvent& a, const AnimatorEvent& b) { return a.time < b.time; });
 
+            if (auto tracks = s.find("tracks"); tracks != s.end()) {
+                auto read = ParseAnimationTracks(*tracks, state.length, std::string(origin) + ": " + swhere);
+                if (!read) return read.error();
+                state.tracks = std::move(*read);
+            }
+
             auto transitions = r.Array(s, "transitions", swhere);
             if (!transitions) return transitions.error();
             for (size_t ti = 0; ti < (*transitions)->size(); ++ti) {

@@ -11,6 +11,7 @@
 //                   "anyState": [ <transition> ],
 //                   "states": [ { "name": "shenti_chi", "length": 0.6, "loop": false, "speed": 1,
 //                                 "events": [ { "name": "eat", "time": 0.3 } ],
+//                                 "tracks": { <bone>: [ <key> ] },
 //                                 "transitions": [ <transition> ] } ] } ] }
 //   <transition> = { "to": "shenti_daiji", "exitTime": 1.0, "conditions": [ <condition> ],
 //                    "canTransitionToSelf": false }
@@ -18,6 +19,7 @@
 //   modes: "if" (bool true, trigger set), "ifNot" (bool false), "equals", "notEqual" (int),
 //          "greater", "less" (int, float).
 // exitTime is in clip lengths (normalized time); a transition without it may fire at any moment.
+// The clip's bone motion ("tracks") is described in AnimationClip.h.
 
 #include <cstdint>
 #include <filesystem>
@@ -29,6 +31,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/AnimationClip.h"
 #include "engine/Result.h"
 
 namespace nomlet {
@@ -67,6 +70,7 @@ struct AnimatorState {
     bool loop = false;
     double speed = 1;
     std::vector<AnimatorEvent> events; // sorted by time; equal times keep file order
+    std::vector<AnimationTrack> tracks; // the bones this clip moves
     std::vector<AnimatorTransition> transitions;
 };
 

@@ -1,9 +1,88 @@
 #include "engine/AnimatorSkeleton.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Animator.h"
 #include "engine/AnimatorAssets.h"
+#include "engine/GameObject.h"
 #include "engine/PrefabProperties.h"
 
 namespace nomlet {
+
+namespace {
+
+// The change a clip makes to each slot at `moment`, added into `poses`.
+void AddClip(const AnimatorState& clip, double time, float weight, const AnimatorSkeletonData& data, std::vector<BonePose>& poses) {
+    const double moment = ClipMoment(time, clip.length, clip.loop);
+    for (const AnimationTrack& track : clip.tracks) {
+        const int slot = data.FindSlot(track.bone);
+        if (slot < 0) continue;
+        const BonePose pose = BonePose::Lerp(BonePose{}, track.Sample(moment), weight);
+        poses[static_cast<size_t>(slot)] = poses[static_cast<size_t>(slot)].Then(pose);
+    }
+}
+
+// A 2D affine transform: x' = a x + b y + tx, y' = c x + d y + ty.
+struct Affine {
+    float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+    Vector2 Apply(Vector2 p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
+    Affine Then(const Affine& inner) const { // this ∘ inner
+        return {a * inner.a + b * inner.c, a * inner.b + b * inner.d, c * inner.a + d * inner.c, c * inner.b + d * inner.d,
+                a * inner.tx + b * inner.ty + tx, c * inner.tx + d * inner.ty + ty};
+    }
+    // Turns by `degrees` and scales about `pivot`, then moves by `offset`.
+    static Affine About(Vector2 pivot, const BonePose& pose) {
+        const float r = pose.rotation * 3.14159265358979f / 180.0f;
+        const float cs = std::cos(r), sn = std::sin(r);
+        Affine m{cs * pose.scale.x, -sn * pose.scale.y, sn * pose.scale.x, cs * pose.scale.y, 0, 0};
+        const Vector2 moved = m.Apply(pivot);
+        m.tx = pivot.x + pose.offset.x - moved.x;
+        m.ty = pivot.y + pose.offset.y - moved.y;
+        return m;
+    }
+};
+
+} // namespace
+
+std::vector<SlotPlacement> AnimatorSkeleton::Pose() const {
+    return Pose(HasGameObject() ? gameObject().GetComponent<Animator>() : nullptr);
+}
+
+std::vector<SlotPlacement> AnimatorSkeleton::Pose(const Animator* animator) const {
+    std::vector<SlotPlacement> placements;
+    if (!data_) return placements;
+    const auto& slots = data_->Slots();
+    std::vector<BonePose> poses(slots.size());
+    if (animator && animator->Controller()) {
+        for (size_t layer = 0; layer < animator->LayerCount(); ++layer) {
+            const Animator::LayerPlayback playback = animator->Playback(static_cast<int>(layer));
+            if (!playback.state) continue;
+            const float weight = playback.previous ? static_cast<float>(std::clamp(playback.time / kBlendSeconds, 0.0, 1.0)) : 1.0f;
+            if (weight < 1) AddClip(*playback.previous, playback.previousTime, 1 - weight, *data_, poses);
+            AddClip(*playback.state, playback.time, weight, *data_, poses);
+        }
+    }
+    std::vector<Affine> world(slots.size());
+    placements.resize(slots.size());
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const AnimatorSlot& slot = slots[i];
+        const Affine local = Affine::About(slot.pivot, poses[i]);
+        SlotPlacement& out = placements[i];
+        out.rotation = poses[i].rotation;
+        out.scale = poses[i].scale;
+        if (slot.parent >= 0) {
+            const size_t parent = static_cast<size_t>(slot.parent);
+            world[i] = world[parent].Then(local);
+            out.rotation += placements[parent].rotation;
+            out.scale = {out.scale.x * placements[parent].scale.x, out.scale.y * placements[parent].scale.y};
+        } else {
+            world[i] = local;
+        }
+        out.position = world[i].Apply(slot.position);
+    }
+    return placements;
+}
 
 void AnimatorSkeleton::SetData(std::shared_ptr<const AnimatorSkeletonData> data) {
     data_ = std::move(data);

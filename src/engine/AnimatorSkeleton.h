@@ -4,6 +4,10 @@
 // of the "default" skin. The Animator on the same object plays the motion; this component holds
 // the look. A renderer draws the slots' attachments in slot order at their positions.
 //
+// The pose: Pose() samples the clips the Animator of the same object plays now, layer by layer (the
+// layers' motions stack), and places every slot through its parents. For a short moment after a
+// state change the previous clip's last pose fades into the new clip, so a change never jumps.
+//
 // Like the skeletal runtimes it stands in for, changing the skin does not change what the slots
 // show until SetSlotsToSetupPose; composed skins are owned here, so they may be built on the fly.
 
@@ -22,8 +26,26 @@ namespace nomlet {
 class PropertyReader;
 class PropertyWriter;
 
+class Animator;
+
+// Where a slot's picture is drawn, relative to the character: its centre, its turn (degrees,
+// counter-clockwise) and its scale.
+struct SlotPlacement {
+    Vector2 position;
+    float rotation = 0;
+    Vector2 scale{1, 1};
+};
+
 class AnimatorSkeleton : public SortingRenderer {
 public:
+    static constexpr double kBlendSeconds = 0.1; // how long a state change takes to fade in
+
+    // The placement of every slot, in slot order, for the clips of `animator` (the set-up pose
+    // when it is null or has no controller).
+    std::vector<SlotPlacement> Pose(const Animator* animator) const;
+    // The same for the Animator on this skeleton's object.
+    std::vector<SlotPlacement> Pose() const;
+
     void SetData(std::shared_ptr<const AnimatorSkeletonData> data);
     const std::shared_ptr<const AnimatorSkeletonData>& Data() const { return data_; }
 

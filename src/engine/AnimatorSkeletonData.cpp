@@ -42,15 +42,24 @@ Result<std::shared_ptr<const AnimatorSkeletonData>> AnimatorSkeletonData::FromJs
         AnimatorSlot slot;
         slot.name = s["name"].get<std::string>();
         if (data->FindSlot(slot.name) >= 0) return Fail(origin, "slot " + slot.name + ": defined twice");
-        if (s.contains("position")) {
-            const json& p = s["position"];
+        auto point = [&](const char* member, Vector2& out) -> Status {
+            if (!s.contains(member)) return Status::Ok();
+            const json& p = s[member];
             if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
-                return Fail(origin, "slot " + slot.name + ": \"position\" must be [x, y]");
+                return Fail(origin, "slot " + slot.name + ": \"" + member + "\" must be [x, y]");
             }
-            slot.position = {p[0].get<float>(), p[1].get<float>()};
-            if (!std::isfinite(slot.position.x) || !std::isfinite(slot.position.y)) {
-                return Fail(origin, "slot " + slot.name + ": \"position\" is not finite");
-            }
+            out = {p[0].get<float>(), p[1].get<float>()};
+            if (!std::isfinite(out.x) || !std::isfinite(out.y)) return Fail(origin, "slot " + slot.name + ": \"" + member + "\" is not finite");
+            return Status::Ok();
+        };
+        if (Status read = point("position", slot.position); !read) return read.error();
+        slot.pivot = slot.position;
+        if (Status read = point("pivot", slot.pivot); !read) return read.error();
+        if (s.contains("parent")) {
+            if (!s["parent"].is_string()) return Fail(origin, "slot " + slot.name + ": \"parent\" must be a slot name");
+            const std::string parent = s["parent"].get<std::string>();
+            slot.parent = data->FindSlot(parent);
+            if (slot.parent < 0) return Fail(origin, "slot " + slot.name + ": the parent " + parent + " is not a slot listed before it");
         }
         data->slots_.push_back(std::move(slot));
     }

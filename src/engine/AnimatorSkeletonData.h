@@ -4,8 +4,13 @@
 // and its skins. The skin named "default" gives the set-up picture of every slot it names.
 // Read-only once loaded; shared by every character that uses it.
 //
+// A slot is also a bone: the clips of the state machine move it (AnimationClip.h) about its pivot
+// (its position unless it names one), and a slot with a "parent" moves with that slot, which must
+// come earlier in the list (the head with the body, the mouth with the head).
+//
 // File form:
-//   { "slots": [ { "name": "tou", "position": [0, 1.6] } ],
+//   { "slots": [ { "name": "shenti", "position": [0, 0], "pivot": [0, -1] },
+//                { "name": "tou", "position": [0, 1.6], "parent": "shenti" } ],
 //     "skins": [ { "name": "default", "attachments": { "tou": "Sprite/Actor/tou_lv1" } },
 //                { "name": "lv2_tou", "attachments": { "tou": "Sprite/Actor/tou_lv2" } } ] }
 
@@ -25,7 +30,9 @@ namespace nomlet {
 
 struct AnimatorSlot {
     std::string name;
-    Vector2 position;
+    Vector2 position; // the picture's centre in the set-up pose, relative to the character
+    Vector2 pivot;    // what the slot turns and scales about, relative to the character
+    int parent = -1;  // index of the slot it moves with, always an earlier one; -1: none
 };
 
 class AnimatorSkeletonData {

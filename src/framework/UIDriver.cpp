@@ -97,20 +97,24 @@ void Format(const UIDriver::Node& node, int depth, std::string& out) {
 
 } // namespace
 
-Result<UIDriver::ClickResult> UIDriver::Click(std::string_view path) {
+namespace {
+enum class Touch { Tap, Down };
+
+Result<UIDriver::ClickResult> TouchNode(std::string_view path, Touch touch) {
+    const std::string verb = touch == Touch::Tap ? "click" : "press";
     UIManager& ui = UIManager::Instance();
     std::string_view windowName;
     if (auto colon = path.find(':'); colon != std::string_view::npos) {
         windowName = path.substr(0, colon);
         path = path.substr(colon + 1);
     }
-    if (path.empty()) return MakeError("click: no node path given");
+    if (path.empty()) return MakeError(verb + ": no node path given");
 
     BaseUI<>* window = nullptr;
     GameObject* node = nullptr;
     if (!windowName.empty()) {
         window = FindOpenWindow(ui, windowName);
-        if (!window) return MakeError("click: no open window '" + Excerpt(windowName) + "'");
+        if (!window) return MakeError(verb + ": no open window '" + Excerpt(windowName) + "'");
         node = window->root()->Find(path);
     } else {
         for (BaseUI<>* w : OpenTopmostFirst(ui)) {
@@ -120,23 +124,35 @@ Result<UIDriver::ClickResult> UIDriver::Click(std::string_view path) {
                 break;
             }
         }
-        if (!window) return MakeError("click: no open window has a node '" + Excerpt(path) + "'");
+        if (!window) return MakeError(verb + ": no open window has a node '" + Excerpt(path) + "'");
     }
-    if (!node) return MakeError("click: window '" + UIManager::NameOf(*window) + "' has no node '" + Excerpt(path) + "'");
-    if (!node->activeInHierarchy()) return MakeError("click: node '" + node->Path() + "' is not shown");
+    if (!node) return MakeError(verb + ": window '" + UIManager::NameOf(*window) + "' has no node '" + Excerpt(path) + "'");
+    if (!node->activeInHierarchy()) return MakeError(verb + ": node '" + node->Path() + "' is not shown");
 
     const Vector2 centre = UIScreen::UIToScreen(UIFrame::Of(*node).World().center());
     EventSystem& events = ui.Events();
     events.Process({PointerPhase::Down, centre});
-    events.Process({PointerPhase::Up, centre});
+    if (touch == Touch::Tap) events.Process({PointerPhase::Up, centre});
 
-    ClickResult result;
+    UIDriver::ClickResult result;
     result.window = UIManager::NameOf(*window);
     result.target = node->Path();
     result.hit = events.LastTap().pressedOn;
     result.clicked = events.LastTap().clicked;
     if (GameObject* blocker = ui.TouchBlocker()) result.blocked = !result.hit.empty() && result.hit == blocker->Path();
     return result;
+}
+} // namespace
+
+Result<UIDriver::ClickResult> UIDriver::Click(std::string_view path) { return TouchNode(path, Touch::Tap); }
+
+Result<UIDriver::ClickResult> UIDriver::Press(std::string_view path) { return TouchNode(path, Touch::Down); }
+
+Status UIDriver::Release() {
+    EventSystem& events = UIManager::Instance().Events();
+    if (!events.Pressed()) return MakeError("release: no finger is down");
+    events.Process({PointerPhase::Up, UIScreen::UIToScreen(events.PointerPosition())});
+    return Status::Ok();
 }
 
 Status UIDriver::Open(std::string_view window) {

@@ -2,6 +2,8 @@
 // Drives the UI the way a player would, for the headless game's script commands and for tests:
 //   Click(path)    a tap at the centre of a node of an open window, through hit testing and the
 //                  blocker exactly as a finger's (so a covered or blocked node does not get it)
+//   Press(path)    only the finger going down there: the node shows itself pressed until
+//   Release()      lifts it where it went down (a click when it is still over the same node)
 //   Open(window)   queues a window by its controller's class name, as the game does
 //   Close(window)  closes it (or takes it out of its queue)
 //   Windows()      the open windows of every layer, in opening order
@@ -31,6 +33,8 @@ public:
         bool blocked = false; // the window manager's blocker took the tap
     };
     static Result<ClickResult> Click(std::string_view path);
+    static Result<ClickResult> Press(std::string_view path);
+    static Status Release();
 
     static Status Open(std::string_view window);
     static Status Close(std::string_view window);

@@ -1,7 +1,9 @@
 #include "gameplay/ActorComponents.h"
 
 #include "engine/Animator.h"
+#include "engine/AnimatorBoneFollower.h"
 #include "engine/AnimatorSkeleton.h"
+#include "engine/ParticleSystem.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/PrefabProperties.h"
 #include "engine/ui/UIComponents.h"
@@ -10,6 +12,8 @@
 #include "gameplay/FlyItemBehaviour.h"
 #include "gameplay/FoodBehaviour.h"
 #include "gameplay/RedPointBehaviour.h"
+#include "services/SpinePerInstanceFlashEffect.h"
+#include "services/SpriteFlashEffect.h"
 
 namespace nomlet {
 
@@ -18,11 +22,15 @@ void RegisterActorComponents() {
     RegisterUIComponents();
     ComponentRegistry::Register<Animator>("Animator");
     ComponentRegistry::Register<AnimatorSkeleton>("AnimatorSkeleton");
+    ComponentRegistry::Register<AnimatorBoneFollower>("AnimatorBoneFollower");
+    ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
     ComponentRegistry::Register<AnimationEventProxy>("AnimationEventProxy");
     ComponentRegistry::Register<FoodBehaviour>("FoodBehaviour");
     ComponentRegistry::Register<SpriteList>("SpriteList");
     ComponentRegistry::Register<FlyItemBehaviour>("FlyItemBehaviour");
     ComponentRegistry::Register<RedPointBehaviour>("RedPointBehaviour");
+    ComponentRegistry::Register<SpinePerInstanceFlashEffect>("SpinePerInstanceFlashEffect");
+    ComponentRegistry::Register<SpriteFlashEffect>("SpriteFlashEffect");
 }
 
 } // namespace nomlet

@@ -108,6 +108,21 @@ void ActorController::EyeState(float percent) {
     anim->SetInt("eye", eye);
 }
 
+std::optional<Vector3> ActorController::SlotWorldPosition(std::string_view slot) const {
+    const AnimatorSkeleton* skeleton = skeletonRenderer.Get();
+    if (!skeleton || !skeleton->Data()) return std::nullopt;
+    const int index = skeleton->Data()->FindSlot(slot);
+    if (index < 0) return std::nullopt;
+    const SlotPlacement placement = skeleton->Pose()[static_cast<size_t>(index)];
+    // The scene is drawn with positions scaled by the parents' scales; the same walk here.
+    Vector3 at{placement.position.x, placement.position.y, 0};
+    for (const GameObject* node = &skeleton->gameObject(); node; node = node->parent()) {
+        const Transform& t = node->transform();
+        at = {at.x * t.localScale.x + t.localPosition.x, at.y * t.localScale.y + t.localPosition.y, at.z + t.localPosition.z};
+    }
+    return at;
+}
+
 void ActorController::StopChewing() {
     if (mouthChewing == kNoSound) return;
     Sfx::Stop(mouthChewing);

@@ -9,6 +9,7 @@
 // controller goes, it stops the chewing sound it holds and unhooks its listener from the proxy.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,10 @@ public:
     void TakeFood(bool isVertical);
     // Trigger "blink" (the idle timer of the controller).
     void Blink();
+
+    // Where a slot of the character is drawn now, in world units (the mouth, "zuiba", is where
+    // crumbs and coins leave from); none before Init or for an unknown slot.
+    std::optional<Vector3> SlotWorldPosition(std::string_view slot) const;
 
     // IActorCues
     void Hand(int food) override;           // integer "hand"

@@ -20,6 +20,7 @@
 #include "save/AttributeDoc.h"
 #include "save/GameDoc.h"
 #include "services/AssetManager.h"
+#include "services/EffectManager.h"
 
 namespace nomlet {
 
@@ -278,6 +279,7 @@ void ClickerMain::TryEat() {
 
 void ClickerMain::OnEat() {
     Sfx::Play("EatFood");
+    if (std::optional<Vector3> mouth = actor.SlotWorldPosition(kMouthSlot)) EffectManager::RequestEffect(kBiteEffect, *mouth, kEffectSeconds);
     eatFood->Eat();
     if (eatFood->count > 0) {
         if (FoodBehaviour* food = FoodInHandObject()) {

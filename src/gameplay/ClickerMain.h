@@ -121,6 +121,12 @@ public:
     ChewFood& chewFoodStage() { return *chewFood; }
     Digest& digestStage() { return *digest; }
     ActorController& Actor() { return actor; }
+
+    // The character's mouth and the effects that leave from it (built-in resources "effect" + name).
+    static constexpr std::string_view kMouthSlot = "zuiba";
+    static constexpr const char* kBiteEffect = "Crumbs";
+    static constexpr const char* kCoinEffect = "CoinBurst";
+    static constexpr float kEffectSeconds = 0.8f;
     size_t FoodsOnTable() const { return foods.size(); }
     // The pieces waiting on the table, in serving order.
     std::vector<FoodBehaviour*> TableFoods() const;

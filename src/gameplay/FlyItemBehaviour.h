@@ -1,6 +1,7 @@
 #pragma once
 // An icon that flies across the screen once (the gold coin after a bite) and destroys itself on
-// arrival, calling OnEnd first. Positions are in its parent's space (the flying-item layer's).
+// arrival, calling OnEnd first. It flies on a curve, bending to the right of the straight line
+// and swelling half way. Positions are in its parent's space (the flying-item layer's).
 // The running flight is a tween sequence tied to this object: destroying the object early stops
 // the flight and OnEnd is not called.
 
@@ -20,6 +21,12 @@ class PropertyWriter;
 
 class FlyItemBehaviour : public Component {
 public:
+    static constexpr float kCurveBend = 0.35f; // how far the curve's control point lies beside the line, in lengths of it
+    static constexpr float kSwell = 0.35f;     // extra scale at the middle of the flight
+
+    // The point at `t` (0 to 1) of the quadratic curve from `from` through `control` to `to`.
+    static Vector3 CurvePoint(Vector3 from, Vector3 control, Vector3 to, float t);
+
     Handle<Image> Icon;              // its picture
     Handle<GameObject> AttachRoot;   // shown only while flying
     float FlyTime = 0.6f;            // seconds of the flight

@@ -13,6 +13,8 @@
 // Owns the game's session (the bootstrap, and so the engine and the game, with the advert network
 // the window uses too). The commands are registered by area (HeadlessCommands.h). Main thread only.
 
+#include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -60,6 +62,10 @@ public:
     nlohmann::json State() const;
     // Game seconds since the start.
     double Time() const;
+    // Saves what the window shows (installed by the window; headless there is none).
+    using ScreenshotFn = std::function<Status(const std::filesystem::path& file)>;
+    void SetScreenshot(ScreenshotFn screenshot) { screenshot_ = std::move(screenshot); }
+    const ScreenshotFn& Screenshot() const { return screenshot_; }
     // A refusal of the game is reported and is not an error of the script: always Ok.
     Status Note(const Status& status);
 
@@ -75,6 +81,7 @@ private:
     ScriptInterpreter interpreter_;
     std::ostream& out_;
     std::ostream& err_;
+    ScreenshotFn screenshot_;
     double frameCarry_ = 0; // fraction of a frame left over from the last wait
     bool quit_ = false;
 };

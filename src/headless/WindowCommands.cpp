@@ -1,4 +1,4 @@
-// The window manager itself: open, click, windows, tree, gallery.
+// The window manager itself: open, click, windows, tree, gallery; and screenshot of the window.
 #include <ostream>
 
 #include <nlohmann/json.hpp>
@@ -44,6 +44,35 @@ void RegisterWindowCommands(HeadlessGame& game) {
                                               {"clicked", clicked->clicked}, {"blocked", clicked->blocked}};
                        g->Out() << line.dump() << "\n";
                        return Status::Ok();
+                   });
+               });
+
+    s.Register("press", "press PATH", "puts a finger down on a node like click, and holds it there until release",
+               [g](const Args& args) -> Result<Action> {
+                   if (Status n = Expect(args, 1, 1); !n) return n.error();
+                   return Action([g, path = args[0]] {
+                       auto pressed = UIDriver::Press(path);
+                       if (!pressed) return pressed.status();
+                       nlohmann::json line = {{"window", pressed->window}, {"target", pressed->target}, {"hit", pressed->hit},
+                                              {"blocked", pressed->blocked}};
+                       g->Out() << line.dump() << "\n";
+                       return Status::Ok();
+                   });
+               });
+
+    s.Register("release", "release", "lifts the finger of press where it went down (a click when it is still on the same node)",
+               [g](const Args& args) -> Result<Action> {
+                   if (Status n = Expect(args, 0, 0); !n) return n.error();
+                   return Action([g] { return g->Note(UIDriver::Release()); });
+               });
+
+    s.Register("screenshot", "screenshot FILE",
+               "in the window: saves what the window shows (the last frame run) as FILE (.png or .bmp); headless: a note",
+               [g](const Args& args) -> Result<Action> {
+                   if (Status n = Expect(args, 1, 1); !n) return n.error();
+                   return Action([g, file = args[0]] {
+                       if (!g->Screenshot()) return g->Note(MakeError("screenshot: there is no window to take it of"));
+                       return g->Screenshot()(file);
                    });
                });
 

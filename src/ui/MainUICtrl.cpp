@@ -22,6 +22,7 @@
 #include "save/GameDoc.h"
 #include "save/SaveDocManager.h"
 #include "save/SignInDoc.h"
+#include "services/EffectManager.h"
 #include "ui/AchieveUICtrl.h"
 #include "ui/AgeUICtrl.h"
 #include "ui/AttributeUICtrl.h"
@@ -49,6 +50,20 @@ const GlobalSetting& Global() { return ConfigManager::tables().TbGlobalSetting.D
 Vector3 CentreOf(const GameObject& node) {
     const Vector2 centre = UIFrame::Of(node).World().center();
     return {centre.x, centre.y, 0};
+}
+
+// A point of the UI (world) as the position a flying item takes in its layer: the item flies by
+// its local position, which is relative to its anchor in the layer, not to the screen's corner.
+Vector3 FlightPoint(GameObject& item, Vector3 world) {
+    const GameObject* layer = item.parent();
+    if (!layer) return world;
+    const Vector3 kept = item.transform().localPosition;
+    item.transform().localPosition = {0, 0, kept.z};
+    const UIFrame parent = UIFrame::Of(*layer);
+    const Vector2 anchor = parent.ToLocal(UIFrame::Of(item).origin);
+    item.transform().localPosition = kept;
+    const Vector2 local = parent.ToLocal({world.x, world.y});
+    return {local.x - anchor.x, local.y - anchor.y, kept.z};
 }
 
 // A stage gauge of the layout: the circle widget shows the stage's fill every frame.
@@ -509,7 +524,12 @@ void MainUICtrl::OnFlyGold(double gold) {
             main->AddGold(gold);
         }
     };
-    item->Fly(CentreOf(*view->MouthPos), CentreOf(view->GoldTxt->gameObject()));
+    item->Fly(FlightPoint(item->gameObject(), CentreOf(*view->MouthPos)), FlightPoint(item->gameObject(), CentreOf(view->GoldTxt->gameObject())));
+    // Glitter where the coin leaves the mouth.
+    if (!ClickerMain::Exists()) return;
+    if (std::optional<Vector3> mouth = ClickerMain::Instance().Actor().SlotWorldPosition(ClickerMain::kMouthSlot)) {
+        EffectManager::RequestEffect(ClickerMain::kCoinEffect, *mouth, ClickerMain::kEffectSeconds);
+    }
 }
 
 void MainUICtrl::AddGold(double gold) {

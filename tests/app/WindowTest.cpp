@@ -150,50 +150,99 @@ TEST(WindowDisplayTest, ADisplayWithoutAServerIsAClearErrorNotASilentRun) {
     EXPECT_FALSE(std::filesystem::exists(dir / "data/Doc/Player"));
 }
 
-// The eat button of the main screen, where its layout puts it, in its colour. The window shows the
-// main screen from its first frames.
-TEST_F(WindowTest, EatButtonIsDrawnWhereItsLayoutPutsIt) {
+// The eat button of the main screen as its layout places it: its rectangle in reference pixels
+// (origin top-left) and its colour.
+struct LayoutButton {
+    float left = 0, top = 0, width = 0, height = 0;
+    Rgb colour;
+};
+
+std::optional<LayoutButton> EatButtonOfTheLayout() {
     auto layoutText = ReadWholeFile(test::SourceDir() / "data/Prefab/UI/MainUI.json");
-    ASSERT_TRUE(layoutText.ok());
+    if (!layoutText.ok()) return std::nullopt;
     const nlohmann::json layout = nlohmann::json::parse(*layoutText);
-    ASSERT_EQ(layout["components"][0].value("stretch", false), true) << "the main screen covers the reference screen";
+    EXPECT_EQ(layout["components"][0].value("stretch", false), true) << "the main screen covers the reference screen";
     const nlohmann::json* button = nullptr;
     for (const auto& child : layout["children"]) {
         if (child.value("name", "") == "EatBtn") button = &child;
     }
-    ASSERT_NE(button, nullptr);
+    if (!button) return std::nullopt;
     nlohmann::json rect, imageColour;
     for (const auto& component : (*button)["components"]) {
         if (component["type"] == "RectTransform") rect = component;
         if (component["type"] == "Image") imageColour = component["color"];
     }
-    ASSERT_TRUE(rect.is_object() && imageColour.is_string());
-    // The button's rectangle in reference pixels, origin top-left.
-    const float width = rect["sizeDelta"][0], height = rect["sizeDelta"][1];
-    const float left = rect["anchorMin"][0].get<float>() * kReferenceWidth + rect["anchoredPosition"][0].get<float>() -
-                       rect["pivot"][0].get<float>() * width;
-    const float bottom = rect["anchorMin"][1].get<float>() * kReferenceHeight + rect["anchoredPosition"][1].get<float>() -
-                         rect["pivot"][1].get<float>() * height;
-    const float top = kReferenceHeight - bottom - height;
+    if (!rect.is_object() || !imageColour.is_string()) return std::nullopt;
+    LayoutButton b;
+    b.width = rect["sizeDelta"][0];
+    b.height = rect["sizeDelta"][1];
+    b.left = rect["anchorMin"][0].get<float>() * kReferenceWidth + rect["anchoredPosition"][0].get<float>() - rect["pivot"][0].get<float>() * b.width;
+    const float bottom =
+        rect["anchorMin"][1].get<float>() * kReferenceHeight + rect["anchoredPosition"][1].get<float>() - rect["pivot"][1].get<float>() * b.height;
+    b.top = kReferenceHeight - bottom - b.height;
     const std::string hex = imageColour.get<std::string>(); // "#RRGGBBAA"
-    const Rgb expected{std::stoi(hex.substr(1, 2), nullptr, 16), std::stoi(hex.substr(3, 2), nullptr, 16),
-                       std::stoi(hex.substr(5, 2), nullptr, 16)};
+    b.colour = {std::stoi(hex.substr(1, 2), nullptr, 16), std::stoi(hex.substr(3, 2), nullptr, 16), std::stoi(hex.substr(5, 2), nullptr, 16)};
+    return b;
+}
 
+// Points of the button near its corners and edges, clear of the label in the middle, in the
+// screenshot's pixels.
+std::vector<std::pair<int, int>> ButtonSamples(const LayoutButton& b, const Bitmap& image) {
+    const float scale = static_cast<float>(image.Width()) / kReferenceWidth;
+    std::vector<std::pair<int, int>> points;
+    for (float fx : {0.12f, 0.5f, 0.88f}) {
+        for (float fy : {0.12f, 0.88f}) {
+            points.emplace_back(static_cast<int>((b.left + fx * b.width) * scale), static_cast<int>((b.top + fy * b.height) * scale));
+        }
+    }
+    return points;
+}
+
+// The eat button of the main screen, where its layout puts it, in its colour. The window shows the
+// main screen from its first frames.
+TEST_F(WindowTest, EatButtonIsDrawnWhereItsLayoutPutsIt) {
+    const std::optional<LayoutButton> button = EatButtonOfTheLayout();
+    ASSERT_TRUE(button.has_value());
     const std::filesystem::path shot = dir / "shot.bmp";
     const test::ToolRun run = Play(45, shot);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     auto image = Bitmap::Read(shot);
     ASSERT_TRUE(image.has_value());
-    const float scale = static_cast<float>(image->Width()) / kReferenceWidth;
-    // Points near the corners and edges, clear of the label in the middle.
-    for (float fx : {0.12f, 0.5f, 0.88f}) {
-        for (float fy : {0.12f, 0.88f}) {
-            const int x = static_cast<int>((left + fx * width) * scale);
-            const int y = static_cast<int>((top + fy * height) * scale);
-            const Rgb p = image->At(x, y);
-            EXPECT_LE(std::abs(p.r - expected.r) + std::abs(p.g - expected.g) + std::abs(p.b - expected.b), 18)
-                << "at (" << x << ", " << y << "): " << p.r << "," << p.g << "," << p.b << " instead of " << hex;
-        }
+    for (auto [x, y] : ButtonSamples(*button, *image)) {
+        const Rgb p = image->At(x, y);
+        const Rgb& expected = button->colour;
+        EXPECT_LE(std::abs(p.r - expected.r) + std::abs(p.g - expected.g) + std::abs(p.b - expected.b), 18)
+            << "at (" << x << ", " << y << "): " << p.r << "," << p.g << "," << p.b;
+    }
+}
+
+// A finger held on the eat button darkens it; lifted, it shows its colour again (and the tap
+// went through). Both pictures come from one run of a script in the window, saved as PNG and BMP.
+TEST_F(WindowTest, PressedButtonIsDrawnDarkerThanReleased) {
+    const std::optional<LayoutButton> button = EatButtonOfTheLayout();
+    ASSERT_TRUE(button.has_value());
+    const std::filesystem::path script = dir / "press.txt", pressedShot = dir / "pressed.bmp", releasedShot = dir / "released.bmp";
+    ASSERT_TRUE(WriteFileAtomically(script,
+                                    "wait 1\npress EatBtn\nwait 0.04\nscreenshot " + pressedShot.string() +
+                                        "\nscreenshot " + (dir / "pressed.png").string() + "\nrelease\nwait 0.04\nscreenshot " +
+                                        releasedShot.string() + "\n",
+                                    FileMode::Shared)
+                    .ok());
+    const test::ToolRun run = test::RunTool(NOMLET_GAME, {"--script", script.string(), "--data-dir", (dir / "data").string()},
+                                            WindowEnvironment(server.Display()));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("EatBtn\",\"window\""), std::string::npos) << run.out;
+    auto pressed = Bitmap::Read(pressedShot);
+    auto released = Bitmap::Read(releasedShot);
+    ASSERT_TRUE(pressed && released);
+    auto png = ReadWholeFile(dir / "pressed.png");
+    ASSERT_TRUE(png.ok());
+    EXPECT_EQ(png->substr(1, 3), "PNG");
+    for (auto [x, y] : ButtonSamples(*button, *pressed)) {
+        const Rgb up = released->At(x, y), down = pressed->At(x, y);
+        const Rgb& expected = button->colour;
+        EXPECT_LE(std::abs(up.r - expected.r) + std::abs(up.g - expected.g) + std::abs(up.b - expected.b), 18) << "released at " << x << "," << y;
+        EXPECT_LT(down.r + down.g + down.b, up.r + up.g + up.b - 60) << "pressed at " << x << "," << y << " is not darker";
     }
 }
 

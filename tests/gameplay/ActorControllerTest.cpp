@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/AnimatorAssets.h"
+#include "engine/AnimatorSkeleton.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Prefab.h"
@@ -86,6 +87,46 @@ TEST_F(ActorControllerTest, TakeThenEatRaisesTheMomentsTheControllerWaitsFor) {
     ASSERT_TRUE(RunUntil([&] { return Heard("eat"); }));
     actor->Hand(0); // the piece was finished
     EXPECT_TRUE(RunUntil([&] { return anim->IsInState(0, ActorController::kIdleState); }));
+}
+
+// The shipped clips make each cue read on screen: the hand goes down to the table to take, up to
+// the mouth at the bite, one hand covers the mouth and the other holds the belly while it is
+// overfull, the mouth works while chewing.
+TEST_F(ActorControllerTest, ShippedClipsShowEveryCue) {
+    auto* skeleton = spine->GetComponent<AnimatorSkeleton>();
+    auto slotAt = [&](const char* slot) { return *actor->SlotWorldPosition(slot); };
+    auto distance = [](Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.y - b.y); };
+    engine.Step(1.0 / 30);
+    const Vector3 handAtRest = slotAt("shou_you");
+
+    actor->TakeFood(true);
+    ASSERT_TRUE(RunUntil([&] { return Heard("take"); }));
+    EXPECT_LT(slotAt("shou_you").y, handAtRest.y - 0.5f) << "the hand reaches down to the table";
+    actor->Hand(1);
+    ASSERT_TRUE(RunUntil([&] { return anim->IsInState(0, ActorController::kIdleHoldingState); }));
+    actor->Eat();
+    ASSERT_TRUE(RunUntil([&] { return Heard("eat"); }));
+    EXPECT_LT(distance(slotAt("shou_you"), slotAt("zuiba")), 0.6f) << "the food is at the mouth at the bite";
+
+    actor->CoverMouth();
+    RunUntil([] { return false; }, 1.0);
+    ASSERT_TRUE(anim->IsInState(0, "shenti_wuzui"));
+    EXPECT_LT(distance(slotAt("shou_zuo"), slotAt("zuiba")), 0.5f) << "the left hand covers the mouth";
+    EXPECT_LT(slotAt("shou_you").y, handAtRest.y) << "the right hand holds the belly";
+
+    ASSERT_TRUE(RunUntil([&] { return !anim->IsInState(0, "shenti_wuzui"); }));
+    actor->ChewFood(0.5f);
+    ASSERT_TRUE(RunUntil([&] { return anim->IsInState(ActorController::kMouthLayer, ActorController::kChewingState); }));
+    float narrowest = 10, widest = 0;
+    const int mouth = skeleton->Data()->FindSlot("zuiba");
+    for (int frame = 0; frame < 12; ++frame) {
+        engine.Step(1.0 / 30);
+        const float height = skeleton->Pose()[static_cast<size_t>(mouth)].scale.y;
+        narrowest = std::min(narrowest, height);
+        widest = std::max(widest, height);
+    }
+    EXPECT_LT(narrowest, 0.8f) << "the jaw closes while chewing";
+    EXPECT_GT(widest, 1.1f) << "the jaw opens while chewing";
 }
 
 TEST_F(ActorControllerTest, OneLongFrameStillRaisesTheBite) {

@@ -7,6 +7,7 @@
 
 #include <utility>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "gameplay/FoodBehaviour.h"
 #include "gameplay/IAudio.h"
 #include "gameplay/IGameScreens.h"
+#include "gameplay/Sfx.h"
 #include "gameplay/Tools.h"
 #include "save/AttributeDoc.h"
 #include "save/GameDoc.h"
@@ -199,6 +201,34 @@ TEST_F(ClickerMainTest, CoverMouthPausesEatingAndChewingButNotDigesting) {
     c.ProcessInput(1);
     Run(0.5);
     EXPECT_LT(c.eatFoodStage().count, inHand);
+}
+
+// While a full mouth holds input back, the player sees and hears why: the character covers its
+// mouth for the whole pause and the sound of it plays once.
+TEST_F(ClickerMainTest, AFullMouthShowsTheCoverPoseForTheWholePause) {
+    struct SfxLog : ISfxPlayer {
+        std::vector<std::string> played;
+        SfxHandle Play(std::string_view name) override {
+            played.emplace_back(name);
+            return played.size();
+        }
+        void Stop(SfxHandle) override {}
+    } sounds;
+    Sfx::SetPlayer(&sounds);
+    ClickerMain& c = Controller();
+    Run(0.2);
+    c.CoverMouth();
+    int pausedFrames = 0;
+    while (c.InputPaused() && pausedFrames < 200) {
+        Frame();
+        if (c.InputPaused()) {
+            ++pausedFrames;
+            EXPECT_TRUE(c.Actor().actorAnim->IsInState(ActorController::kBodyLayer, "shenti_wuzui")) << "frame " << pausedFrames;
+        }
+    }
+    Sfx::SetPlayer(nullptr);
+    EXPECT_GE(pausedFrames, static_cast<int>(ClickerMain::kCoverMouthPause * 30) - 2);
+    EXPECT_EQ(std::count(sounds.played.begin(), sounds.played.end(), "Vomit"), 1);
 }
 
 TEST_F(ClickerMainTest, AutoEatTapsByItselfButNotWhileAChallengeIsSetUp) {

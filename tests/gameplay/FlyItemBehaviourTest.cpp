@@ -39,6 +39,21 @@ TEST_F(FlyItemBehaviourTest, FliesFromStartToEndThenCallsOnEndAndDestroysItself)
     EXPECT_FALSE(handle) << "gone at the end of the arrival frame";
 }
 
+// The coin is thrown, not slid: the flight bends to the right of the line and the icon swells
+// half way, then it lands exactly at its end at its own size.
+TEST_F(FlyItemBehaviourTest, FliesOnACurveAndSwellsHalfWay) {
+    item->Fly({0, 0, 0}, {0, 10, 0});
+    engine.Step(0.25);
+    const Vector3 quarter = handle->transform().localPosition;
+    EXPECT_GT(quarter.x, 1) << "off the straight line";
+    EXPECT_NEAR(quarter.x, FlyItemBehaviour::CurvePoint({0, 0, 0}, {10 * FlyItemBehaviour::kCurveBend, 5, 0}, {0, 10, 0}, 0.25f).x, 1e-4);
+    engine.Step(0.25);
+    EXPECT_NEAR(handle->transform().localScale.x, 1 + FlyItemBehaviour::kSwell, 1e-4);
+    engine.Step(0.49);
+    EXPECT_NEAR(handle->transform().localPosition.y, 10, 0.1);
+    EXPECT_NEAR(handle->transform().localScale.x, 1, 0.02);
+}
+
 TEST_F(FlyItemBehaviourTest, DelayWaitsBeforeTheFlight) {
     item->Fly({1, 1, 0}, {3, 1, 0});
     item->Delay(0.5f);
@@ -57,8 +72,11 @@ TEST_F(FlyItemBehaviourTest, FlyingAgainDropsTheFirstFlight) {
     engine.Step(0.5);
     item->Fly({0, 5, 0}, {0, 9, 0});
     engine.Step(0.5);
+    // Half way along the second flight's curve, which bends off the line from (0, 5) to (0, 9).
+    const Vector3 control{4 * FlyItemBehaviour::kCurveBend, 7, 0};
+    const Vector3 expected = FlyItemBehaviour::CurvePoint({0, 5, 0}, control, {0, 9, 0}, 0.5f);
     EXPECT_NEAR(handle->transform().localPosition.y, 7, 1e-4);
-    EXPECT_EQ(handle->transform().localPosition.x, 0);
+    EXPECT_NEAR(handle->transform().localPosition.x, expected.x, 1e-4) << "nothing of the first flight moves it";
     engine.Step(0.5);
     EXPECT_EQ(arrived, 1) << "only the second flight arrives";
 }

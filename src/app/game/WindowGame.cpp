@@ -1,11 +1,13 @@
 #include "WindowGame.h"
 
+#include <fstream>
 #include <iostream>
 
 #include "engine/AtomicFile.h"
 #include "engine/Engine.h"
 #include "engine/sdl/SdlAudioDevice.h"
 #include "engine/sdl/SdlFrontEnd.h"
+#include "headless/HeadlessGame.h"
 #include "platform/GameSession.h"
 
 namespace nomlet {
@@ -15,24 +17,52 @@ int Fail(const std::string& message) {
     std::cerr << "nomlet: " << message << "\n";
     return 1;
 }
+
+// The checked run: fixed frames driven by the headless game's commands, drawn in the window.
+int RunChecked(GameOptions options, const WindowGameOptions& window, SdlFrontEnd& screen) {
+    std::ifstream script;
+    if (window.script) {
+        script.open(*window.script);
+        if (!script) return Fail("cannot read " + window.script->string());
+    }
+    HeadlessGame game(std::move(options), std::cout, std::cerr);
+    if (Status started = game.Start(); !started) return Fail(started.message());
+    screen.Attach(game.Bootstrap().engine());
+    game.SetScreenshot([&screen](const std::filesystem::path& file) { return screen.SaveScreenshot(file); });
+    int exitCode = 0;
+    if (window.script) {
+        if (Status ran = game.RunScript(script); !ran) exitCode = Fail(window.script->string() + ": " + ran.message());
+    }
+    if (exitCode == 0 && !game.Quitted()) {
+        const int frames = window.quitAfterFrames.value_or(0);
+        for (int i = 0; i < frames && screen.PumpEvents(game.Bootstrap().engine()); ++i) game.Bootstrap().StepFrame();
+        // The frame that is saved: drawn now, with what the commands left on screen.
+        game.Bootstrap().StepFrame();
+        if (window.screenshot) {
+            if (Status shot = screen.SaveScreenshot(*window.screenshot); !shot) exitCode = Fail(shot.message());
+        }
+    } else if (exitCode == 0 && window.screenshot) {
+        exitCode = Fail("the script quit the game before the screenshot");
+    }
+    if (Status quit = game.Quit(); !quit) exitCode = Fail(quit.message());
+    return exitCode;
+}
 } // namespace
 
 int RunWindowGame(GameOptions options, const WindowGameOptions& window) {
     SdlFrontEndOptions frontOptions;
     frontOptions.fontFile = window.fontFile;
+    frontOptions.windowWidth = window.width;
+    frontOptions.windowHeight = window.height;
+    frontOptions.renderer = window.renderer;
     // Sprites are read from the designers' art folder by name, the localized pictures
     // ("Texture/<iso>/<name>") from the built-in resources; a missing one is drawn as its colour.
-    frontOptions.sprites = [root = window.artRoot, resources = options.resourcesDir](std::string_view sprite) -> std::optional<std::string> {
-        if (sprite.empty() || sprite.find("..") != std::string_view::npos) return std::nullopt;
-        const std::filesystem::path& folder = sprite.starts_with("Texture/") ? resources : root;
-        auto bytes = ReadWholeFile(folder / (std::string(sprite) + ".svg"));
-        if (!bytes) return std::nullopt;
-        return std::move(bytes).value();
-    };
+    frontOptions.sprites = SdlFrontEnd::FolderSprites(window.artRoot, options.resourcesDir);
     // The window first: without a display there is nothing to start the game for.
     auto front = SdlFrontEnd::Create(std::move(frontOptions));
     if (!front) return Fail(front.message());
     SdlFrontEnd& screen = *front.value();
+    if (window.script || window.screenshot) return RunChecked(std::move(options), window, screen);
 
     // The window plays through the sound card when there is one; without it, in silence.
     options.audioDevice = [] { return OpenAudioDeviceOrNull(); };
@@ -48,9 +78,6 @@ int RunWindowGame(GameOptions options, const WindowGameOptions& window) {
     screen.Run(engine, run);
 
     int exitCode = 0;
-    if (window.screenshot) {
-        if (Status shot = screen.SaveScreenshot(*window.screenshot); !shot) exitCode = Fail(shot.message());
-    }
     // Leaving the game: the offline stamp and a last save.
     if (Status quit = game.Shutdown(); !quit) exitCode = Fail(quit.message());
     return exitCode;

@@ -1,12 +1,18 @@
 #pragma once
-// Plays the game in a window: the same bootstrap as every run of the game, on the system clock,
-// drawn by the SDL front end, whose frame loop is the game's only one and whose pointer, key and
-// focus events reach the game through the engine's input queue (the UI's hit testing, the
-// controller's key checks, the game clock's focus handler).
+// Plays the game in a window: the same bootstrap as every run of the game, drawn by the SDL front
+// end, whose pointer, key and focus events reach the game through the engine's input queue (the
+// UI's hit testing, the controller's key checks, the game clock's focus handler).
+//
+// Two ways to run it. Played by a person: the front end's real-time frame loop on the system
+// clock until the window is closed (or quitAfterFrames). Checked (a script or a screenshot is
+// asked for): the headless game's commands drive the game in fixed frames of 1/30 s, drawn in the
+// window as they run; once the main screen is open, the script runs, then quitAfterFrames more
+// frames, then one frame is drawn and saved. A checked run is silent, as headless runs are.
 
 #include <filesystem>
 #include <optional>
 
+#include "engine/sdl/SdlFrontEnd.h"
 #include "online/GameBootstrap.h"
 
 namespace nomlet {
@@ -14,12 +20,15 @@ namespace nomlet {
 struct WindowGameOptions {
     std::filesystem::path artRoot;   // the folder holding Sprite/... .svg (data/)
     std::filesystem::path fontFile;  // the font of the texts
-    std::optional<int> quitAfterFrames;           // for checks: stop by itself
-    std::optional<std::filesystem::path> screenshot; // written when the window stops
+    std::optional<int> quitAfterFrames;              // stop by itself after these frames
+    std::optional<std::filesystem::path> screenshot; // .png or .bmp, written at the end
+    std::optional<std::filesystem::path> script;     // headless commands to run in the window
+    int width = 540, height = 960;                   // the window's size in pixels
+    SdlRendererKind renderer = SdlRendererKind::Automatic;
 };
 
-// The process's exit code: 0 after the player closed the window (or the frames ran out), 1 when
-// the window or the game could not start or the last save failed.
+// The process's exit code: 0 after the player closed the window (or the run ended), 1 when the
+// window or the game could not start, the script failed or the last save failed.
 int RunWindowGame(GameOptions game, const WindowGameOptions& window);
 
 } // namespace nomlet

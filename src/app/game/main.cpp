@@ -1,4 +1,5 @@
-// nomlet: the game. In a window when there is a display; headless (--headless, or input from a
+// nomlet: the game. In a window when there is a display (a --script or --screenshot then runs in
+// fixed frames in the window and saves what it shows); headless (--headless, or input from a
 // pipe) it plays a script of commands (docs/HEADLESS.md) from --script or stdin, or lets the
 // balance bot play (--bot).
 
@@ -100,7 +101,12 @@ int main(int argc, char** argv) {
     std::string screenshot;
     std::string fontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
     app.add_option("--frames", quitAfterFrames, "In a window: stop by itself after N frames (checks)");
-    app.add_option("--screenshot", screenshot, "In a window: write what it shows as a BMP file when --frames ends it");
+    app.add_option("--screenshot", screenshot, "In a window: run the --script (if any) and --frames more frames, then draw one frame and save it as FILE (.png or .bmp)");
+    std::string windowSize;
+    std::string rendererName = "auto";
+    app.add_option("--renderer", rendererName, "In a window: auto (the GPU's unless its OpenGL runs on the CPU), accelerated or software")
+        ->check(CLI::IsMember({"auto", "accelerated", "software"}));
+    app.add_option("--size", windowSize, "In a window: its size in pixels, WxH (default 540x960)");
     app.add_option("--font", fontFile, "The font of the window's texts");
     CLI11_PARSE(app, argc, argv);
     const auto seed = nomlet::Random::ParseSeed(seedText);
@@ -154,6 +160,18 @@ int main(int argc, char** argv) {
 
     if (windowed) {
         nomlet::WindowGameOptions window;
+        if (!windowSize.empty()) {
+            int w = 0, h = 0;
+            char rest = 0;
+            if (std::sscanf(windowSize.c_str(), "%dx%d%c", &w, &h, &rest) != 2 || w < 64 || h < 64 || w > 8192 || h > 8192) {
+                return Fail("--size: \"" + windowSize + "\" is not WxH with each side 64 to 8192");
+            }
+            window.width = w;
+            window.height = h;
+        }
+        if (!script.empty()) window.script = fs::path(script);
+        if (rendererName == "accelerated") window.renderer = nomlet::SdlRendererKind::Accelerated;
+        if (rendererName == "software") window.renderer = nomlet::SdlRendererKind::Software;
         window.artRoot = Locate(fs::path(NOMLET_SOURCE_DIR) / "data", exeDir / "data");
         window.fontFile = fontFile;
         if (quitAfterFrames > 0) window.quitAfterFrames = quitAfterFrames;

@@ -7,9 +7,12 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 
+#include "engine/AtomicFile.h"
 #include "engine/Log.h"
 #include "engine/ui/UIScreen.h"
 
@@ -28,12 +31,52 @@ std::optional<Key> EngineKey(SDL_Keycode code) {
     }
 }
 
+// The renderer's name, and for OpenGL which implementation it runs on.
+std::string AcceleratedName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    std::string name = SDL_GetRendererInfo(renderer, &info) == 0 && info.name ? info.name : "unknown";
+    if (name.rfind("opengl", 0) == 0 && SDL_GL_GetCurrentContext()) {
+        using GetString = const unsigned char* (*)(unsigned int);
+        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        constexpr unsigned int kGlRenderer = 0x1F01;
+        if (const unsigned char* gl = getString ? getString(kGlRenderer) : nullptr) name += std::string(" (") + reinterpret_cast<const char*>(gl) + ")";
+    }
+    return name;
+}
+
+// A GPU the window system can render with shows as a render node (Linux's DRI devices).
+bool GpuDevicePresent() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+    }
+    return false;
+}
+
+// Mesa's CPU rasterisers: OpenGL there is software with more overhead than SDL's own.
+bool IsSoftwareOpenGl(const std::string& name) {
+    for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"}) {
+        if (name.find(cpu) != std::string::npos) return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool SdlFrontEnd::DisplayAvailable() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);
+}
+
+SdlRenderer::SpriteSource SdlFrontEnd::FolderSprites(std::filesystem::path root, std::filesystem::path resources) {
+    return [root = std::move(root), resources = std::move(resources)](std::string_view sprite) -> std::optional<std::string> {
+        if (sprite.empty() || sprite.find("..") != std::string_view::npos) return std::nullopt;
+        const std::filesystem::path& folder = sprite.starts_with("Texture/") ? resources : root;
+        auto bytes = ReadWholeFile(folder / (std::string(sprite) + ".svg"));
+        if (!bytes) return std::nullopt;
+        return std::move(bytes).value();
+    };
 }
 
 Result<std::unique_ptr<SdlFrontEnd>> SdlFrontEnd::Create(SdlFrontEndOptions options) {
@@ -59,8 +102,25 @@ Result<std::unique_ptr<SdlFrontEnd>> SdlFrontEnd::Create(SdlFrontEndOptions opti
     front->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
                                       options.windowHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!front->window_) return MakeError(std::string("cannot open a window: ") + SDL_GetError());
-    front->renderer_ = SDL_CreateRenderer(front->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!front->renderer_) front->renderer_ = SDL_CreateRenderer(front->window_, -1, SDL_RENDERER_SOFTWARE);
+    // Without a GPU device node OpenGL can only run on the CPU: no need to load it to find out
+    // (it would stay loaded, some 60 MB of it).
+    if (options.renderer == SdlRendererKind::Automatic && !GpuDevicePresent()) {
+        Log::Info("window: no GPU device; drawing with SDL's software renderer");
+    } else if (options.renderer != SdlRendererKind::Software) {
+        front->renderer_ = SDL_CreateRenderer(front->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (front->renderer_) front->rendererName_ = AcceleratedName(front->renderer_);
+        if (front->renderer_ && options.renderer == SdlRendererKind::Automatic && IsSoftwareOpenGl(front->rendererName_)) {
+            Log::Info("window: {0} draws on the CPU; SDL's software renderer does it cheaper", front->rendererName_);
+            SDL_DestroyRenderer(front->renderer_);
+            front->renderer_ = nullptr;
+        }
+    }
+    if (!front->renderer_) {
+        // The window's pixels go to the window system directly, not through OpenGL again.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        front->renderer_ = SDL_CreateRenderer(front->window_, -1, SDL_RENDERER_SOFTWARE);
+        front->rendererName_ = "software";
+    }
     if (!front->renderer_) return MakeError(std::string("cannot create a renderer: ") + SDL_GetError());
     auto fonts = SdlFonts::Open(options.fontFile);
     if (!fonts) return fonts.error();
@@ -146,13 +206,19 @@ long long SdlFrontEnd::Run(Engine& engine, const RunOptions& options) {
 void SdlFrontEnd::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
 
 Status SdlFrontEnd::SaveScreenshot(const std::filesystem::path& file) const {
+    std::string extension = file.extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension != ".png" && extension != ".bmp") {
+        return MakeError("screenshot " + file.string() + ": the name must end in .png or .bmp");
+    }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return MakeError(std::string("cannot capture the window: ") + SDL_GetError());
     Status result = Status::Ok();
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) != 0 ||
-        SDL_SaveBMP(surface, file.c_str()) != 0) {
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) != 0) {
+        result = MakeError("cannot capture the window: " + std::string(SDL_GetError()));
+    } else if ((extension == ".png" ? IMG_SavePNG(surface, file.c_str()) : SDL_SaveBMP(surface, file.c_str())) != 0) {
         result = MakeError("cannot write screenshot " + file.string() + ": " + SDL_GetError());
     }
     SDL_FreeSurface(surface);

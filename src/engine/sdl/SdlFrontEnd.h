@@ -20,12 +20,20 @@ struct SDL_Renderer;
 
 namespace nomlet {
 
+enum class SdlRendererKind {
+    Automatic,   // the GPU's, unless there is no GPU device or its OpenGL is itself a software one
+                 // (llvmpipe, as under Xvfb): then SDL's own, a third of the CPU and of the memory
+    Accelerated, // the GPU's, whatever it is (falls back to software when there is none)
+    Software,    // SDL's own, on the CPU, presented without OpenGL
+};
+
 struct SdlFrontEndOptions {
     std::string title = "Nomlet";
     int windowWidth = 540; // half the reference size: fits an ordinary desktop screen
     int windowHeight = 960;
     std::filesystem::path fontFile;
     SdlRenderer::SpriteSource sprites;
+    SdlRendererKind renderer = SdlRendererKind::Automatic;
 };
 
 class SdlFrontEnd {
@@ -33,6 +41,10 @@ public:
     // Fails (with the reason) when there is no display or SDL cannot start.
     static Result<std::unique_ptr<SdlFrontEnd>> Create(SdlFrontEndOptions options);
     static bool DisplayAvailable();
+    // Sprites read from a folder of pictures by name ("Sprite/UI/gold" is <root>/Sprite/UI/gold.svg),
+    // and the localized pictures ("Texture/<iso>/<name>") from the built-in resources; a name that
+    // climbs out of its folder, or a missing picture, gives nothing.
+    static SdlRenderer::SpriteSource FolderSprites(std::filesystem::path root, std::filesystem::path resources);
     ~SdlFrontEnd();
     SdlFrontEnd(const SdlFrontEnd&) = delete;
     SdlFrontEnd& operator=(const SdlFrontEnd&) = delete;
@@ -53,9 +65,12 @@ public:
     static constexpr double kMaxFrameSeconds = 0.25;
     static constexpr double kFrameSeconds = 1.0 / 30;
     long long Run(Engine& engine, const RunOptions& options);
-    // Writes what the window shows now as a BMP file (checks and screenshots).
+    // Writes what the window shows now, as PNG or BMP by the file's extension (checks and
+    // screenshots); another extension is refused.
     Status SaveScreenshot(const std::filesystem::path& file) const;
     void SetTitle(const std::string& title);
+    // Which renderer draws ("software", "opengl (Mesa Intel ...)"), for messages and benchmarks.
+    const std::string& RendererName() const { return rendererName_; }
 
 private:
     SdlFrontEnd() = default;
@@ -65,6 +80,7 @@ private:
     std::unique_ptr<SdlFonts> fonts_;
     SdlRenderer::SpriteSource sprites_;
     SdlRenderer* attached_ = nullptr; // owned by the engine
+    std::string rendererName_;
 };
 
 } // namespace nomlet

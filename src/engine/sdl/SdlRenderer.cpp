@@ -9,6 +9,7 @@
 
 #include "engine/AnimatorSkeleton.h"
 #include "engine/Log.h"
+#include "engine/ParticleSystem.h"
 #include "engine/ui/SpriteCatalog.h"
 #include "engine/ui/SpriteRenderer.h"
 
@@ -20,6 +21,23 @@ constexpr float kPi = 3.14159265358979f;
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
 SDL_FRect ToSdl(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+
+bool Opaque(SDL_Surface* surface) {
+    if (!surface->format->Amask) return true;
+    if (surface->format->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < surface->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            if ((row[x] & surface->format->Amask) != surface->format->Amask) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(surface);
+    return opaque;
+}
 } // namespace
 
 SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, SdlFonts& fonts, SpriteSource sprites)
@@ -31,6 +49,39 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [key, cached] : textures_) {
         if (cached.texture) SDL_DestroyTexture(cached.texture);
     }
+    for (auto& [key, cached] : texts_) {
+        if (cached.texture) SDL_DestroyTexture(cached.texture);
+    }
+}
+
+const SdlRenderer::CachedText* SdlRenderer::TextTexture(TTF_Font* font, int fontSize, bool bold, const std::string& text, SDL_Color color) {
+    std::string key = std::to_string(fontSize) + (bold ? "b" : "r") + std::to_string(color.r) + "," + std::to_string(color.g) + "," +
+                      std::to_string(color.b) + "," + std::to_string(color.a) + ":" + text;
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        CachedText cached;
+        if (SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), color)) {
+            cached.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            cached.width = surface->w;
+            cached.height = surface->h;
+            SDL_FreeSurface(surface);
+        }
+        it = texts_.emplace(std::move(key), cached).first;
+    }
+    it->second.used = true;
+    return &it->second;
+}
+
+void SdlRenderer::DropUnusedText() {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (!it->second.used) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            it->second.used = false;
+            ++it;
+        }
+    }
 }
 
 UIScreen::Fit SdlRenderer::CurrentFit() const {
@@ -39,13 +90,18 @@ UIScreen::Fit SdlRenderer::CurrentFit() const {
     return UIScreen::FitWindow(static_cast<float>(w), static_cast<float>(h));
 }
 
-SDL_Texture* SdlRenderer::Sprite(const std::string& name, int width, int height) {
+SDL_Texture* SdlRenderer::Sprite(const std::string& name, float width, float height) {
     if (name.empty() || !sprites_) return nullptr;
-    // SVG is rasterised at the size it is drawn; round sizes so a slowly scaling node reuses them.
-    const int w = std::max(1, (width + 7) / 8 * 8), h = std::max(1, (height + 7) / 8 * 8);
+    // Rasterised at the size it is drawn, so that the copy is a plain one; whatever changes size
+    // from frame to frame asks for its size at rest and is scaled when copied.
+    const int w = std::max(1, static_cast<int>(std::lround(width))), h = std::max(1, static_cast<int>(std::lround(height)));
     std::string key = name + "@" + std::to_string(w) + "x" + std::to_string(h);
-    if (auto it = textures_.find(key); it != textures_.end()) return it->second.texture;
+    if (auto it = textures_.find(key); it != textures_.end()) {
+        it->second.lastFrame = frame_;
+        return it->second.texture;
+    }
     CachedTexture cached;
+    cached.lastFrame = frame_;
     if (auto bytes = sprites_(name)) {
         SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
         const bool svg = bytes->find("<svg") != std::string::npos;
@@ -53,6 +109,9 @@ SDL_Texture* SdlRenderer::Sprite(const std::string& name, int width, int height)
         SDL_RWclose(rw);
         if (surface) {
             cached.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            // A picture without see-through pixels is copied without blending, which the software
+            // renderer does several times faster (the wall, most panels).
+            if (cached.texture && Opaque(surface)) opaque_.insert(cached.texture);
             cached.width = surface->w;
             cached.height = surface->h;
             SDL_FreeSurface(surface);
@@ -62,6 +121,26 @@ SDL_Texture* SdlRenderer::Sprite(const std::string& name, int width, int height)
     }
     textures_[key] = cached;
     return cached.texture;
+}
+
+void SdlRenderer::SetBlend(SDL_Texture* texture, Uint8 alpha) {
+    SDL_SetTextureBlendMode(texture, alpha == 255 && opaque_.count(texture) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::DropUnusedTextures() {
+    ++frame_;
+    if (frame_ % kTextureSweepFrames != 0) return;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second.lastFrame > kTextureKeepFrames) {
+            if (it->second.texture) {
+                opaque_.erase(it->second.texture);
+                SDL_DestroyTexture(it->second.texture);
+            }
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void SdlRenderer::Render(const Scene& scene) {
@@ -82,17 +161,22 @@ void SdlRenderer::Render(const Scene& scene) {
         else if (item.kind == UIDrawItem::Kind::Text && item.text) DrawText(item, fit);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    DropUnusedText();
+    DropUnusedTextures();
     SDL_RenderPresent(renderer_);
 }
 
 void SdlRenderer::DrawImage(const UIDrawItem& item, const UIScreen::Fit& fit) {
     const Image& image = *item.image;
     Rect window = fit.ToWindow(item.rect);
-    SDL_Texture* texture = Sprite(image.sprite, static_cast<int>(window.width), static_cast<int>(window.height));
+    // A widget being scaled (a window popping up) is rasterised at its size at rest.
+    const float sx = std::abs(item.scale.x) > 1e-3f ? std::abs(item.scale.x) : 1, sy = std::abs(item.scale.y) > 1e-3f ? std::abs(item.scale.y) : 1;
+    SDL_Texture* texture = Sprite(image.sprite, window.width / sx, window.height / sy);
     const SDL_Color color = ToSdl(item.color);
     if (texture) {
         SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(texture, color.a);
+        SetBlend(texture, color.a);
     }
     if (image.type == Image::Type::Filled &&
         (image.fillMethod == Image::FillMethod::Radial360 || image.fillMethod == Image::FillMethod::Radial180 ||
@@ -178,20 +262,19 @@ void SdlRenderer::DrawText(const UIDrawItem& item, const UIScreen::Fit& fit) {
     for (const TextPiece& piece : layout.pieces) {
         if (piece.text.empty() || piece.run >= layout.runs.size()) continue;
         const TextRun& run = layout.runs[piece.run];
-        TTF_Font* font = fonts_.Get(run.size * fit.scale * item.scale.y, run.bold);
+        const float size = run.size * fit.scale * item.scale.y;
+        TTF_Font* font = fonts_.Get(size, run.bold);
         if (!font) continue;
+        // Rasterised opaque in the run's colour; a fading text only changes the copy's alpha.
         Color runColor = run.color;
-        runColor.a *= item.color.a;
-        SDL_Surface* surface = TTF_RenderUTF8_Blended(font, piece.text.c_str(), ToSdl(runColor));
-        if (!surface) continue;
-        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        const float alpha = run.color.a * item.color.a;
+        runColor.a = 1;
+        const CachedText* cached = TextTexture(font, static_cast<int>(std::lround(size)), run.bold, piece.text, ToSdl(runColor));
+        if (!cached->texture) continue;
+        SDL_SetTextureAlphaMod(cached->texture, ToSdl(Color{1, 1, 1, alpha}).a);
         Vector2 at = fit.ToWindow(Vector2{item.rect.x + piece.x * item.scale.x, item.rect.y + piece.y * item.scale.y});
-        SDL_FRect dest{at.x, at.y, static_cast<float>(surface->w), static_cast<float>(surface->h)};
-        SDL_FreeSurface(surface);
-        if (texture) {
-            SDL_RenderCopyF(renderer_, texture, nullptr, &dest);
-            SDL_DestroyTexture(texture);
-        }
+        SDL_FRect dest{at.x, at.y, static_cast<float>(cached->width), static_cast<float>(cached->height)};
+        SDL_RenderCopyF(renderer_, cached->texture, nullptr, &dest);
     }
 }
 
@@ -222,10 +305,20 @@ void SdlRenderer::DrawWorld(const Scene& scene, const UIScreen::Fit& fit) {
     struct Piece {
         int order;
         size_t sequence;
-        std::string sprite;
+        const std::string* sprite;
         Vector2 position; // world units, y up
         Vector2 scale;
+        float rotation;   // degrees, counter-clockwise
         Color color;
+        Color add{0, 0, 0, 0}; // drawn over the picture additively, weighted by its alpha
+    };
+    // What a renderer's own material properties add and tint.
+    auto overlay = [](const SortingRenderer& r, const char* property) {
+        return r.PropertyBlock().GetColor(property).value_or(Color{0, 0, 0, 0});
+    };
+    auto tinted = [](Color c, const SortingRenderer& r) {
+        if (auto tint = r.PropertyBlock().GetColor("_Color")) c = {c.r * tint->r, c.g * tint->g, c.b * tint->b, c.a * tint->a};
+        return c;
     };
     std::vector<Piece> pieces;
     // Walks the scene accumulating positions and scales; inactive branches draw nothing.
@@ -237,15 +330,31 @@ void SdlRenderer::DrawWorld(const Scene& scene, const UIScreen::Fit& fit) {
         for (const auto& component : node.Components()) {
             if (!component->enabled()) continue;
             if (auto* sprite = dynamic_cast<const SpriteRenderer*>(component.get())) {
-                if (!sprite->sprite.empty()) pieces.push_back({sprite->sortingOrder, pieces.size(), sprite->sprite, position, own, sprite->color});
+                if (!sprite->sprite.empty()) {
+                    pieces.push_back({sprite->sortingOrder, pieces.size(), &sprite->sprite, position, own, 0, tinted(sprite->color, *sprite),
+                                      overlay(*sprite, "_BlinkColor")});
+                }
             } else if (auto* skeleton = dynamic_cast<const AnimatorSkeleton*>(component.get())) {
                 const auto& shown = skeleton->SlotAttachments();
                 if (!skeleton->Data()) continue;
-                const auto& slots = skeleton->Data()->Slots();
-                for (size_t i = 0; i < shown.size() && i < slots.size(); ++i) {
+                const std::vector<SlotPlacement> pose = skeleton->Pose();
+                const Color color = tinted(Color{}, *skeleton), add = overlay(*skeleton, "_Black");
+                for (size_t i = 0; i < shown.size() && i < pose.size(); ++i) {
                     if (shown[i].empty()) continue;
-                    const Vector2 at{position.x + slots[i].position.x * own.x, position.y + slots[i].position.y * own.y};
-                    pieces.push_back({skeleton->sortingOrder, pieces.size(), shown[i], at, own, Color{}});
+                    const SlotPlacement& slot = pose[i];
+                    const Vector2 at{position.x + slot.position.x * own.x, position.y + slot.position.y * own.y};
+                    pieces.push_back({skeleton->sortingOrder, pieces.size(), &shown[i], at,
+                                      {own.x * slot.scale.x, own.y * slot.scale.y}, slot.rotation, color, add});
+                }
+            } else if (auto* particles = dynamic_cast<const ParticleSystem*>(component.get())) {
+                if (particles->sprite.empty()) continue;
+                for (const Particle& p : particles->Particles()) {
+                    const float size = particles->ScaleOf(p);
+                    Color color = particles->color;
+                    color.a = particles->AlphaOf(p);
+                    pieces.push_back({particles->sortingOrder, pieces.size(), &particles->sprite,
+                                      {position.x + p.position.x * own.x, position.y + p.position.y * own.y},
+                                      {own.x * size, own.y * size}, p.rotation, color});
                 }
             }
         }
@@ -256,21 +365,39 @@ void SdlRenderer::DrawWorld(const Scene& scene, const UIScreen::Fit& fit) {
         return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
     });
     for (const Piece& piece : pieces) {
-        const Vector2 native = NativeSize(piece.sprite);
+        const Vector2 native = NativeSize(*piece.sprite);
         const float w = native.x / 100.0f * kPixelsPerUnit * std::abs(piece.scale.x);
         const float h = native.y / 100.0f * kPixelsPerUnit * std::abs(piece.scale.y);
+        if (w < 0.5f || h < 0.5f) continue;
         const float cx = UIScreen::kReferenceWidth / 2 + piece.position.x * kPixelsPerUnit;
         const float cy = UIScreen::kReferenceHeight / 2 - piece.position.y * kPixelsPerUnit;
         Rect window = fit.ToWindow(Rect{cx - w / 2, cy - h / 2, w, h});
-        SDL_Texture* texture = Sprite(piece.sprite, static_cast<int>(window.width), static_cast<int>(window.height));
+        // A picture that squashes and stretches is rasterised at its rest size and scaled when
+        // drawn, so a breathing body does not make a new texture every few frames.
+        const Vector2 rest = {native.x / 100.0f * kPixelsPerUnit * fit.scale, native.y / 100.0f * kPixelsPerUnit * fit.scale};
+        const bool moving = piece.scale.x != 1 || piece.scale.y != 1 || piece.rotation != 0;
+        SDL_Texture* texture = moving ? Sprite(*piece.sprite, rest.x, rest.y) : Sprite(*piece.sprite, window.width, window.height);
         if (!texture) continue;
         const SDL_Color c = ToSdl(piece.color);
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(texture, c.a);
+        SetBlend(texture, c.a);
         SDL_FRect dest = ToSdl(window);
         const SDL_RendererFlip flip = static_cast<SDL_RendererFlip>((piece.scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) |
                                                                     (piece.scale.y < 0 ? SDL_FLIP_VERTICAL : 0));
-        SDL_RenderCopyExF(renderer_, texture, nullptr, &dest, 0, nullptr, flip);
+        // A plain copy where nothing turns: the software renderer's turning copy is far slower.
+        auto copy = [&] {
+            if (piece.rotation == 0 && flip == SDL_FLIP_NONE) SDL_RenderCopyF(renderer_, texture, nullptr, &dest);
+            else SDL_RenderCopyExF(renderer_, texture, nullptr, &dest, -piece.rotation, nullptr, flip);
+        };
+        copy();
+        if (piece.add.a > 0 && (piece.add.r > 0 || piece.add.g > 0 || piece.add.b > 0)) {
+            const SDL_Color a = ToSdl(Color{piece.add.r * piece.add.a, piece.add.g * piece.add.a, piece.add.b * piece.add.a, piece.color.a});
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_ADD);
+            SDL_SetTextureColorMod(texture, a.r, a.g, a.b);
+            SDL_SetTextureAlphaMod(texture, a.a);
+            copy();
+        }
     }
 }
 

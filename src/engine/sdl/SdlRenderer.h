@@ -6,12 +6,20 @@
 // units wide, as artists size them. Pictures come from a sprite source (asset bytes by
 // name: SVG rasterised at the size it is drawn, or any format SDL_image reads); a picture that
 // cannot be had is drawn as its colour so a missing asset shows instead of vanishing.
+//
+// The character's slots are drawn where the skeleton's pose puts them (turned and scaled), and
+// particle systems as one sprite per particle. Everything costly is kept between frames: each
+// picture is rasterised once per drawn size (a picture that changes size, a breathing slot or a
+// popping window, at its size at rest, scaled when copied), and each piece of text once per text,
+// size and colour. Text not drawn in a frame is dropped at its end, pictures not drawn for ten
+// seconds, so the caches follow what is on screen.
 
 #include <SDL.h>
 
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -36,14 +44,28 @@ public:
 
 private:
     struct CachedTexture {
-        SDL_Texture* texture = nullptr; // nullptr: the sprite could not be had (not retried)
+        SDL_Texture* texture = nullptr; // nullptr: the sprite could not be had (not retried while kept)
         int width = 0, height = 0;
+        long long lastFrame = 0; // the frame it was last drawn in
     };
-    SDL_Texture* Sprite(const std::string& name, int width, int height);
+    // Pictures not drawn for this many frames are dropped (checked every kTextureSweepFrames).
+    static constexpr long long kTextureKeepFrames = 300;
+    static constexpr long long kTextureSweepFrames = 30;
+    SDL_Texture* Sprite(const std::string& name, float width, float height);
+    void DropUnusedTextures();
+    // Copies without blending what has no see-through pixel and is not faded.
+    void SetBlend(SDL_Texture* texture, Uint8 alpha);
     void DrawImage(const UIDrawItem& item, const UIScreen::Fit& fit);
     void DrawText(const UIDrawItem& item, const UIScreen::Fit& fit);
     void DrawRadial(const SDL_FRect& dest, SDL_Texture* texture, Color color, const Image& image);
     void DrawWorld(const Scene& scene, const UIScreen::Fit& fit);
+    struct CachedText {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        bool used = false; // drawn in this frame
+    };
+    const CachedText* TextTexture(TTF_Font* font, int fontSize, bool bold, const std::string& text, SDL_Color color);
+    void DropUnusedText();
     // The picture's own size in pixels (an SVG's declared size), cached; 100x100 when unknown.
     Vector2 NativeSize(const std::string& name);
 
@@ -53,6 +75,9 @@ private:
     SpriteSource sprites_;
     std::map<std::string, CachedTexture> textures_; // key: name + drawn size (SVG is sized at load)
     std::map<std::string, Vector2> nativeSizes_;
+    std::map<std::string, CachedText> texts_; // key: size, bold, colour and the text
+    long long frame_ = 0;
+    std::set<SDL_Texture*> opaque_; // textures of pictures without see-through pixels
 };
 
 } // namespace nomlet

@@ -39,6 +39,8 @@ public:
     };
     const Trace& LastTap() const { return lastTap_; }
     bool Pressed() const { return pressed_; }
+    // Where the pointer was last, in UI space.
+    Vector2 PointerPosition() const { return data_.position; }
 
 private:
     void Down(Vector2 ui);

@@ -14,4 +14,9 @@ bool Selectable::IsInteractable() const {
     return true;
 }
 
+Color Selectable::StateColor() const {
+    if (!IsInteractable()) return kDisabledColor;
+    return pressed_ ? kPressedColor : kNormalColor;
+}
+
 } // namespace nomlet

@@ -1,6 +1,7 @@
 #include "engine/ui/UIDrawList.h"
 
 #include "engine/GameObject.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/UIScreen.h"
 #include "engine/ui/UIWalk.h"
 
@@ -17,6 +18,11 @@ std::vector<UIDrawItem> UIDrawList::Collect(const Scene& scene) {
         item.rect = UIScreen::UIToScreen(g.frame.World());
         item.scale = g.frame.scale;
         item.color = g.graphic->color;
+        // A button's own picture shows whether it is pressed or disabled.
+        if (const auto* selectable = item.node->GetComponent<Selectable>(); selectable && selectable->enabled()) {
+            const Color tint = selectable->StateColor();
+            item.color = {item.color.r * tint.r, item.color.g * tint.g, item.color.b * tint.b, item.color.a * tint.a};
+        }
         item.color.a *= g.alpha;
         if (g.clip) item.clip = UIScreen::UIToScreen(*g.clip);
         if (g.graphic->material) item.shader = g.graphic->material->shader();

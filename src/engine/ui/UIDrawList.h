@@ -2,7 +2,8 @@
 // What a renderer needs to draw the UI of one frame: every visible graphic of every active canvas,
 // bottom first, with its rectangle in reference screen coordinates (top-left origin, y down; map
 // to the window with UIScreen::FitWindow), its colour with the canvas groups' alpha applied, its
-// clipping, and the image or text it shows. Graphics that only catch touches are left out.
+// clipping, and the image or text it shows. The picture of a button or toggle is tinted by its
+// state (pressed, disabled). Graphics that only catch touches are left out.
 //
 // Items point into the scene (the image and text components); draw them in the frame they were
 // collected in.

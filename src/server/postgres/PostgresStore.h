@@ -1,21 +1,20 @@
 #pragma once
-// The scale-out store of korvixd: PostgreSQL through libpqxx, for more than one server machine.
-// Not written yet: this skeleton fixes its place and its interface, and Open refuses with a clear
-// message so that a server configured for it fails at start-up instead of running without a
-// store. The SQLite store (sqlite/) is the reference for its behaviour, and the store tests will
-// run against both once it exists.
+// The scale-out store of korvixd: PostgreSQL through libpqxx, for many stateless korvixd
+// processes over one database. Each process groups its writes into shared transactions on a few
+// committer connections; PostgreSQL keeps concurrent claims and upserts of different processes
+// apart with its row locks and unique keys.
 
 #include <memory>
-#include <string_view>
+#include <string>
 
-#include "server/IStore.h"
+#include "server/sql/SqlStore.h"
 
 namespace nomlet::server {
 
 class PostgresStore {
 public:
-    // `connection` is a libpq connection string (a setting; never logged).
-    static Result<std::unique_ptr<IStore>> Open(std::string_view connection);
+    // `connection` is a libpq connection string (a setting; never logged or echoed in an error).
+    static Result<std::unique_ptr<SqlStore>> Open(const std::string& connection, SqlRunnerOptions options = {});
 };
 
 } // namespace nomlet::server

@@ -1,0 +1,55 @@
+#include "engine/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+
+namespace nomlet {
+
+void ParticleSystem::OnEnable() {
+    if (playOnEnable) Emit(burstCount);
+}
+
+void ParticleSystem::Update() { Step(static_cast<float>(Engine::Current().Frame().DeltaTime())); }
+
+void ParticleSystem::Emit(int count) {
+    const size_t room = static_cast<size_t>(std::max(0, maxParticles)) - std::min(particles_.size(), static_cast<size_t>(std::max(0, maxParticles)));
+    const size_t n = std::min(room, static_cast<size_t>(std::max(0, count)));
+    particles_.reserve(static_cast<size_t>(std::max(0, maxParticles)));
+    constexpr float kDegrees = 3.14159265358979f / 180.0f;
+    for (size_t i = 0; i < n; ++i) {
+        Particle p;
+        const float direction = (angle + random_.Range(-spread / 2, spread / 2)) * kDegrees;
+        const float speed = random_.Range(speedMin, std::max(speedMin, speedMax));
+        p.velocity = {std::cos(direction) * speed, std::sin(direction) * speed};
+        p.lifeTime = std::max(0.01f, lifeTime * random_.Range(0.75f, 1.0f));
+        p.rotation = random_.Range(0.0f, 360.0f);
+        p.spin = random_.Range(-spinMax, spinMax);
+        particles_.push_back(p);
+    }
+}
+
+void ParticleSystem::Step(float seconds) {
+    if (seconds <= 0 || particles_.empty()) return;
+    for (Particle& p : particles_) {
+        p.age += seconds;
+        p.velocity.y += gravity * seconds;
+        p.position = p.position + p.velocity * seconds;
+        p.rotation += p.spin * seconds;
+    }
+    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifeTime; });
+}
+
+float ParticleSystem::ScaleOf(const Particle& p) const {
+    const float t = std::clamp(p.age / p.lifeTime, 0.0f, 1.0f);
+    return startScale + (endScale - startScale) * t;
+}
+
+float ParticleSystem::AlphaOf(const Particle& p) const {
+    if (!fade) return color.a;
+    const float t = std::clamp(p.age / p.lifeTime, 0.0f, 1.0f);
+    return color.a * (1 - t * t);
+}
+
+} // namespace nomlet
