@@ -1,6 +1,8 @@
 // Loading all seven configuration tables from memory: the binary table files against the same
-// data parsed from the JSON that tbdump prints. The JSON run reports "binary_speedup", how many
-// times faster the binary load is (the aim is at least 10).
+// data parsed from the JSON that tbdump prints, and against a plain copy of the table bytes (the
+// floor of any load). The JSON run reports "binary_speedup", how many times faster the binary
+// load is (the aim is at least 20). The tables' sources are found through NOMLET_SOURCE_DIR, set
+// by the build.
 
 #include <benchmark/benchmark.h>
 
@@ -25,7 +27,7 @@ struct Fixture {
 const Fixture& Data() {
     static const Fixture fixture = [] {
         Fixture f;
-        const std::filesystem::path sources = std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "tables";
+        const std::filesystem::path sources = std::filesystem::path(NOMLET_SOURCE_DIR) / "data" / "tables";
         nomlet::Result<nomlet::CompiledTables> compiled = nomlet::TableCompiler::CompileDirectory(sources);
         if (!compiled) {
             std::fprintf(stderr, "config_load: %s\n", compiled.message().c_str());
@@ -84,5 +86,16 @@ void BM_ParseJsonTables(benchmark::State& state) {
     if (binaryNanosPerLoad > 0) state.counters["binary_speedup"] = jsonNanos / binaryNanosPerLoad;
 }
 BENCHMARK(BM_ParseJsonTables);
+
+void BM_CopyTableBytes(benchmark::State& state) {
+    const Fixture& data = Data();
+    for (auto _ : state) {
+        for (const auto& [name, file] : data.files) {
+            std::string copy = file;
+            benchmark::DoNotOptimize(copy.data());
+        }
+    }
+}
+BENCHMARK(BM_CopyTableBytes);
 
 } // namespace

@@ -1,8 +1,10 @@
 // Game seconds the headless game simulates per second of wall-clock time while the active bot
 // plays (tapping, shopping, challenges, upgrades; saves running behind on their workers). The
-// goal is at least 5000 game seconds per second on one core.
+// goal is at least 20000 game seconds per second on one core.
 
 #include <benchmark/benchmark.h>
+
+#include <sched.h>
 
 #include <filesystem>
 
@@ -27,6 +29,12 @@ void BM_ActiveBotFirstHalfHour(benchmark::State& state) {
         state.SkipWithError(profile.message().c_str());
         return;
     }
+    // One core for the game and its save writers alike, as on a small device: the writers' share
+    // is then time the game does not get.
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu() < 0 ? 0 : sched_getcpu(), &one);
+    if (sched_setaffinity(0, sizeof one, &one) != 0) state.counters["unpinned"] = 1;
     double simulated = 0;
     for (auto _ : state) {
         nomlet::BalanceBot bot(Options(), *profile);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -107,5 +108,22 @@ void BM_SerializeAllDocuments(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SerializeAllDocuments)->Unit(benchmark::kMicrosecond);
+
+// The reference: nlohmann's compact dump of the same eight documents, their trees built beforehand.
+void BM_DumpEightDocuments(benchmark::State& state) {
+    nomlet::Engine engine;
+    auto& m = nomlet::SaveDocManager::Instance();
+    FillDocuments(m);
+    nomlet::ISaveDoc* docs[] = {&m.Version, &m.Player, &m.Game, &m.Attribute, &m.SignIn, &m.Chest, &m.Offline, &m.Achievement};
+    std::vector<nlohmann::ordered_json> trees;
+    for (nomlet::ISaveDoc* doc : docs) trees.push_back(nlohmann::ordered_json::parse(doc->Serialize()));
+    for (auto _ : state) {
+        for (const auto& tree : trees) {
+            std::string text = tree.dump();
+            benchmark::DoNotOptimize(text);
+        }
+    }
+}
+BENCHMARK(BM_DumpEightDocuments)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // A configuration table keyed by its records' key (an int Id, or the text KEY of the localization
-// table): the records in file order (DataList) and a map from key to record (DataMap). Built once
+// table): the records in file order (DataList) and an index from key to record (DataMap). Built once
 // by the loader and read-only afterwards; records live as long as the table (and the Tables root
 // that owns it). Not copyable, so pointers into DataList stay valid.
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -33,6 +33,87 @@ std::string KeyText(int32_t key);
 inline std::string KeyText(std::string_view key) { return std::string(key); }
 } // namespace detail
 
+// The key index of a table: open addressing over the rows' positions, in one allocation (a
+// node-based map cost one allocation per row, which dominated loading the tables). Keys are views
+// of, or copies of, the rows' own keys; the index refers to rows by position, so it stays valid
+// when the table is moved.
+template <typename T, typename KeyType>
+class KeyIndex {
+public:
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+
+    // The row of `key` in `rows`, or nullptr.
+    const T* Find(const std::vector<T>& rows, KeyType key) const {
+        if (slots_.empty()) return nullptr;
+        for (size_t i = Home(key);; i = (i + 1) & mask()) {
+            const uint32_t slot = slots_[i];
+            if (slot == 0) return nullptr;
+            const T& row = rows[slot - 1];
+            if (KeyType(row.Key()) == key) return &row;
+        }
+    }
+
+    // Indexes every row; false (and an empty index) at the first key seen twice, whose row
+    // position is then in *duplicate.
+    bool Build(const std::vector<T>& rows, size_t* duplicate) {
+        Clear();
+        if (rows.empty()) return true;
+        size_t capacity = 8;
+        while (capacity < rows.size() * 2) capacity *= 2;
+        slots_.assign(capacity, 0);
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const KeyType key(rows[r].Key());
+            size_t i = Home(key);
+            for (; slots_[i] != 0; i = (i + 1) & mask()) {
+                if (KeyType(rows[slots_[i] - 1].Key()) == key) {
+                    *duplicate = r;
+                    Clear();
+                    return false;
+                }
+            }
+            slots_[i] = static_cast<uint32_t>(r + 1);
+            ++count_;
+        }
+        return true;
+    }
+
+    void Clear() {
+        slots_.clear();
+        count_ = 0;
+    }
+
+private:
+    size_t mask() const { return slots_.size() - 1; }
+    // Mixed, so that runs of ids (slot x 100 + level) spread over the slots.
+    size_t Home(KeyType key) const {
+        const uint64_t h = static_cast<uint64_t>(detail::TableKeyHash{}(key)) * 0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>(h >> 32) & mask();
+    }
+
+    std::vector<uint32_t> slots_; // row position + 1; 0 is an empty slot
+    size_t count_ = 0;
+};
+
+// What DataMap() gives: the number of keys and a look-up by key.
+template <typename T, typename KeyType>
+class KeyView {
+public:
+    KeyView(const std::vector<T>& rows, const KeyIndex<T, KeyType>& index) : rows_(rows), index_(index) {}
+    size_t size() const { return index_.size(); }
+    bool empty() const { return index_.empty(); }
+    // The row of `key`; a missing key throws std::out_of_range, as a map's at() does.
+    const T* at(KeyType key) const {
+        const T* row = index_.Find(rows_, key);
+        if (!row) throw std::out_of_range("no row with this key");
+        return row;
+    }
+
+private:
+    const std::vector<T>& rows_;
+    const KeyIndex<T, KeyType>& index_;
+};
+
 template <typename T>
 class KeyedTable {
 public:
@@ -42,7 +123,7 @@ public:
     using KeyType = std::conditional_t<std::is_same_v<std::remove_cvref_t<decltype(std::declval<const T&>().Key())>, std::string>,
                                        std::string_view, std::remove_cvref_t<decltype(std::declval<const T&>().Key())>>;
     using KeyArg = KeyType;
-    using Map = std::unordered_map<KeyType, const T*, detail::TableKeyHash, std::equal_to<>>;
+    using Map = KeyView<T, KeyType>;
 
     KeyedTable() = default;
     KeyedTable(const KeyedTable&) = delete;
@@ -54,17 +135,12 @@ public:
     // ("tbage: row 7: duplicate Id 12", rows counted from 1) and leaves the table empty.
     Status Assign(std::vector<T> rows) {
         list_ = std::move(rows);
-        map_.clear();
-        map_.reserve(list_.size());
-        for (size_t i = 0; i < list_.size(); ++i) {
-            const T& row = list_[i];
-            if (!map_.emplace(KeyType(row.Key()), &row).second) {
-                const std::string key = detail::KeyText(KeyType(row.Key()));
-                list_.clear();
-                map_.clear();
-                return MakeError(std::string(T::kTableName) + ": row " + std::to_string(i + 1) + ": duplicate " +
-                                 std::string(T::kKeyField) + " " + key);
-            }
+        size_t duplicate = 0;
+        if (!map_.Build(list_, &duplicate)) {
+            const std::string key = detail::KeyText(KeyType(list_[duplicate].Key()));
+            list_.clear();
+            return MakeError(std::string(T::kTableName) + ": row " + std::to_string(duplicate + 1) + ": duplicate " +
+                             std::string(T::kKeyField) + " " + key);
         }
         return Status::Ok();
     }
@@ -73,7 +149,7 @@ public:
     // message naming the table, the row and the field; the table is then left empty.
     Status Deserialize(ByteBuf& buf) {
         list_.clear();
-        map_.clear();
+        map_.Clear();
         const std::string name(T::kTableName);
         const int32_t count = buf.ReadSize();
         if (buf.Failed()) return MakeError(name + ": row count: " + buf.ErrorMessage());
@@ -107,25 +183,21 @@ public:
     // shared empty record (a default-made T), so the operation fails rather than the process.
     // Callers that expect missing keys use GetOrDefault.
     const T& Get(KeyArg key) const {
-        auto it = map_.find(key);
-        if (it != map_.end()) return *it->second;
+        if (const T* row = map_.Find(list_, key)) return *row;
         detail::MissingTableKey(T::kTableName, T::kKeyField, detail::KeyText(key));
         static const T kEmpty{};
         return kEmpty;
     }
     const T& operator[](KeyArg key) const { return Get(key); }
     // The row of `key`, or nullptr when there is none.
-    const T* GetOrDefault(KeyArg key) const {
-        auto it = map_.find(key);
-        return it == map_.end() ? nullptr : it->second;
-    }
+    const T* GetOrDefault(KeyArg key) const { return map_.Find(list_, key); }
 
-    const Map& DataMap() const { return map_; }
+    Map DataMap() const { return Map(list_, map_); }
     const std::vector<T>& DataList() const { return list_; }
 
 private:
     std::vector<T> list_;
-    Map map_;
+    KeyIndex<T, KeyType> map_;
 };
 
 } // namespace nomlet

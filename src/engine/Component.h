@@ -39,8 +39,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base versions mark the component so that the frame walks skip it from then on: a
+    // component that overrides neither hook costs the walks nothing after its first frame. An
+    // override therefore never calls these base versions.
+    virtual void Update() { walkUpdate_ = false; }
+    virtual void LateUpdate() { walkLateUpdate_ = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
@@ -52,6 +55,8 @@ private:
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool started_ = false;
+    bool walkUpdate_ = true;     // false once the base Update ran: nothing to call each frame
+    bool walkLateUpdate_ = true; // the same for LateUpdate
     bool enabledCalled_ = false; // OnEnable ran and OnDisable has not yet
     std::unique_ptr<TaskScope> tasks_;
     Lifetime lifetime_;

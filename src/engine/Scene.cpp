@@ -4,6 +4,19 @@
 
 namespace nomlet {
 
+namespace {
+// Marks a walk as running until it ends, also when a hook throws.
+class WalkGuard {
+public:
+    explicit WalkGuard(bool& walking) : walking_(walking) { walking_ = true; }
+    ~WalkGuard() { walking_ = false; }
+    void End() { walking_ = false; }
+
+private:
+    bool& walking_;
+};
+} // namespace
+
 Scene::~Scene() {
     tearingDown_ = true;
     for (auto& root : roots_) root->RunDestroyHooks();
@@ -43,13 +56,26 @@ void Scene::Unload() {
 }
 
 void Scene::Unregister(Component* component) {
-    for (size_t i = components_.size(); i-- > 0;) {
-        if (components_[i] == component) {
-            components_[i] = nullptr;
-            needsCompact_ = true;
-            return;
+    auto null = [component](std::vector<Component*>& list) {
+        for (size_t i = list.size(); i-- > 0;) {
+            if (list[i] == component) {
+                list[i] = nullptr;
+                return true;
+            }
         }
-    }
+        return false;
+    };
+    if (null(components_)) needsCompact_ = true;
+    // A component is in a walk as long as its flag says so.
+    if (component->walkUpdate_ && null(updateWalk_)) compactWalks_ = true;
+    if (component->walkLateUpdate_ && null(lateWalk_)) compactWalks_ = true;
+}
+
+void Scene::CompactWalks() {
+    if (!compactWalks_ || walking_) return;
+    updateWalk_.erase(std::remove(updateWalk_.begin(), updateWalk_.end(), nullptr), updateWalk_.end());
+    lateWalk_.erase(std::remove(lateWalk_.begin(), lateWalk_.end(), nullptr), lateWalk_.end());
+    compactWalks_ = false;
 }
 
 std::unique_ptr<GameObject> Scene::ReleaseRoot(GameObject* object) {
@@ -61,27 +87,42 @@ std::unique_ptr<GameObject> Scene::ReleaseRoot(GameObject* object) {
 }
 
 void Scene::UpdateComponents() {
-    // Components added during the pass wait for the next frame.
-    const size_t count = components_.size();
+    // Components added during the pass wait for the next frame. Every component that has not
+    // started is in this walk (it leaves only after its first Update), so Start runs here.
+    const size_t count = updateWalk_.size();
+    WalkGuard walk(walking_);
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = updateWalk_[i];
         if (!c || c->owner_->destroyPending_ || !c->IsActiveAndEnabled()) continue;
         if (!c->started_) {
             c->started_ = true;
             c->Start();
-            if (components_[i] != c || !c->IsActiveAndEnabled()) continue;
+            if (updateWalk_[i] != c || !c->IsActiveAndEnabled()) continue;
         }
         c->Update();
+        if (!c->walkUpdate_ && updateWalk_[i] == c) {
+            updateWalk_[i] = nullptr;
+            compactWalks_ = true;
+        }
     }
+    walk.End();
+    CompactWalks();
 }
 
 void Scene::LateUpdateComponents() {
-    const size_t count = components_.size();
+    const size_t count = lateWalk_.size();
+    WalkGuard walk(walking_);
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = lateWalk_[i];
         if (!c || !c->started_ || c->owner_->destroyPending_ || !c->IsActiveAndEnabled()) continue;
         c->LateUpdate();
+        if (!c->walkLateUpdate_ && lateWalk_[i] == c) {
+            lateWalk_[i] = nullptr;
+            compactWalks_ = true;
+        }
     }
+    walk.End();
+    CompactWalks();
 }
 
 void Scene::BroadcastFocus(bool hasFocus) {
@@ -116,6 +157,7 @@ void Scene::FlushDestroyed() {
         components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
         needsCompact_ = false;
     }
+    CompactWalks();
 }
 
 size_t Scene::LiveComponentCount() const {

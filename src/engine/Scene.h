@@ -39,7 +39,11 @@ private:
     friend class GameObject;
     friend class Component;
 
-    void Register(Component* component) { components_.push_back(component); }
+    void Register(Component* component) {
+        components_.push_back(component);
+        updateWalk_.push_back(component);
+        lateWalk_.push_back(component);
+    }
     void Unregister(Component* component);
     void QueueDestroy(GameObject* object) { toDestroy_.emplace_back(object); }
     void AdoptRoot(std::unique_ptr<GameObject> object) { roots_.push_back(std::move(object)); }
@@ -47,6 +51,13 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_; // creation order; destroyed ones are nulled, then compacted
+    // What each walk visits, in creation order: every component until its base hook has run once
+    // (then it leaves that walk); entries are nulled when they leave and compacted after a walk.
+    std::vector<Component*> updateWalk_;
+    std::vector<Component*> lateWalk_;
+    bool compactWalks_ = false;
+    bool walking_ = false; // a walk is running: its lists keep their positions until it ends
+    void CompactWalks();
     bool needsCompact_ = false;
     std::vector<Handle<GameObject>> toDestroy_; // an entry may die with an ancestor first
     bool tearingDown_ = false;

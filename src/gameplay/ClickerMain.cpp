@@ -70,7 +70,10 @@ Task<Result<PrefabPtr>> ClickerMain::LoadPrefab(std::string path) {
 Task<Status> ClickerMain::Init() {
     ready = false;
     if (Status assets = co_await AssetManager::Instance().Init(); !assets) co_return InitFailed("assets", assets);
-    if (Status tables = ConfigManager::LoadAll(); !tables) co_return InitFailed("tables", tables);
+    // The start-up loaded the tables already; they are read once.
+    if (!ConfigManager::IsLoaded()) {
+        if (Status tables = ConfigManager::LoadAll(); !tables) co_return InitFailed("tables", tables);
+    }
     RegisterActorComponents();
     if (Status scene = co_await CreateActor(); !scene) co_return InitFailed("scene", scene);
     if (audio_) {

@@ -186,12 +186,10 @@ Status GameBootstrap::Start(IAudio* audio, IGameScreens* screens) {
     if (Status init = saves.Initialize(std::move(saveConfig).value()); !init) return MakeError("start: " + init.message());
     saves_ = &saves;
 
-    ConfigManager::SetLoader(CfgDataTableLoader());
-    if (Status tables = ConfigManager::LoadAll(); !tables) return MakeError("start: tables: " + tables.message());
+    if (Status tables = LoadConfigNow(); !tables) return MakeError("start: tables: " + tables.message());
 
-    // Entering the game: every document loaded and marked for saving, then the game clock and
-    // the controller.
-    saves.LoadAll();
+    // Entering the game: every document (loaded once, by Initialize) held to the tables and
+    // marked for saving, then the game clock and the controller.
     SaveRepair::ApplyToGame();
     saves.SaveAll();
     GameManager& clock = GameManager::Instance();

@@ -28,6 +28,7 @@
 #include "engine/Result.h"
 #include "framework/DateTime.h"
 #include "save/IsoDateTime.h"
+#include "save/JsonTextWriter.h"
 #include "save/JsonWriterSettings.h"
 
 namespace nomlet {
@@ -110,11 +111,24 @@ private:
     Status status_;
 };
 
+// The same text through a JSON tree (indented output, and the reference the direct writer is
+// tested against).
 template <typename Record>
-std::string WriteRecordJson(const Record& record, const JsonWriterSettings& settings = JsonWriterSettings::Current()) {
+std::string WriteRecordJsonTree(const Record& record, const JsonWriterSettings& settings = JsonWriterSettings::Current()) {
     JsonFieldWriter writer(settings);
     Record::Fields(record, writer);
     return writer.Text();
+}
+
+// Compact text (the game's setting) is written directly; indented text goes through the tree.
+template <typename Record>
+std::string WriteRecordJson(const Record& record, const JsonWriterSettings& settings = JsonWriterSettings::Current()) {
+    if (settings.indent < 0) {
+        JsonTextWriter text(settings);
+        Record::Fields(record, text);
+        return std::move(text).Text();
+    }
+    return WriteRecordJsonTree(record, settings);
 }
 
 // Parses `text` (which must be one JSON object) into a fresh record and, when every member is

@@ -48,7 +48,9 @@ Status SaveDocManager::Initialize(SaveDocManagerConfig config) {
     beforeWrite_ = std::move(config.beforeWrite);
     if (!writers_) writers_ = std::make_unique<WorkerPool>(config.writerThreads);
     if (!endOfFrame_ && Engine::HasCurrent()) {
-        endOfFrame_ = std::make_unique<EndOfFrameHook>(Engine::Current().AddEndOfFrameHook([this] { SavePass(); }));
+        Engine& engine = Engine::Current();
+        endOfFrame_ = std::make_unique<EndOfFrameHook>(
+            engine.AddEndOfFrameHook([this, &engine] { FramePass(engine.Frame().UnscaledTime(), engine.Frame().DeltaTime()); }));
     }
     BaseMonoManager<SaveDocManager>::Initialize();
     return Status::Ok();
@@ -191,6 +193,34 @@ void SaveDocManager::SavePass() {
         std::lock_guard lock(lockObject);
         if (saving > 0) return;
     }
+    RunPass(true);
+}
+
+void SaveDocManager::FramePass(double now, float frameSeconds) {
+    if (!store_) return;
+    {
+        std::lock_guard lock(lockObject);
+        if (saving > 0) return;
+    }
+    // An upload that would start this frame takes the latest texts: the writes do not wait then,
+    // so uploads keep their cadence (and come at most once a second themselves).
+    const bool uploadDue = !synchronizing && !player_uid.empty() && syncHandler_ &&
+                           syncInterval.count < IntervalRunner::kForever &&
+                           syncInterval.elapsed + frameSeconds > syncInterval.interval;
+    const bool spaced = uploadDue || !lastWrite_ || now - *lastWrite_ >= kWriteSpacing || now < *lastWrite_;
+    bool dirty = false;
+    for (auto& [key, doc] : AllDocs) dirty = dirty || (doc->IsNeedSave() && !heldBack_.count(key));
+    {
+        std::lock_guard lock(lockObject);
+        dirty = dirty || !failedWrites_.empty();
+    }
+    const bool write = dirty && spaced;
+    if (write) lastWrite_ = now;
+    RunPass(write);
+}
+
+void SaveDocManager::RunPass(bool write) {
+    if (!write) return RunUploads(synchronizing);
     RequeueFailedWrites();
 
     bool otherDirty = false;
@@ -219,6 +249,10 @@ void SaveDocManager::SavePass() {
         WriteAsync(std::move(writes));
     }
 
+    RunUploads(wasSynchronizing);
+}
+
+void SaveDocManager::RunUploads(bool wasSynchronizing) {
     if (player_uid.empty()) return;
     const bool trigger = !wasSynchronizing && !toSync.empty() && syncHandler_;
     if (syncInterval.UpdateManually(trigger, IntervalRunner::kForever)) {
@@ -234,12 +268,16 @@ void SaveDocManager::WriteAsync(std::vector<PendingWrite> writes) {
     };
     auto batch = std::make_shared<Batch>();
     batch->writes = std::move(writes);
-    const size_t jobs = std::min(batch->writes.size(), writers_->ThreadCount());
-    for (size_t i = 0; i < jobs; ++i) {
-        writers_->Submit([this, batch] {
+    // The main thread wakes one writer; that writer wakes the others, so waking threads (a
+    // system call each) is not part of the frame.
+    writers_->Submit([this, batch] {
+        const size_t helpers = std::min(batch->writes.size(), writers_->ThreadCount()) - 1;
+        auto drain = [this, batch] {
             for (size_t n; (n = batch->next.fetch_add(1)) < batch->writes.size();) WriteOne(batch->writes[n]);
-        });
-    }
+        };
+        for (size_t i = 0; i < helpers; ++i) writers_->Submit(drain);
+        drain();
+    });
 }
 
 void SaveDocManager::WriteOne(const PendingWrite& write) {

@@ -90,8 +90,17 @@ public:
     void ClearAll();
     void OnNewDay();
 
-    // The per-frame save pass (run by the engine after every late update; tests call it directly).
+    // The save pass. Called directly (leaving the game, tests) it writes every dirty document now.
+    // The engine runs it after every frame's late updates as FramePass.
     void SavePass();
+    // The per-frame pass (`now`: unscaled frame time; `frameSeconds`: this frame's game time):
+    // the upload steps every frame, the writes coalesced. A change after a quiet spell is written
+    // in its own frame; changes that follow within kWriteSpacing seconds of that write wait for
+    // its end, so a burst is one write per document (a document changed every frame is written
+    // about once per spacing, not once per frame). A frame in which an upload would start writes
+    // at once, so that the upload carries the latest texts on its usual cadence.
+    void FramePass(double now, float frameSeconds);
+    static constexpr double kWriteSpacing = 1.0; // the upload cadence: queued texts lose nothing
 
     // The decrypted text of a document's file; empty for a missing file, an error for a damaged one.
     Result<std::string> ReadFromFile(std::string_view key) const;
@@ -150,17 +159,23 @@ private:
         std::string text;
     };
     // Hands one pass's texts to the workers: at most one job per worker thread, each taking the
-    // next text until none is left, so a pass wakes each thread once however many it writes.
+    // next text until none is left, so a pass wakes each thread once however many it writes (and
+    // the main thread wakes only the first).
     void WriteAsync(std::vector<PendingWrite> writes);
     void WriteOne(const PendingWrite& write);
     // Marks dirty again every document whose last write failed.
     void RequeueFailedWrites();
     void MarkNeedsCloudCopy(std::string_view key);
+    // Steps 2 to 4 of a pass (the writes) and steps 5 and 6 (the uploads); `write` false skips
+    // the writes, leaving dirty documents for a later pass.
+    void RunPass(bool write);
+    void RunUploads(bool wasSynchronizing);
 
     std::optional<SaveStore> store_;
     SyncHandler syncHandler_;
     std::function<void(const std::string& key)> beforeWrite_;
     bool registered_ = false; // subscribed to NewDay
+    std::optional<double> lastWrite_; // frame time of the last frame pass that wrote
 
     mutable std::mutex lockObject;         // guards saving, failedWrites_ and failing_
     std::condition_variable writesDone_;

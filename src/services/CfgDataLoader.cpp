@@ -37,6 +37,23 @@ TableLoader CfgDataTableLoader() {
     };
 }
 
+Status LoadConfigNow() {
+    BundlePtr bundle = AssetManager::LoadedBundle(kCfgDataBundle);
+    if (!bundle) {
+        Result<BundlePtr> read = AssetManager::ReadBundleNow(std::string(kCfgDataBundle));
+        if (!read) {
+            // Every table fails with the bundle's reason, as the per-table loader reports it.
+            ConfigManager::SetLoader(CfgDataTableLoader());
+            return ConfigManager::LoadAll();
+        }
+        bundle = std::move(read).value();
+    }
+    ConfigManager::SetLoader(BundleTableLoader(std::move(bundle)));
+    Status loaded = ConfigManager::LoadAll();
+    ConfigManager::SetLoader(CfgDataTableLoader());
+    return loaded;
+}
+
 Task<Status> LoadConfigFromBundle() {
     Result<BundlePtr> bundle = co_await AssetManager::LoadAssetBundle(std::string(kCfgDataBundle));
     if (!bundle) co_return bundle.status();

@@ -25,6 +25,12 @@ TableLoader BundleTableLoader(BundlePtr bundle);
 // keeping nothing afterwards. A missing or damaged bundle fails every table with its reason.
 TableLoader CfgDataTableLoader();
 
+// Builds the tables from one read of "gen/cfgdata" (the loaded bundle when AssetManager has it),
+// then leaves CfgDataTableLoader as the loader for later loads: the start-up's synchronous load,
+// which would otherwise read and index the bundle file once per table. The tables stay as they
+// were when anything fails.
+Status LoadConfigNow();
+
 // Loads "gen/cfgdata" through AssetManager, builds the tables from it with ConfigManager::LoadAll,
 // then unloads the bundle and leaves CfgDataTableLoader as the loader for later loads. The tables
 // stay as they were when anything fails.

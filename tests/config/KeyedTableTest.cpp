@@ -39,6 +39,34 @@ TEST(KeyedTableTest, ReadsModuleFileIntoListAndMap) {
     EXPECT_EQ(out.Bytes(), Bytes({0x02, 0x03, 0x02, 0x05, 0x04}));
 }
 
+// The index probes past collisions: clustered, negative and extreme ids are all found, absent ones
+// (between, around and colliding with them) are not, and a duplicate far down is still caught.
+TEST(KeyedTableTest, IndexFindsEveryKeyOfALargeTableAndNoOther) {
+    std::vector<Module> rows;
+    std::vector<int> ids;
+    for (int slot = 1; slot <= 8; ++slot) {
+        for (int level = 1; level <= 20; ++level) ids.push_back(slot * 100 + level);
+    }
+    for (int i = 0; i < 300; ++i) ids.push_back(4096 * (i + 1)); // the same low bits
+    ids.insert(ids.end(), {0, -1, -2147483647 - 1, 2147483647});
+    for (size_t i = 0; i < ids.size(); ++i) rows.push_back(MakeModule(ids[i], static_cast<int>(i)));
+    TbModule table;
+    ASSERT_TRUE(table.Assign(rows).ok());
+    EXPECT_EQ(table.DataMap().size(), ids.size());
+    for (size_t i = 0; i < ids.size(); ++i) {
+        const Module* row = table.GetOrDefault(ids[i]);
+        ASSERT_NE(row, nullptr) << ids[i];
+        EXPECT_EQ(row->Condition, static_cast<int>(i)) << ids[i];
+    }
+    for (int absent : {100, 121, 900, 4096 * 301, 4095, -3, 2147483646}) EXPECT_EQ(table.GetOrDefault(absent), nullptr) << absent;
+    EXPECT_THROW((void)table.DataMap().at(4095), std::out_of_range);
+
+    rows.push_back(MakeModule(4096 * 7, 0));
+    Status status = table.Assign(rows);
+    ASSERT_FALSE(status.ok());
+    EXPECT_EQ(status.message(), "tbmodule: row " + std::to_string(rows.size()) + ": duplicate Id " + std::to_string(4096 * 7));
+}
+
 TEST(KeyedTableTest, EmptyFileCountGivesEmptyTable) {
     ByteBuf buf(Bytes({0x00}));
     TbModule table;

@@ -49,6 +49,47 @@ TEST_F(EngineTest, FrameRunsInputUpdatesTasksLateUpdatesHooksInOrder) {
                                                "b:late", "end"}));
 }
 
+// Components that override only one hook, or none, still start and still get the hook they have,
+// every frame, in creation order, after the walks have learnt to pass over the empty ones.
+struct StartOnly : Component {
+    void Start() override { gTrace->push_back("s:start"); }
+};
+struct LateOnly : Component {
+    void LateUpdate() override { gTrace->push_back("l:late"); }
+};
+struct UpdateOnly : Component {
+    void Update() override { gTrace->push_back("u:update"); }
+};
+
+TEST_F(EngineTest, WalksSkipOnlyTheHooksAComponentLacks) {
+    Engine engine;
+    GameObject::Create("S")->AddComponent<StartOnly>();
+    GameObject::Create("L")->AddComponent<LateOnly>();
+    GameObject::Create("U")->AddComponent<UpdateOnly>();
+    GameObject::Create("R")->AddComponent<Recorder>("r");
+    for (int frame = 0; frame < 3; ++frame) {
+        trace.clear();
+        engine.Step(0.1);
+        std::vector<std::string> expected;
+        if (frame == 0) expected = {"s:start", "u:update", "r:start", "r:update", "l:late", "r:late"};
+        else expected = {"u:update", "r:update", "l:late", "r:late"};
+        EXPECT_EQ(trace, expected) << "frame " << frame;
+    }
+    // A component added once the walks know the others is walked from its first frame.
+    GameObject* second = GameObject::Create("L2");
+    second->AddComponent<LateOnly>();
+    trace.clear();
+    engine.Step(0.1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"u:update", "r:update", "l:late", "r:late", "l:late"}));
+    // Components leave the walks when destroyed, whether they were still in them or not.
+    GameObject::Destroy(engine.GetScene().Find("S"));
+    GameObject::Destroy(engine.GetScene().Find("L"));
+    engine.Step(0.1);
+    trace.clear();
+    engine.Step(0.1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"u:update", "r:update", "r:late", "l:late"}));
+}
+
 TEST_F(EngineTest, LifecycleFollowsActiveFlagAndDeferredDestroy) {
     Engine engine;
     GameObject* root = GameObject::Create("Root");

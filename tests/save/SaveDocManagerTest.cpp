@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <map>
+#include <mutex>
 
 #include "engine/AtomicFile.h"
 #include "engine/DataPaths.h"
@@ -239,11 +241,65 @@ TEST_F(SaveDocManagerTest, ChangeDuringUploadIsWrittenButNotQueued) {
     m.WaitForWrites();
     m.Game.SetDiamonds(9);
     run.engine().Step(0.1);
-    EXPECT_EQ(uploads, 2); // queued, but only 0.1 s since the last start
-    EXPECT_EQ(m.toSync.size(), 2u); // Version and Game
+    EXPECT_EQ(uploads, 2); // 0.1 s since the last start; the write waits for its second too
+    EXPECT_TRUE(m.toSync.empty());
     m.WaitForWrites();
+    std::map<std::string, std::string> uploaded;
+    m.SetSyncHandler([&](SaveDocManager::SyncQueue& queue) {
+        ++uploads;
+        uploaded = std::map<std::string, std::string>(queue.begin(), queue.end());
+        queue.clear();
+    });
     run.engine().Step(1.0);
     EXPECT_EQ(uploads, 3);
+    ASSERT_NE(uploaded.find("Game"), uploaded.end());
+    EXPECT_NE(uploaded.find("Game")->second.find(R"("Diamonds":9)"), std::string::npos);
+}
+
+// Frame passes coalesce: a change after a quiet spell is written in its own frame, the changes of
+// the following second are one write per document at its end, and a direct pass (leaving the
+// game) writes what is dirty at once.
+TEST_F(SaveDocManagerTest, FramePassesWriteABurstOfChangesOnce) {
+    std::mutex lock;
+    std::map<std::string, int> writes;
+    SaveRun run(DocDir(), [&](SaveDocManagerConfig& config) {
+        config.beforeWrite = [&](const std::string& key) {
+            std::lock_guard guard(lock);
+            ++writes[key];
+        };
+    });
+    SaveDocManager& m = run.manager();
+    auto frame = [&](double seconds) {
+        run.engine().Step(seconds);
+        m.WaitForWrites();
+    };
+    frame(0.25); // the first start's eight documents
+    writes.clear();
+
+    // Quarter seconds: exact in binary, so the second ends on a frame.
+    for (int i = 1; i <= 3; ++i) {
+        m.Game.SetDiamonds(i);
+        frame(0.25);
+    }
+    // The start's write was less than a second ago: the three changes wait for its end.
+    EXPECT_EQ(writes["Game"], 0);
+    frame(0.25);
+    EXPECT_EQ(writes["Game"], 1);
+    EXPECT_EQ(writes["Version"], 1);
+    EXPECT_NE(FileText("Game").find(R"("Diamonds":3)"), std::string::npos);
+    for (int i = 0; i < 6; ++i) frame(0.25);
+    EXPECT_EQ(writes["Game"], 1) << "nothing changed since";
+
+    // After the quiet spell a change is written in its own frame.
+    m.Game.SetDiamonds(20);
+    frame(0.25);
+    EXPECT_EQ(writes["Game"], 2);
+    m.Game.SetDiamonds(21);
+    frame(0.25);
+    EXPECT_EQ(writes["Game"], 2);
+    run.Pass(); // what leaving the game does
+    EXPECT_EQ(writes["Game"], 3);
+    EXPECT_NE(FileText("Game").find(R"("Diamonds":21)"), std::string::npos);
 }
 
 TEST_F(SaveDocManagerTest, PassWaitsWhileWritesOfThePreviousPassArePending) {

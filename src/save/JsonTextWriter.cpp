@@ -1,0 +1,128 @@
+#include "save/JsonTextWriter.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "save/IsoDateTime.h"
+
+namespace nomlet {
+
+JsonTextWriter::JsonTextWriter(const JsonWriterSettings& settings) : settings_(settings) { out_.reserve(256); }
+
+void JsonTextWriter::Name(const char* name) {
+    if (out_.size() > 1) out_ += ',';
+    out_ += '"';
+    out_ += name; // field names are plain identifiers: nothing to escape
+    out_ += "\":";
+}
+
+void JsonTextWriter::Int(int64_t value) {
+    char buffer[24];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out_.append(buffer, end);
+}
+
+void JsonTextWriter::IntArray(const int32_t* values, size_t count) {
+    out_ += '[';
+    for (size_t i = 0; i < count; ++i) {
+        if (i) out_ += ',';
+        Int(values[i]);
+    }
+    out_ += ']';
+}
+
+void JsonTextWriter::String(std::string_view text) {
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x20 && byte < 0x7F && c != '"' && c != '\\';
+    });
+    if (plain) {
+        out_ += '"';
+        out_ += text;
+        out_ += '"';
+        return;
+    }
+    // Escapes, multi-byte characters and bytes that are not UTF-8 (replaced) take the library's
+    // path, so that they come out exactly as the tree writer gives them.
+    out_ += nlohmann::ordered_json(std::string(text)).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+void JsonTextWriter::Date(const DateTime& value) { String(FormatIsoDateTime(value)); }
+
+void JsonTextWriter::operator()(const char* name, const int32_t& value) {
+    if (value == 0 && settings_.ignoreDefault) return;
+    Name(name);
+    Int(value);
+}
+
+void JsonTextWriter::operator()(const char* name, const double& value) {
+    // JSON has no infinities: an overflowed amount is written saturated, never as null.
+    constexpr double kMax = std::numeric_limits<double>::max();
+    const double finite = std::isnan(value) ? 0.0 : std::clamp(value, -kMax, kMax);
+    if (finite == 0.0 && settings_.ignoreDefault) return;
+    Name(name);
+    // The library's shortest round-trip form ("12.5", "3.0", "1e+300"), as the tree writer has it.
+    out_ += nlohmann::ordered_json(finite).dump();
+}
+
+void JsonTextWriter::operator()(const char* name, const bool& value) {
+    if (!value && settings_.ignoreDefault) return;
+    Name(name);
+    out_ += value ? "true" : "false";
+}
+
+void JsonTextWriter::operator()(const char* name, const std::optional<std::string>& value) {
+    if (!value) {
+        if (!settings_.ignoreNull) {
+            Name(name);
+            out_ += "null";
+        }
+        return;
+    }
+    Name(name);
+    String(*value);
+}
+
+void JsonTextWriter::operator()(const char* name, const DateTime& value) {
+    if (value.Ticks() == 0 && settings_.ignoreDefault) return;
+    Name(name);
+    Date(value);
+}
+
+void JsonTextWriter::operator()(const char* name, const std::optional<std::vector<int32_t>>& value) {
+    if (!value) {
+        if (!settings_.ignoreNull) {
+            Name(name);
+            out_ += "null";
+        }
+        return;
+    }
+    Name(name);
+    IntArray(value->data(), value->size());
+}
+
+void JsonTextWriter::operator()(const char* name, const std::map<int32_t, int32_t>& value) {
+    Name(name);
+    out_ += '{';
+    bool first = true;
+    for (const auto& [key, count] : value) {
+        if (!first) out_ += ',';
+        first = false;
+        out_ += '"';
+        Int(key);
+        out_ += "\":";
+        Int(count);
+    }
+    out_ += '}';
+}
+
+std::string JsonTextWriter::Text() && {
+    out_ += '}';
+    return std::move(out_);
+}
+
+} // namespace nomlet

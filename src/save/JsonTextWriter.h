@@ -1,0 +1,61 @@
+#pragma once
+// Writes a record's fields straight into compact JSON text, with no tree in between: the save
+// pass serializes every dirty document on the main thread, and building a tree member by member
+// cost several times the text itself. The output is byte for byte what JsonFieldWriter's tree
+// dumps compactly (the tests hold the two together); indented output stays with the tree writer.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/DateTime.h"
+#include "save/JsonWriterSettings.h"
+
+namespace nomlet {
+
+class JsonTextWriter {
+public:
+    explicit JsonTextWriter(const JsonWriterSettings& settings = JsonWriterSettings::Current());
+
+    void operator()(const char* name, const int32_t& value);
+    void operator()(const char* name, const double& value);
+    void operator()(const char* name, const bool& value);
+    void operator()(const char* name, const std::optional<std::string>& value);
+    void operator()(const char* name, const DateTime& value);
+    void operator()(const char* name, const std::optional<std::vector<int32_t>>& value);
+    void operator()(const char* name, const std::map<int32_t, int32_t>& value);
+    template <size_t N>
+    void operator()(const char* name, const std::array<int32_t, N>& value) {
+        Name(name);
+        IntArray(value.data(), N);
+    }
+    template <size_t N>
+    void operator()(const char* name, const std::array<DateTime, N>& value) {
+        Name(name);
+        out_ += '[';
+        for (size_t i = 0; i < N; ++i) {
+            if (i) out_ += ',';
+            Date(value[i]);
+        }
+        out_ += ']';
+    }
+
+    // The finished object; the writer is spent afterwards.
+    std::string Text() &&;
+
+private:
+    void Name(const char* name);
+    void Int(int64_t value);
+    void IntArray(const int32_t* values, size_t count);
+    void String(std::string_view text);
+    void Date(const DateTime& value);
+
+    const JsonWriterSettings& settings_;
+    std::string out_ = "{";
+};
+
+} // namespace nomlet
