@@ -168,6 +168,14 @@ Result<std::optional<Account>> FindAccountOn(ISqlConnection& db, std::string_vie
     return std::optional<Account>(Account{rows->Text(0, 0), rows->Int(0, 1), false});
 }
 
+// A write that needs its account: NotFound with `refusal` when the account does not exist.
+Status RequireAccountOn(ISqlConnection& db, std::string_view uid, const char* refusal) {
+    Result<std::optional<Account>> account = FindAccountOn(db, uid);
+    if (!account) return account.status();
+    if (!account->has_value()) return Refusal(StoreRefusal::NotFound, refusal);
+    return Status::Ok();
+}
+
 Result<std::vector<SocialLink>> LinksOn(ISqlConnection& db, std::string_view uid) {
     Result<SqlRows> rows =
         db.Query("SELECT platform, id, open_id FROM social_links WHERE uid = ? ORDER BY linked_ms, platform, id", {uid});
@@ -253,9 +261,7 @@ Result<std::optional<Account>> SqlStore::FindAccount(std::string_view uid) {
 
 Status SqlStore::LinkSocialAccount(std::string_view uid, const SocialLink& link) {
     return runner_->Write([&](ISqlConnection& db) -> Status {
-        Result<std::optional<Account>> account = FindAccountOn(db, uid);
-        if (!account) return account.status();
-        if (!account->has_value()) return Refusal(StoreRefusal::NotFound, "store: cannot link a sign-in: no such account");
+        if (Status account = RequireAccountOn(db, uid, "store: cannot link a sign-in: no such account"); !account) return account;
         Result<SqlRows> owner = db.Query("SELECT uid FROM social_links WHERE platform = ? AND id = ?", {link.platform, link.id});
         if (!owner) return owner.status();
         if (!owner->empty()) {
@@ -407,9 +413,7 @@ Result<std::vector<StorageEntry>> SqlStore::WriteEntries(std::string_view uid, s
     std::vector<StorageEntry> stored;
     Status done = runner_->Write([&](ISqlConnection& db) -> Status {
         stored.clear();
-        Result<std::optional<Account>> account = FindAccountOn(db, uid);
-        if (!account) return account.status();
-        if (!account->has_value()) return Refusal(StoreRefusal::NotFound, "store: cannot write entries: no such account");
+        if (Status account = RequireAccountOn(db, uid, "store: cannot write entries: no such account"); !account) return account;
         // A kept entry stays as it was; a replaced one keeps its creation time and counts a version.
         const char* sql =
             mode == BulkWrite::KeepExisting
@@ -508,9 +512,7 @@ Result<std::optional<PlayStatus>> SqlStore::GetPlayStatus(std::string_view uid) 
 
 Status SqlStore::SetPlayStatus(std::string_view uid, const PlayStatus& status) {
     return runner_->Write([&](ISqlConnection& db) -> Status {
-        Result<std::optional<Account>> account = FindAccountOn(db, uid);
-        if (!account) return account.status();
-        if (!account->has_value()) return Refusal(StoreRefusal::NotFound, "store: no such account");
+        if (Status account = RequireAccountOn(db, uid, "store: no such account"); !account) return account;
         return db
             .Query("INSERT INTO play_status (uid, id_verified, level, restrict_type, remain_time, description) VALUES (?, ?, ?, ?, "
                    "?, ?) ON CONFLICT (uid) DO UPDATE SET id_verified = excluded.id_verified, level = excluded.level, "
