@@ -8,16 +8,14 @@
 
 #include "engine/AtomicFile.h"
 #include "headless/BalanceBot.h"
+#include "support/ShippedGameOptions.h"
 #include "support/TempDir.h"
 
 namespace nomlet {
 namespace {
 
 GameOptions Options(uint64_t seed) {
-    GameOptions options;
-    options.settingsFile = test::SourceDir() / "settings/nomlet.json";
-    options.streamingAssets = test::BuildDir();
-    options.resourcesDir = test::SourceDir() / "data/Resources";
+    GameOptions options = test::ShippedGameOptions();
     options.seed = seed;
     options.log = false;
     return options;

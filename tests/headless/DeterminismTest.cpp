@@ -12,6 +12,7 @@
 
 #include "engine/AtomicFile.h"
 #include "headless/HeadlessGame.h"
+#include "support/ShippedGameOptions.h"
 #include "support/TempDir.h"
 
 namespace nomlet {
@@ -41,10 +42,7 @@ uint64_t Fnv1a(const std::string& text, uint64_t hash = 1469598103934665603ull) 
 
 TEST(DeterminismTest, ScriptedRunGivesTheStoredStateHash) {
     test::TempDir dir;
-    GameOptions options;
-    options.settingsFile = test::SourceDir() / "settings/nomlet.json";
-    options.streamingAssets = test::BuildDir();
-    options.resourcesDir = test::SourceDir() / "data/Resources";
+    GameOptions options = test::ShippedGameOptions();
     options.dataDir = dir.path();
     options.seed = 11;
     options.startUtcMs = 1772442000000; // 2026-03-02 09:00 UTC

@@ -11,6 +11,7 @@
 #include "engine/NullAudioDevice.h"
 #include "headless/HeadlessGame.h"
 #include "services/AudioManager.h"
+#include "support/ShippedGameOptions.h"
 #include "support/TempDir.h"
 
 namespace nomlet {
@@ -19,10 +20,7 @@ namespace {
 class GameSoundTest : public testing::Test {
 protected:
     void SetUp() override {
-        GameOptions options;
-        options.settingsFile = test::SourceDir() / "settings/nomlet.json";
-        options.streamingAssets = test::BuildDir();
-        options.resourcesDir = test::SourceDir() / "data/Resources";
+        GameOptions options = test::ShippedGameOptions();
         options.dataDir = dir.path();
         options.startUtcMs = 1772442000000; // 2026-03-02 09:00 UTC
         options.log = false;

@@ -16,6 +16,7 @@
 #include "save/SaveCipher.h"
 #include "save/SaveDocManager.h"
 #include "save/SaveStore.h"
+#include "support/ShippedGameOptions.h"
 #include "support/TempDir.h"
 
 namespace nomlet {
@@ -26,10 +27,7 @@ constexpr int64_t kStartMs = 1772442000000;
 
 GameOptions Options(const std::filesystem::path& dataDir, uint64_t seed, int64_t startMs = kStartMs,
                     std::optional<int> utcOffsetSeconds = std::nullopt) {
-    GameOptions options;
-    options.settingsFile = test::SourceDir() / "settings/nomlet.json";
-    options.streamingAssets = test::BuildDir();
-    options.resourcesDir = test::SourceDir() / "data/Resources";
+    GameOptions options = test::ShippedGameOptions();
     options.dataDir = dataDir;
     options.seed = seed;
     options.startUtcMs = startMs;

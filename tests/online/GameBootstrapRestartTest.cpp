@@ -20,6 +20,7 @@
 #include "services/FontPaths.h"
 #include "services/Localization.h"
 #include "services/ResourceManager.h"
+#include "support/ShippedGameOptions.h"
 #include "support/TempDir.h"
 
 namespace nomlet {
@@ -29,10 +30,7 @@ namespace {
 constexpr int64_t kStartMs = 1772442000000;
 
 GameOptions Options(const std::filesystem::path& dataDir) {
-    GameOptions options;
-    options.settingsFile = test::SourceDir() / "settings/nomlet.json";
-    options.streamingAssets = test::BuildDir();
-    options.resourcesDir = test::SourceDir() / "data/Resources";
+    GameOptions options = test::ShippedGameOptions();
     options.dataDir = dataDir;
     options.startUtcMs = kStartMs;
     options.log = false;

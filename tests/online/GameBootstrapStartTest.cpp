@@ -26,16 +26,14 @@
 #include "services/LocalizationBehaviour.h"
 #include "services/LocalizationRawImage.h"
 #include "services/LocalizationTMPFontTool.h"
+#include "support/ShippedGameOptions.h"
 #include "support/TempDir.h"
 
 namespace nomlet {
 namespace {
 
 GameOptions Options(const std::filesystem::path& dataDir) {
-    GameOptions options;
-    options.settingsFile = test::SourceDir() / "settings/nomlet.json";
-    options.streamingAssets = test::BuildDir();
-    options.resourcesDir = test::SourceDir() / "data/Resources";
+    GameOptions options = test::ShippedGameOptions();
     options.dataDir = dataDir;
     options.log = true;
     options.appVersion = "9.8.7";

@@ -19,16 +19,14 @@
 #include "save/SaveDocManager.h"
 #include "save/SaveStore.h"
 #include "save/SignInDoc.h"
+#include "support/ShippedGameOptions.h"
 #include "support/TempDir.h"
 
 namespace nomlet {
 namespace {
 
 GameOptions Options(const std::filesystem::path& dataDir) {
-    GameOptions options;
-    options.settingsFile = test::SourceDir() / "settings/nomlet.json";
-    options.streamingAssets = test::BuildDir();
-    options.resourcesDir = test::SourceDir() / "data/Resources";
+    GameOptions options = test::ShippedGameOptions();
     options.dataDir = dataDir;
     options.log = false;
     return options;
