@@ -1,6 +1,7 @@
 #include "headless/HeadlessGame.h"
 
 #include <cmath>
+#include <set>
 #include <istream>
 #include <ostream>
 
@@ -10,6 +11,9 @@
 #include "gameplay/FoodBehaviour.h"
 #include "gameplay/GameManager.h"
 #include "headless/HeadlessCommands.h"
+#include "online/CloudSave.h"
+#include "online/KorvixProxy.h"
+#include "online/Launcher.h"
 #include "save/AttributeDoc.h"
 #include "save/GameDoc.h"
 #include "save/SaveDocManager.h"
@@ -29,7 +33,10 @@ nlohmann::json StageJson(const Progress& stage) {
 } // namespace
 
 HeadlessGame::HeadlessGame(GameOptions options, std::ostream& out, std::ostream& err)
-    : session_(std::move(options)), player_([this] { Bootstrap().StepFrame(); }), out_(out), err_(err) {
+    : options_(options), session_(std::make_unique<GameSession>(std::move(options))), player_([this] { Bootstrap().StepFrame(); }),
+      out_(out), err_(err) {
+    interpreter_.SetGuard([this](const std::string& command) { return Guard(command); });
+    RegisterLoginCommands(*this);
     RegisterPlayCommands(*this);
     RegisterScreenCommands(*this);
     RegisterCheatCommands(*this);
@@ -42,6 +49,16 @@ HeadlessGame::~HeadlessGame() {
 
 Status HeadlessGame::Start() {
     if (Status started = Bootstrap().Start(); !started) return started;
+    if (!Bootstrap().InGame()) {
+        (void)Note(MakeError("the login screen waits: log in with \"login guest\" or \"login platform UNIONID\""));
+        return Status::Ok();
+    }
+    return WaitForMainScreen();
+}
+
+bool HeadlessGame::InGame() const { return !quit_ && session_->Bootstrap().InGame(); }
+
+Status HeadlessGame::WaitForMainScreen() {
     // Playable once the main screen and its flying coins are there.
     UIManager& ui = UIManager::Instance();
     const bool ready = player_.RunUntil(
@@ -52,6 +69,86 @@ Status HeadlessGame::Start() {
         kMaxStartFrames);
     if (!ready) return MakeError("start: the main screen did not open within " + std::to_string(kMaxStartFrames) + " frames");
     return Status::Ok();
+}
+
+Status HeadlessGame::Guard(const std::string& command) {
+    if (quit_) return Status::Ok();
+    static const std::set<std::string, std::less<>> kBeforeGame = {"login", "logout", "account", "help", "quit", "wait",
+                                                                    "windows", "tree", "click", "press", "release", "screenshot"};
+    if (Bootstrap().SessionLost()) {
+        (void)Note(MakeError("the backend refused the session: back to the login screen"));
+        if (Status again = Relaunch(); !again) return again;
+    }
+    if (InGame() || kBeforeGame.contains(command)) return Status::Ok();
+    return MakeError(command + ": the game is behind the login screen: log in first (\"login guest\" or \"login platform UNIONID\")");
+}
+
+Status HeadlessGame::PressLogin(const std::string& path) {
+    Launcher* login = Bootstrap().LoginScreen();
+    if (InGame() || !login) return MakeError("login: already in the game (\"logout\" goes back to the login screen)");
+    if (login->State() != LauncherState::Choosing) {
+        return MakeError(std::string("login: the login screen is not waiting for a choice (") + LauncherStateName(login->State()) + ")");
+    }
+    if (Status clicked = player_.Click(path); !clicked) return clicked;
+    if (Status ran = Bootstrap().RunLogin(false); !ran) return ran;
+    if (!Bootstrap().InGame()) {
+        login = Bootstrap().LoginScreen();
+        const int result = login ? login->LastResult() : 0;
+        return Note(MakeError(std::string("login: not in the game: ") + (login ? LauncherStateName(login->State()) : "?") +
+                              (result ? ", failed step " + std::to_string(result) : std::string())));
+    }
+    return WaitForMainScreen();
+}
+
+Status HeadlessGame::LoginGuest() { return PressLogin("LauncherUI:buttons/BtnGuest"); }
+
+Status HeadlessGame::LoginPlatform(const std::string& unionId) {
+    if (!platformAnswer_) return MakeError("login platform: this build's platform login has no stand-in to answer");
+    if (Status set = platformAnswer_(unionId); !set) return set;
+    return PressLogin("LauncherUI:buttons/BtnTap");
+}
+
+Status HeadlessGame::Logout() {
+    KorvixProxy::Logout();
+    return Relaunch();
+}
+
+Status HeadlessGame::Relaunch() {
+    if (Status left = session_->Bootstrap().Shutdown(); !left) return left;
+    session_.reset();
+    GameOptions options = options_;
+    options.autoLogin = false; // the player chooses again
+    session_ = std::make_unique<GameSession>(std::move(options));
+    if (Status started = Bootstrap().Start(); !started) return started;
+    if (Bootstrap().InGame()) return WaitForMainScreen();
+    return Status::Ok();
+}
+
+Status HeadlessGame::Sync() {
+    CloudSync* sync = CloudSync::Find();
+    if (!sync) return MakeError("sync: the game runs without a backend (no login)");
+    SaveDocManager& saves = SaveDocManager::Instance();
+    saves.WaitForWrites();
+    saves.SavePass();
+    saves.WaitForWrites();
+    sync->SyncNow();
+    player_.RunUntil([sync] { return !sync->InFlight(); }, GameBootstrap::kMaxLoginFrames);
+    out_ << nlohmann::json{{"uploads", sync->Uploads()}, {"offline", sync->Offline()}, {"queued", saves.toSync.size()}}.dump() << "\n";
+    return Status::Ok();
+}
+
+nlohmann::json HeadlessGame::Account() const {
+    nlohmann::json account;
+    const Launcher* login = session_->Bootstrap().LoginScreen();
+    account["login"] = InGame() ? "in-game" : (login ? LauncherStateName(login->State()) : "none");
+    account["uid"] = SaveDocManager::Exists() ? SaveDocManager::Instance().player_uid : std::string();
+    account["storedLogin"] = KorvixProxy::HasToken();
+    if (const CloudSync* sync = CloudSync::Find()) {
+        account["uploads"] = sync->Uploads();
+        account["offline"] = sync->Offline();
+        account["queued"] = SaveDocManager::Instance().toSync.size();
+    }
+    return account;
 }
 
 Status HeadlessGame::RunScript(std::istream& in) { return interpreter_.RunScript(in); }

@@ -8,7 +8,9 @@
 namespace nomlet {
 
 GameSession::GameSession(GameOptions options)
-    : bootstrap_(std::move(options), this), analytics_(bootstrap_.paths().Root() / StandInAnalytics::kFileName) {}
+    : bootstrap_(std::move(options), this), analytics_(bootstrap_.paths().Root() / StandInAnalytics::kFileName) {
+    bootstrap_.SetBackendHost(&backend_);
+}
 
 GameSession::~GameSession() {
     // Left here, while the network the bootstrap stops is still whole.

@@ -7,6 +7,7 @@
 
 #include "online/GameBootstrap.h"
 #include "online/IPlatformServices.h"
+#include "platform/EmbeddedBackend.h"
 #include "platform/StandInAdNetwork.h"
 #include "platform/StandInAnalytics.h"
 
@@ -27,7 +28,8 @@ private:
     void Stop() override;
 
     StandInAdNetwork adverts_;
-    GameBootstrap bootstrap_; // declared after the network it stops
+    EmbeddedBackend backend_; // korvixd in the game, when no backend address is configured
+    GameBootstrap bootstrap_; // declared after the network and the backend it stops
     StandInAnalytics analytics_;
 };
 

@@ -21,6 +21,7 @@
 #include "ui/GameConsole.h"
 #include "ui/GetItemUICtrl.h"
 #include "ui/GoldResultUICtrl.h"
+#include "ui/LauncherUICtrl.h"
 #include "ui/MainUICtrl.h"
 #include "ui/OfflineUICtrl.h"
 #include "ui/RankUICtrl.h"
@@ -76,6 +77,7 @@ void RegisterScreens() {
     View<RankItem>("RankItem");
     View<ConsoleUI>("ConsoleUI");
     View<AdvertUI>("AdvertUI");
+    View<LauncherUI>("LauncherUI");
 
     // The window table, in its order.
     UIManager::RegisterWindow<MainUICtrl>();
@@ -100,6 +102,7 @@ void RegisterScreens() {
     UIManager::RegisterWindow<GameConsole>();
     UIManager::RegisterWindow<ConsoleUICtrl>();
     UIManager::RegisterWindow<AdvertUICtrl>();
+    UIManager::RegisterWindow<LauncherUICtrl>();
 
     // The rewards of the advert offers, granted also when the screen that asked is gone.
     ADManager& adverts = ADManager::Instance();

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 #include "engine/AtomicFile.h"
 #include "engine/Engine.h"
@@ -67,15 +68,24 @@ int RunWindowGame(GameOptions options, const WindowGameOptions& window) {
     // The window plays through the sound card when there is one; without it, in silence.
     options.audioDevice = [] { return OpenAudioDeviceOrNull(); };
     // The same session as headless: the screens layer's main screen, the same advert network.
-    GameSession session(std::move(options));
-    GameBootstrap& game = session.Bootstrap();
-    if (Status started = game.Start(); !started) return Fail(started.message());
-    Engine& engine = game.engine();
-    screen.Attach(engine);
-
+    // A session the backend refuses during play starts the game over at the login screen.
+    auto session = std::make_unique<GameSession>(options);
     SdlFrontEnd::RunOptions run;
     if (window.quitAfterFrames) run.frames = *window.quitAfterFrames;
-    screen.Run(engine, run);
+    for (;;) {
+        GameBootstrap& game = session->Bootstrap();
+        if (Status started = game.Start(); !started) return Fail(started.message());
+        Engine& engine = game.engine();
+        screen.Attach(engine);
+        run.afterFrame = [&game] { return !game.SessionLost(); };
+        screen.Run(engine, run);
+        if (!game.SessionLost()) break;
+        if (Status left = game.Shutdown(); !left) return Fail(left.message());
+        session.reset();
+        options.autoLogin = false;
+        session = std::make_unique<GameSession>(options);
+    }
+    GameBootstrap& game = session->Bootstrap();
 
     int exitCode = 0;
     // Leaving the game: the offline stamp and a last save.

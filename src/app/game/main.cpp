@@ -108,6 +108,14 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"auto", "accelerated", "software"}));
     app.add_option("--size", windowSize, "In a window: its size in pixels, WxH (default 540x960)");
     app.add_option("--font", fontFile, "The font of the window's texts");
+    std::string loginMode = "screen";
+    std::string backendUrl;
+    app.add_option("--login", loginMode,
+                   "screen: start behind the login screen (scripts and checks log in as a guest unless they log in themselves); "
+                   "none: straight into the game on this device, without a backend")
+        ->check(CLI::IsMember({"screen", "none"}));
+    app.add_option("--backend", backendUrl,
+                   "The backend's address (http://host:port), over the setting backend.baseUrl; default: korvixd run in the game");
     CLI11_PARSE(app, argc, argv);
     const auto seed = nomlet::Random::ParseSeed(seedText);
     if (!seed) return Fail("--seed: " + seed.message());
@@ -153,9 +161,18 @@ int main(int argc, char** argv) {
         if (!offset) return Fail("--utc-offset: " + offset.message());
         options.utcOffsetSeconds = *offset;
     }
+    if (!backendUrl.empty()) options.settingOverrides.emplace_back("backend.baseUrl", backendUrl);
     if (!timeZone.empty()) {
         if (nomlet::Status known = nomlet::TimeZone::CheckZoneName(timeZone); !known) return Fail("--tz: " + known.message());
         options.timeZone = timeZone;
+    }
+
+    // The bot plays on this device without a login; everything else starts behind the login
+    // screen, and a run nobody sits in front of chooses the guest login when it must choose.
+    if (botProfile.empty() && loginMode == "screen") {
+        options.login = nomlet::LoginMode::Screen;
+        options.autoLogin = windowed ? (!script.empty() || !screenshot.empty() || quitAfterFrames > 0)
+                                     : (!script.empty() || !isatty(STDIN_FILENO));
     }
 
     if (windowed) {
