@@ -221,6 +221,7 @@ Status GameBootstrap::RunLogin(bool pressGuest) {
         if (std::optional<Status> failed = EnterFailure()) return MakeError("start: " + failed->message());
         if (InGame()) return Status::Ok();
         Launcher* login = LoginScreen();
+        if (login && login->Failed()) return MakeError("start: the login screen could not be shown (see the errors above)");
         LauncherUICtrl* screen = UIManager::Instance().Get<LauncherUICtrl>();
         if (login && login->WaitingForPlayer() && screen->IsOpen()) {
             if (!pressGuest || pressed || login->State() != LauncherState::Choosing) return Status::Ok();

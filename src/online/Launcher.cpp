@@ -7,6 +7,7 @@
 #include "online/CloudSave.h"
 #include "online/KorvixProxy.h"
 #include "online/SDKManager.h"
+#include "services/AssetManager.h"
 #include "protocol/MessageJson.h"
 #include "save/SaveDocManager.h"
 #include "ui/LauncherUICtrl.h"
@@ -39,7 +40,15 @@ bool Unreachable(const protocol::KXResBase& answer) {
 
 LauncherUICtrl* Launcher::Screen() const { return UIManager::Instance().Get<LauncherUICtrl>(); }
 
-void Launcher::Start() {
+void Launcher::Start() { StartTask(Begin()); }
+
+Task<void> Launcher::Begin() {
+    // The login screen's layout comes from the bundles.
+    if (Status assets = co_await AssetManager::Instance().Init(); !assets) {
+        Log::Error("login: the asset bundles cannot be read: {0}", assets.message());
+        failed_ = true;
+        co_return;
+    }
     LauncherUICtrl* screen = UIManager::Instance().Open<LauncherUICtrl>(true);
     screen->onGuest = [this] { OnBtnGuestClick(); };
     screen->onTap = [this] { OnBtnTapClick(); };
@@ -47,7 +56,7 @@ void Launcher::Start() {
     exceptionHandler_ = KorvixProxy::AddExceptionHandler([this](int status) { OnKxException(status); });
     if (!KorvixProxy::HasToken()) {
         ShowState(LauncherState::Choosing, true);
-        return;
+        co_return;
     }
     ShowState(LauncherState::Restoring, false);
     loginAction = [this] { StartTask(Login()); };

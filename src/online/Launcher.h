@@ -47,6 +47,7 @@ public:
     LauncherState State() const { return state_; }
     int LastResult() const { return lastResult_; }
     bool PlayedOffline() const { return offline_; }
+    bool Failed() const { return failed_; }
     // The login screen waits for the player: buttons shown (or a refusal it cannot get past).
     bool WaitingForPlayer() const { return state_ == LauncherState::Choosing || state_ == LauncherState::Blocked; }
 
@@ -54,6 +55,7 @@ public:
     void OnDestroy() override;
 
 private:
+    Task<void> Begin();
     void KXLoginResult(const protocol::LoginRes& res);
     Task<void> Login();
     Task<void> LoginResult(int result, bool retry);
@@ -71,6 +73,7 @@ private:
     int lastResult_ = 0;
     int failures_ = 0; // failed attempts in a row
     bool offline_ = false;
+    bool failed_ = false; // the screen could not be shown
     int exceptionHandler_ = 0;
 };
 

@@ -57,8 +57,13 @@ void SDKManager::GoogleSignIn(Callback, Callback) { Log::Info("GoogleSignIn"); }
 void SDKManager::AppleSignIn(Callback, Callback) { Log::Info("AppleSignIn"); }
 
 Task<bool> SDKManager::CheckAntiAddiction() {
-    protocol::AntiAddictionRes answer = State().compliance ? co_await State().compliance()
-                                                           : co_await KorvixSDKManager::Instance().AntiAddictionStatus();
+    // (Two awaits in one conditional expression miscompile with GCC 12.)
+    protocol::AntiAddictionRes answer;
+    if (State().compliance) {
+        answer = co_await State().compliance();
+    } else {
+        answer = co_await KorvixSDKManager::Instance().AntiAddictionStatus();
+    }
     if (answer.error && answer.error->error_type == KorvixProxy::kNetworkError) {
         Log::Warning("compliance: the check did not reach the backend; playing offline");
         co_return true;

@@ -5,8 +5,8 @@
 namespace nomlet {
 
 void LauncherUI::BindWidgets(WidgetBinder& b) {
-    b.Bind(buttons, "buttons");
-    b.Bind(notice, "notice");
+    b.Node(buttons, "buttons");
+    b.Node(notice, "notice");
     b.Bind(BtnGuest, "BtnGuest");
     b.Bind(BtnTap, "BtnTap");
     b.Bind(BtnRetry, "BtnRetry");
