@@ -240,10 +240,12 @@ void StandInTapPlatform::Reset() {
 // Without a window manager (tests of the adapter) the login waits for a script's decision.
 void StandInTapPlatform::OpenDialog() {
     if (!UIManager::Exists()) return;
-    TapLoginUICtrl* dialog = UIManager::Instance().Pop<TapLoginUICtrl>();
+    // Set before the opening, which may end at once.
+    TapLoginUICtrl* dialog = UIManager::Instance().Get<TapLoginUICtrl>();
     dialog->ShowAccount(OfferedUnionId());
     dialog->onConfirm = [this] { Confirm(); };
     dialog->onCancel = [this] { Cancel(); };
+    UIManager::Instance().Pop<TapLoginUICtrl>();
 }
 
 void StandInTapPlatform::CloseDialog() {
