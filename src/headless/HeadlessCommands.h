@@ -7,6 +7,7 @@
 //   cheats   the debug console's grants (cheat)
 //   windows  the window manager itself (open, click, windows, tree, gallery)
 //   login    the login screen and the cloud save (login, logout, sync, account)
+//   platform the stand-in TapTap platform (platform)
 // and the argument helpers they share.
 
 #include <string>
@@ -24,6 +25,7 @@ void RegisterScreenCommands(HeadlessGame& game);
 void RegisterCheatCommands(HeadlessGame& game);
 void RegisterWindowCommands(HeadlessGame& game);
 void RegisterLoginCommands(HeadlessGame& game);
+void RegisterPlatformCommands(HeadlessGame& game);
 
 namespace command {
 

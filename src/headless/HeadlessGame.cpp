@@ -33,14 +33,19 @@ nlohmann::json StageJson(const Progress& stage) {
 } // namespace
 
 HeadlessGame::HeadlessGame(GameOptions options, std::ostream& out, std::ostream& err)
-    : options_(options), session_(std::make_unique<GameSession>(std::move(options))), player_([this] { Bootstrap().StepFrame(); }),
-      out_(out), err_(err) {
+    : options_(options), autoLogin_(options.autoLogin), player_([this] { Bootstrap().StepFrame(); }), out_(out), err_(err) {
+    // The script may log in itself: the guest login waits for the first command that needs the game.
+    options_.autoLogin = false;
+    session_ = std::make_unique<GameSession>(options_);
     interpreter_.SetGuard([this](const std::string& command) { return Guard(command); });
+    // The platform button's answer: the stand-in platform logs in as that union id.
+    SetPlatformAnswer([this](const std::string& unionId) { return TapPlatform().NextAccount(unionId); });
     RegisterLoginCommands(*this);
     RegisterPlayCommands(*this);
     RegisterScreenCommands(*this);
     RegisterCheatCommands(*this);
     RegisterWindowCommands(*this);
+    RegisterPlatformCommands(*this);
 }
 
 HeadlessGame::~HeadlessGame() {
@@ -73,24 +78,35 @@ Status HeadlessGame::WaitForMainScreen() {
 
 Status HeadlessGame::Guard(const std::string& command) {
     if (quit_) return Status::Ok();
-    static const std::set<std::string, std::less<>> kBeforeGame = {"login", "logout", "account", "help", "quit", "wait",
+    static const std::set<std::string, std::less<>> kBeforeGame = {"login", "logout", "account", "platform", "help", "quit", "wait",
                                                                     "windows", "tree", "click", "press", "release", "screenshot"};
     if (Bootstrap().SessionLost()) {
         (void)Note(MakeError("the backend refused the session: back to the login screen"));
         if (Status again = Relaunch(); !again) return again;
     }
     if (InGame() || kBeforeGame.contains(command)) return Status::Ok();
+    if (autoLogin_) {
+        if (Status in = LoginIfNobodyChose(); !in) return in;
+        if (InGame()) return Status::Ok();
+    }
     return MakeError(command + ": the game is behind the login screen: log in first (\"login guest\" or \"login platform UNIONID\")");
 }
 
-Status HeadlessGame::PressLogin(const std::string& path) {
+Status HeadlessGame::LoginIfNobodyChose() {
+    Launcher* login = Bootstrap().LoginScreen();
+    if (InGame() || !login || login->State() != LauncherState::Choosing) return Status::Ok();
+    (void)Note(MakeError("nobody chose a login: the guest login"));
+    return LoginGuest();
+}
+
+Status HeadlessGame::PressLogin(const std::string& path, bool confirmPlatform) {
     Launcher* login = Bootstrap().LoginScreen();
     if (InGame() || !login) return MakeError("login: already in the game (\"logout\" goes back to the login screen)");
     if (login->State() != LauncherState::Choosing) {
         return MakeError(std::string("login: the login screen is not waiting for a choice (") + LauncherStateName(login->State()) + ")");
     }
     if (Status clicked = player_.Click(path); !clicked) return clicked;
-    if (Status ran = Bootstrap().RunLogin(false); !ran) return ran;
+    if (Status ran = Bootstrap().RunLogin(false, confirmPlatform); !ran) return ran;
     if (!Bootstrap().InGame()) {
         login = Bootstrap().LoginScreen();
         const int result = login ? login->LastResult() : 0;
@@ -100,12 +116,13 @@ Status HeadlessGame::PressLogin(const std::string& path) {
     return WaitForMainScreen();
 }
 
-Status HeadlessGame::LoginGuest() { return PressLogin("LauncherUI:buttons/BtnGuest"); }
+// A guest accepts the platform's login of the compliance check when its dialog opens.
+Status HeadlessGame::LoginGuest() { return PressLogin("LauncherUI:buttons/BtnGuest", true); }
 
 Status HeadlessGame::LoginPlatform(const std::string& unionId) {
     if (!platformAnswer_) return MakeError("login platform: this build's platform login has no stand-in to answer");
     if (Status set = platformAnswer_(unionId); !set) return set;
-    return PressLogin("LauncherUI:buttons/BtnTap");
+    return PressLogin("LauncherUI:buttons/BtnTap", false);
 }
 
 Status HeadlessGame::Logout() {
@@ -118,6 +135,7 @@ Status HeadlessGame::Relaunch() {
     session_.reset();
     GameOptions options = options_;
     options.autoLogin = false; // the player chooses again
+    autoLogin_ = false;
     session_ = std::make_unique<GameSession>(std::move(options));
     if (Status started = Bootstrap().Start(); !started) return started;
     if (Bootstrap().InGame()) return WaitForMainScreen();

@@ -75,6 +75,8 @@ public:
     // platform was told to answer with `unionId`, then runs frames until the game is entered (the
     // main screen open) or the login screen waits for the player again.
     Status LoginGuest();
+    // A run nobody sits in front of: the guest login when the login screen waits for a choice.
+    Status LoginIfNobodyChose();
     Status LoginPlatform(const std::string& unionId);
     // Forgets the stored login and starts over at the login screen.
     Status Logout();
@@ -95,17 +97,19 @@ public:
     ScriptInterpreter& Interpreter() { return interpreter_; }
     StandInAdNetwork& Adverts() { return session_->Adverts(); }
     GameSession& Session() { return *session_; }
+    StandInTapPlatform& TapPlatform() { return session_->TapPlatform(); }
     std::ostream& Out() { return out_; }
 
 private:
     // Frames until the main screen can be played.
     Status WaitForMainScreen();
-    Status PressLogin(const std::string& path);
+    Status PressLogin(const std::string& path, bool confirmPlatform);
     // Before each command: back to the login screen after a refused session; game commands wait
     // for the login.
     Status Guard(const std::string& command);
 
     GameOptions options_; // what a relaunch starts again with
+    bool autoLogin_ = false; // the guest login before the first command that needs the game
     std::unique_ptr<GameSession> session_;
     PlatformAnswer platformAnswer_;
     ScreenPlayer player_;

@@ -46,6 +46,7 @@
 #include "ui/MainUICtrl.h"
 #include "ui/Screens.h"
 #include "ui/LauncherUICtrl.h"
+#include "ui/TapLoginUICtrl.h"
 #include "ui/TipsUICtrl.h"
 #include "framework/UIDriver.h"
 
@@ -212,14 +213,21 @@ Status GameBootstrap::Start(IAudio* audio, IGameScreens* screens) {
     }
     StartWindows();
     if (Status screen = StartLoginScreen(); !screen) return screen;
-    return RunLogin(options_.autoLogin);
+    return RunLogin(options_.autoLogin, options_.autoLogin);
 }
 
-Status GameBootstrap::RunLogin(bool pressGuest) {
+Status GameBootstrap::RunLogin(bool pressGuest, bool confirmPlatform) {
     bool pressed = false;
+    bool confirmed = false;
     for (int frame = 0; frame < kMaxLoginFrames; ++frame) {
         if (std::optional<Status> failed = EnterFailure()) return MakeError("start: " + failed->message());
         if (InGame()) return Status::Ok();
+        if (TapLoginUICtrl* dialog = UIManager::Instance().Get<TapLoginUICtrl>(); dialog->IsOpen()) {
+            if (!confirmPlatform || confirmed) return Status::Ok();
+            Result<UIDriver::ClickResult> click = UIDriver::Click("TapLoginUI:Panel/ConfirmBtn");
+            if (!click) return MakeError("start: the platform's login dialog: " + click.message());
+            confirmed = true;
+        }
         Launcher* login = LoginScreen();
         if (login && login->Failed()) return MakeError("start: the login screen could not be shown (see the errors above)");
         LauncherUICtrl* screen = UIManager::Instance().Get<LauncherUICtrl>();

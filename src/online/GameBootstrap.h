@@ -127,8 +127,10 @@ public:
     // login screen).
     bool SessionLost() const { return sessionLost_; }
     // Runs frames until the game is entered (its controller ready) or the login screen waits for
-    // the player; with `pressGuest` the guest button is pressed when it waits for a choice.
-    Status RunLogin(bool pressGuest);
+    // the player (its buttons, or the platform's login dialog of the compliance check); with
+    // `pressGuest` the guest button is pressed when it waits for a choice, with `confirmPlatform`
+    // the platform dialog's confirm button when it opens.
+    Status RunLogin(bool pressGuest, bool confirmPlatform);
     // The guest login's device id: made once per data folder and kept in the preferences.
     std::string DeviceId();
 

@@ -5,6 +5,7 @@
 #include "engine/AtomicFile.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "protocol/PlatformIdentity.h"
 #include "server/Crypto.h"
 #include "server/KorvixServer.h"
 #include "server/ServerConfig.h"
@@ -48,6 +49,11 @@ Result<KorvixSettings> EmbeddedBackend::Start(const Settings& settings, const Da
 
     Result<server::KorvixConfig> config = server::ReadKorvixConfig(settings);
     if (!config) return MakeError("server settings: " + config.message());
+    if (platformKeyFile_) {
+        config->platformKeyFile = platformKeyFile_();
+        if (Result<bool> made = protocol::CreatePlatformKeyFile(config->platformKeyFile); !made) return made.error();
+    }
+    if (Status platform = server::LoadPlatformKey(*config); !platform) return platform.error();
     Result<std::vector<protocol::SigningKey>> keys = KeysOf(folder / "keys.json");
     if (!keys) return keys.error();
     server::ServerOptions options = config->server;

@@ -3,8 +3,11 @@
 // (a free port), its SQLite store in the data folder's "korvixd/", its signing key in
 // "korvixd/keys.json" (owner-only, made at the first run). The server's own settings are the
 // game settings' "server.*" (as korvixd reads them), with the address, port and threads of an
-// embedded server. Serves on a thread of its own from Start to Stop.
+// embedded server; platform identities are checked with the stand-in platform's key file.
+// Serves on a thread of its own from Start to Stop.
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -25,6 +28,10 @@ public:
     EmbeddedBackend();
     ~EmbeddedBackend() override;
 
+    // The file of the key platform identities are signed with (made when missing, as the
+    // stand-in platform makes it); asked at each Start.
+    void SetPlatformKeyFile(std::function<std::filesystem::path()> file) { platformKeyFile_ = std::move(file); }
+
     Result<KorvixSettings> Start(const Settings& settings, const DataPaths& paths, KorvixSettings client) override;
     void Stop() override;
     bool Running() const { return server_ != nullptr; }
@@ -34,6 +41,7 @@ private:
     std::unique_ptr<server::SqlStore> store_;
     std::unique_ptr<server::KorvixServer> server_;
     std::thread serving_;
+    std::function<std::filesystem::path()> platformKeyFile_;
 };
 
 } // namespace nomlet

@@ -30,6 +30,7 @@
 #include "ui/SignInUICtrl.h"
 #include "ui/TipsUICtrl.h"
 #include "ui/UnlockUICtrl.h"
+#include "ui/TapLoginUICtrl.h"
 
 namespace nomlet {
 
@@ -78,6 +79,7 @@ void RegisterScreens() {
     View<ConsoleUI>("ConsoleUI");
     View<AdvertUI>("AdvertUI");
     View<LauncherUI>("LauncherUI");
+    View<TapLoginUI>("TapLoginUI");
 
     // The window table, in its order.
     UIManager::RegisterWindow<MainUICtrl>();
@@ -103,6 +105,7 @@ void RegisterScreens() {
     UIManager::RegisterWindow<ConsoleUICtrl>();
     UIManager::RegisterWindow<AdvertUICtrl>();
     UIManager::RegisterWindow<LauncherUICtrl>();
+    UIManager::RegisterWindow<TapLoginUICtrl>();
 
     // The rewards of the advert offers, granted also when the screen that asked is gone.
     ADManager& adverts = ADManager::Instance();

@@ -35,6 +35,9 @@ int RunChecked(GameOptions options, const WindowGameOptions& window, SdlFrontEnd
         if (Status ran = game.RunScript(script); !ran) exitCode = Fail(window.script->string() + ": " + ran.message());
     }
     if (exitCode == 0 && !game.Quitted()) {
+        if (Status in = game.LoginIfNobodyChose(); !in) exitCode = Fail(in.message());
+    }
+    if (exitCode == 0 && !game.Quitted()) {
         const int frames = window.quitAfterFrames.value_or(0);
         for (int i = 0; i < frames && screen.PumpEvents(game.Bootstrap().engine()); ++i) game.Bootstrap().StepFrame();
         // The frame that is saved: drawn now, with what the commands left on screen.
