@@ -84,15 +84,18 @@ Status HeadlessGame::Guard(const std::string& command) {
         (void)Note(MakeError("the backend refused the session: back to the login screen"));
         if (Status again = Relaunch(); !again) return again;
     }
-    if (InGame() || kBeforeGame.contains(command)) return Status::Ok();
-    if (autoLogin_) {
+    // A script that does not choose a login gets the guest login before its first command that
+    // is not about the login itself.
+    static const std::set<std::string, std::less<>> kLoginCommands = {"login", "logout", "platform", "account", "help", "quit"};
+    if (autoLogin_ && !InGame() && !kLoginCommands.contains(command)) {
         if (Status in = LoginIfNobodyChose(); !in) return in;
-        if (InGame()) return Status::Ok();
     }
+    if (InGame() || kBeforeGame.contains(command)) return Status::Ok();
     return MakeError(command + ": the game is behind the login screen: log in first (\"login guest\" or \"login platform UNIONID\")");
 }
 
 Status HeadlessGame::LoginIfNobodyChose() {
+    autoLogin_ = false;
     Launcher* login = Bootstrap().LoginScreen();
     if (InGame() || !login || login->State() != LauncherState::Choosing) return Status::Ok();
     (void)Note(MakeError("nobody chose a login: the guest login"));
@@ -100,6 +103,7 @@ Status HeadlessGame::LoginIfNobodyChose() {
 }
 
 Status HeadlessGame::PressLogin(const std::string& path, bool confirmPlatform) {
+    autoLogin_ = false; // the script chose
     Launcher* login = Bootstrap().LoginScreen();
     if (InGame() || !login) return MakeError("login: already in the game (\"logout\" goes back to the login screen)");
     if (login->State() != LauncherState::Choosing) {

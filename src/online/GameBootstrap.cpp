@@ -7,6 +7,7 @@
 
 #include "config/ConfigManager.h"
 #include "engine/AnimatorAssets.h"
+#include "engine/BoundedJson.h"
 #include "engine/DataFolderLock.h"
 #include "engine/DeviceClock.h"
 #include "engine/Engine.h"
@@ -144,7 +145,11 @@ Status GameBootstrap::Start(IAudio* audio, IGameScreens* screens) {
     auto loaded = Settings::Load(options_.settingsFile);
     if (!loaded) return MakeError("start: settings: " + loaded.message());
     settings_ = std::move(loaded).value();
-    for (const auto& [key, value] : options_.settingOverrides) settings_.Set(key, value);
+    for (const auto& [key, value] : options_.settingOverrides) {
+        // A number or a truth value is one; anything else is text.
+        Result<nlohmann::json> parsed = ParseBoundedJson(value, key);
+        settings_.Set(key, parsed && (parsed->is_number() || parsed->is_boolean()) ? *parsed : nlohmann::json(value));
+    }
     ApplyProcessSettings();
     // The advert layer (and the platform's other adapters) before the documents.
     if (platform_) {
@@ -269,6 +274,7 @@ Status GameBootstrap::StartLoginScreen() {
     KorvixSettings backend = std::move(client).value();
     if (backend.Domain.empty()) {
         if (!backendHost_) return MakeError("start: no backend address is configured (backend.baseUrl) and none runs in the game");
+        backendHost_->FollowClock(engine_->Device().UtcNowMs());
         auto served = backendHost_->Start(settings_, paths_, backend);
         if (!served) return MakeError("start: the game's own backend: " + served.message());
         backendStarted_ = true;
@@ -369,6 +375,7 @@ void GameBootstrap::StepFrame() {
     engine_->Workers().WaitIdle();
     if (options_.deterministicSaves && saves_) saves_->WaitForWrites();
     engine_->Step(kFrameSeconds);
+    if (backendStarted_) backendHost_->FollowClock(engine_->Device().UtcNowMs());
 }
 
 Status GameBootstrap::Shutdown() {

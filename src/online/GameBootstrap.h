@@ -53,7 +53,8 @@ struct GameOptions {
     // Runs nobody sits in front of (scripts, checks): when the login screen waits for a choice at
     // start, the guest button is pressed for the player.
     bool autoLogin = false;
-    // Settings given on the command line, over the settings file ("backend.baseUrl" = "http://...").
+    // Settings given on the command line, over the settings file ("backend.baseUrl" = "http://...");
+    // a value that reads as a number or true/false is one.
     std::vector<std::pair<std::string, std::string>> settingOverrides;
     std::filesystem::path settingsFile;           // the build settings (settings/nomlet.json)
     std::optional<std::filesystem::path> dataDir; // the persistent data folder; default from the environment

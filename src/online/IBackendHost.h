@@ -3,6 +3,8 @@
 // process, on loopback. The start-up starts it only when the login screen needs a backend (a run
 // without login pays nothing for it) and stops it after the game has left. Main thread only.
 
+#include <cstdint>
+
 #include "engine/DataPaths.h"
 #include "engine/Result.h"
 #include "online/KorvixProxy.h"
@@ -22,6 +24,10 @@ public:
     [[nodiscard]] virtual Result<KorvixSettings> Start(const Settings& settings, const DataPaths& paths, KorvixSettings client) = 0;
     // Called once after a Start that succeeded.
     virtual void Stop() = 0;
+    // The game's device clock now (Unix ms), told at the start and after every frame the
+    // bootstrap runs: a backend inside the game keeps the game's time, so that a manual clock
+    // (tests, scripts with --now) signs and issues identities the server takes as current.
+    virtual void FollowClock(int64_t deviceUtcMs) { (void)deviceUtcMs; }
 
 protected:
     IBackendHost() = default;

@@ -1,5 +1,6 @@
 #include "platform/EmbeddedBackend.h"
 
+#include <chrono>
 #include <filesystem>
 
 #include "engine/AtomicFile.h"
@@ -32,7 +33,12 @@ Result<std::vector<protocol::SigningKey>> KeysOf(const fs::path& file) {
     }
     return server::ReadSigningKeys(file);
 }
+int64_t SystemNowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
 } // namespace
+
+void EmbeddedBackend::FollowClock(int64_t deviceUtcMs) { offsetMs_.store(deviceUtcMs - SystemNowMs()); }
 
 EmbeddedBackend::EmbeddedBackend() = default;
 EmbeddedBackend::~EmbeddedBackend() { Stop(); }
@@ -60,18 +66,24 @@ Result<KorvixSettings> EmbeddedBackend::Start(const Settings& settings, const Da
     options.host = "127.0.0.1";
     options.port = 0;
     options.threads = kEmbeddedThreads;
+    // Stopping waits for kept-alive connections to go quiet: the game's own are short.
+    options.keepAliveSeconds = 2;
     options.keys = *keys;
 
     Result<std::unique_ptr<server::SqlStore>> store = server::SqliteStore::Open(folder / "korvixd.sqlite", config->store.runner);
     if (!store) return store.error();
     store_ = std::move(store).value();
-    server_ = std::make_unique<server::KorvixServer>(*store_, options);
+    server_ = std::make_unique<server::KorvixServer>(*store_, options, nullptr, [this] { return SystemNowMs() + offsetMs_.load(); });
     if (Status bound = server_->Bind(); !bound) {
         server_.reset();
         store_.reset();
         return bound.error();
     }
-    serving_ = std::thread([server = server_.get()] { server->Run(); });
+    served_ = false;
+    serving_ = std::thread([this, server = server_.get()] {
+        server->Run();
+        served_ = true;
+    });
 
     const protocol::SigningKey& key = keys->front();
     client.Domain = "http://127.0.0.1:" + std::to_string(server_->Port());
@@ -83,7 +95,11 @@ Result<KorvixSettings> EmbeddedBackend::Start(const Settings& settings, const Da
 
 void EmbeddedBackend::Stop() {
     if (!server_) return;
-    server_->Stop();
+    // A stop that comes before the serving thread listens is missed: asked until it ends.
+    while (!served_) {
+        server_->Stop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     if (serving_.joinable()) serving_.join();
     server_.reset();
     store_.reset();

@@ -4,8 +4,10 @@
 // "korvixd/keys.json" (owner-only, made at the first run). The server's own settings are the
 // game settings' "server.*" (as korvixd reads them), with the address, port and threads of an
 // embedded server; platform identities are checked with the stand-in platform's key file.
-// Serves on a thread of its own from Start to Stop.
+// Serves on a thread of its own from Start to Stop, on the game's clock (FollowClock).
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -34,6 +36,7 @@ public:
 
     Result<KorvixSettings> Start(const Settings& settings, const DataPaths& paths, KorvixSettings client) override;
     void Stop() override;
+    void FollowClock(int64_t deviceUtcMs) override;
     bool Running() const { return server_ != nullptr; }
     int Port() const;
 
@@ -41,7 +44,9 @@ private:
     std::unique_ptr<server::SqlStore> store_;
     std::unique_ptr<server::KorvixServer> server_;
     std::thread serving_;
+    std::atomic<bool> served_{true}; // the serving thread has left Run (or never ran)
     std::function<std::filesystem::path()> platformKeyFile_;
+    std::atomic<int64_t> offsetMs_{0}; // the game's clock minus the system's; read by the server's threads
 };
 
 } // namespace nomlet
