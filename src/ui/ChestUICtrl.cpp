@@ -26,6 +26,7 @@ const GlobalSetting& Global() { return ConfigManager::tables().TbGlobalSetting.D
 
 constexpr int kCounts[] = {ChestUICtrl::count1, ChestUICtrl::count2, ChestUICtrl::count3};
 constexpr ItemGridShape kGrid{5, {170, 200}};
+constexpr float kPanelChrome = 340; // the result panel's title above its grid and hint below
 
 void Select(UIView& view, const char* entity, const std::string& value) {
     if (Selector* selector = view.Selector()) {
@@ -92,6 +93,7 @@ void ChestUI::BindWidgets(WidgetBinder& b) {
     b.Node(ResultTitle, "Result/ResultPanel/ResultTitle");
     b.Node(InfoTitle, "Result/ResultPanel/InfoTitle");
     b.Bind(NameTxt, "Result/ResultPanel/InfoTitle/NameTxt");
+    b.Bind(ResultPanel, "Result/ResultPanel");
 }
 
 void ChestUICtrl::OnInitRoot() {
@@ -228,7 +230,7 @@ Status ChestUICtrl::OnClickInfo(int typeIdx) {
     if (!row) return MakeError("no chest row for kind " + std::to_string(typeIdx + 1) + " at its level");
     view->NameTxt->SetText(Format(Tools::GetLocalString("chest_info_title"), row->Lv));
     shownDraws_.clear();
-    ShowPanel(true);
+    ShowPanel(true, row->Weight.size());
     tasks_.Spawn(ShowChestInfoAsync(typeIdx, ++showSerial_));
     return Status::Ok();
 }
@@ -263,12 +265,15 @@ ChestUICtrl::Draws ChestUICtrl::OpenChest(int typeIdx, int count) {
 void ChestUICtrl::ShowDraws(Draws draws) {
     if (!view) return;
     shownDraws_ = draws.ids;
-    ShowPanel(false);
+    ShowPanel(false, draws.ids.size());
     tasks_.Spawn(ShowDrawsAsync(std::move(draws), ++showSerial_));
 }
 
-void ChestUICtrl::ShowPanel(bool info) {
+void ChestUICtrl::ShowPanel(bool info, size_t count) {
     view->Result->gameObject().SetActive(true);
+    // The title and the hint around as many rows as the items fill.
+    const size_t rows = std::max<size_t>(1, (count + static_cast<size_t>(kGrid.columns) - 1) / static_cast<size_t>(kGrid.columns));
+    view->ResultPanel->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, kPanelChrome + static_cast<float>(rows) * kGrid.cell.y);
     view->ResultTitle->SetActive(!info);
     view->InfoTitle->SetActive(info);
     for (auto& item : chestInfoItems) {

@@ -21,6 +21,7 @@
 #include "engine/TaskScope.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/BaseUI.h"
 #include "framework/IntervalRunner.h"
@@ -61,6 +62,7 @@ public:
     Handle<Button> CloseBtn, Result;
     Handle<GameObject> Content, Grid, ResultTitle, InfoTitle;
     Handle<Text> NameTxt; // the info title's text
+    Handle<RectTransform> ResultPanel; // sized to the rows it shows
 
 protected:
     void BindWidgets(WidgetBinder& b) override;
@@ -115,7 +117,7 @@ private:
     Task<void> ShowDrawsAsync(Draws draws, int serial);
     Task<void> ShowChestInfoAsync(int typeIdx, int serial);
     Task<bool> PrepareItems(size_t count);
-    void ShowPanel(bool info);
+    void ShowPanel(bool info, size_t count);
 
     std::vector<Handle<ChestInfoItem>> chestInfoItems;
     std::vector<Handle<ChestListItem>> chestListItems;
