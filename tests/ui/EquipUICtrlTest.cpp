@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Input.h"
+#include "engine/ui/UIScreen.h"
 #include "framework/Selector.h"
 #include "save/AttributeDoc.h"
 #include "ui/EquipUICtrl.h"
@@ -130,6 +132,37 @@ TEST_F(EquipUICtrlTest, EachMergeShowsOnlyWhatItProduced) {
         ASSERT_TRUE(RunUntil([gain] { return !gain->IsOpen(); }, 30));
     }
     EXPECT_EQ(TextOf(w->Items().at(402)->NumTxt), "1") << "the lists show the merge";
+}
+
+// A drag that starts on an item moves its type's list when it goes sideways and the list of types
+// when it goes up or down.
+TEST_F(EquipUICtrlTest, DraggingAnItemScrollsAlongTheWayItStarts) {
+    EquipUICtrl* w = OpenEquipment();
+    ScrollView& types = *w->root()->Find("Panel/Lists")->GetComponent<ScrollView>();
+    ScrollView& knives = *w->Scrolls()[0];
+    struct Case {
+        const char* label;
+        Vector2 move; // screen pixels, y down
+        bool listMoves, typesMove;
+    } cases[] = {{"sideways", {-300, 20}, true, false}, {"upwards", {15, -300}, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Vector2 listBefore = knives.content->anchoredPosition();
+        const Vector2 typesBefore = types.content->anchoredPosition();
+        const Vector2 start = UIScreen::UIToScreen(UIFrame::Of(w->Items().at(102)->gameObject()).World().center());
+        EventSystem& events = UIManager::Instance().Events();
+        events.Process({PointerPhase::Down, start});
+        for (int step = 1; step <= 5; ++step) {
+            events.Process({PointerPhase::Move, {start.x + c.move.x * step / 5, start.y + c.move.y * step / 5}});
+            Frame();
+        }
+        events.Process({PointerPhase::Up, {start.x + c.move.x, start.y + c.move.y}});
+        Frame();
+        EXPECT_EQ(knives.content->anchoredPosition().x != listBefore.x, c.listMoves);
+        EXPECT_EQ(types.content->anchoredPosition().y != typesBefore.y, c.typesMove);
+        knives.StopMovement();
+        types.StopMovement();
+    }
 }
 
 } // namespace
