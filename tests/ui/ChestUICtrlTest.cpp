@@ -8,10 +8,12 @@
 
 #include "config/ConfigManager.h"
 #include "framework/Selector.h"
+#include "save/AttributeDoc.h"
 #include "save/ChestDoc.h"
 #include "save/GameDoc.h"
 #include "ui/ChestUICtrl.h"
 #include "ui/ScreensFixture.h"
+#include "ui/TipsUICtrl.h"
 
 namespace nomlet {
 namespace {
@@ -34,6 +36,13 @@ public:
             if (item && item->gameObject().activeSelf()) shown.push_back(item.Get());
         }
         return shown;
+    }
+    static int ItemsOwned() {
+        int total = 0;
+        for (int type = 1; type <= kEquipSlotCount; ++type) {
+            for (int level = 1; level <= kEquipLevelCount; ++level) total += AttributeDoc::Doc().GetEquipCount(EquipId(type, level));
+        }
+        return total;
     }
     bool RunUntilShown(ChestUICtrl& w, size_t count) {
         return RunUntil([&w, count] { return Shown(w).size() == count; }, 90);
@@ -120,6 +129,35 @@ TEST_F(ChestUICtrlTest, TwentyChestsShowInIdOrderAndTheirSpecialPrizesMarked) {
     ASSERT_TRUE(UIDriver::Click("ChestUI:Result").ok());
     EXPECT_FALSE(w->view->Result->gameObject().activeSelf());
     EXPECT_TRUE(Shown(*w).empty());
+}
+
+// A diamond button one diamond short shows the tip and leaves the diamonds, the chest and the
+// items as they were; the advert button out of openings for the day says so too.
+TEST_F(ChestUICtrlTest, ShortOrSpentButtonsShowATipAndChangeNothing) {
+    const auto& costs = ConfigManager::tables().TbGlobalSetting.Data().openChestCost;
+    ChestUICtrl* w = OpenChests();
+    TipsUICtrl* tips = UIManager::Instance().Get<TipsUICtrl>();
+    for (int button = 1; button <= 3; ++button) {
+        SCOPED_TRACE(button);
+        const int given = costs.at(static_cast<size_t>(button - 1)) - 1;
+        GameDoc::Doc().SetDiamonds(given);
+        tips->text.clear();
+        const int items = ItemsOwned();
+        auto clicked = UIDriver::Click("ChestUI:Panel/Content/ChestListItem_2/BuyBtn" + std::to_string(button));
+        ASSERT_TRUE(clicked.ok()) << clicked.message();
+        Run(0.2);
+        EXPECT_EQ(tips->text, "钻石不足");
+        EXPECT_EQ(GameDoc::Doc().Diamonds(), given);
+        EXPECT_EQ(ChestDoc::Doc().GetOpenCount(2), 0);
+        EXPECT_EQ(ItemsOwned(), items);
+        EXPECT_FALSE(w->view->Result->gameObject().activeSelf()) << "no result";
+    }
+    for (int i = 0; i < ChestDoc::MaxAdCount; ++i) ChestDoc::Doc().CostAdRemainCount(0);
+    tips->text.clear();
+    EXPECT_FALSE(w->OnClickAd(0));
+    Run(0.2);
+    EXPECT_EQ(tips->text, "今天的次数已用完");
+    EXPECT_EQ(ads.shown, 0);
 }
 
 // The info panel gives each prize's share of the weights at the kind's level, and the bar the
