@@ -155,6 +155,8 @@ void StandInTapPlatform::Logout() {
     if (Preferences* prefs = Prefs()) prefs->DeleteKey(kAccountPref);
 }
 
+bool StandInTapPlatform::IsUnionId(const std::string& text) { return protocol::IsValidUnionId(text); }
+
 std::string StandInTapPlatform::ComplianceText(int32_t code) {
     switch (code) {
     case 500: return "login success";

@@ -82,6 +82,8 @@ public:
     // Drops the login and start-up in flight.
     void Reset();
 
+    // What NextAccount takes: 1 to 64 letters, digits, '_' or '-'.
+    static bool IsUnionId(const std::string& text);
     // The compliance SDK's text for a start-up code.
     static std::string ComplianceText(int32_t code);
 
