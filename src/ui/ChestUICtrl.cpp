@@ -146,14 +146,20 @@ void ChestUICtrl::RefreshItem(int typeIdx) {
     const ChestDoc& doc = ChestDoc::Doc();
     const int level = doc.GetChestLv(typeIdx);
     row->LevelTxt->SetText(Format("Lv.{0}", level));
-    row->CountTxt->SetText(Format("{0}/{1}", doc.GetAdRemainCount(typeIdx), ChestDoc::MaxAdCount));
     const auto& upgrade = Global().chestUpgradeCount;
     float fill = 1;
     if (level >= 1 && static_cast<size_t>(level) < upgrade.size()) {
         fill = static_cast<float>(doc.GetOpenCount(typeIdx)) / static_cast<float>(upgrade[static_cast<size_t>(level - 1)]);
     }
     row->ProgressImg->SetFillAmount(fill);
-    Select(*row, "adbtnok", Tools::GetAdCooldown(doc.GetChestOpenTimeStamp(typeIdx)) > 0 ? "0" : "1");
+    RefreshAdButton(typeIdx);
+}
+
+void ChestUICtrl::RefreshAdButton(int typeIdx) {
+    ChestListItem* row = chestListItems[static_cast<size_t>(typeIdx)].Get();
+    row->CountTxt->SetText(Format("{0}/{1}", ChestDoc::Doc().GetAdRemainCount(typeIdx), ChestDoc::MaxAdCount));
+    // Greyed while it cools down, and also once the day's openings are spent.
+    Select(*row, "adbtnok", CanOpenWithAdvert(typeIdx) ? "1" : "0");
 }
 
 void ChestUICtrl::OnUpdate() {
@@ -169,8 +175,11 @@ void ChestUICtrl::OnUpdate() {
         } else {
             row->AdBtnText->SetText(OpenCountText(countAd));
             chestInCd[static_cast<size_t>(k)] = false;
-            Select(*row, "adbtnok", "1");
         }
+    }
+    // The day's allowance may have come back at a midnight while the screen is open.
+    for (size_t k = 0; k < chestListItems.size() && k < static_cast<size_t>(kKinds); ++k) {
+        if (chestListItems[k] && chestListItems[k]->Bound()) RefreshAdButton(static_cast<int>(k));
     }
 }
 

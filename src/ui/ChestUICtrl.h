@@ -30,7 +30,8 @@
 
 namespace nomlet {
 
-// One chest row. Selector entity "adbtnok": "1" while the advert button may be used.
+// One chest row. Selector entity "adbtnok": "1" while the advert button may be used (cooled
+// down, openings left today).
 class ChestListItem : public UIView {
 public:
     Handle<Text> LevelTxt, CountTxt, AdBtnText, Cost1, Cost2, Cost3;
@@ -113,6 +114,8 @@ private:
     // `count` openings of kind `typeIdx`: draws, chest counts and items granted at once (so that
     // nothing drawn is lost to a layout that cannot load), in ascending id order.
     static Draws OpenChest(int typeIdx, int count);
+    // The row's advert count and whether its advert button may be used.
+    void RefreshAdButton(int typeIdx);
     void ShowDraws(Draws draws);
     Task<void> ShowDrawsAsync(Draws draws, int serial);
     Task<void> ShowChestInfoAsync(int typeIdx, int serial);

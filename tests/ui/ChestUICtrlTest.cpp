@@ -157,6 +157,9 @@ TEST_F(ChestUICtrlTest, ShortOrSpentButtonsShowATipAndChangeNothing) {
     EXPECT_FALSE(w->OnClickAd(0));
     Run(0.2);
     EXPECT_EQ(tips->text, "今天的次数已用完");
+    Run(1.1); // the once-a-second tick follows the document
+    EXPECT_EQ(Entity(*w->Rows().at(0), "adbtnok"), "0") << "the spent button is greyed";
+    EXPECT_EQ(TextOf(w->Rows().at(0)->CountTxt), "0/3");
     EXPECT_EQ(ads.shown, 0);
 }
 
