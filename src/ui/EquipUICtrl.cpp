@@ -126,6 +126,8 @@ Task<bool> EquipUICtrl::BuildItems() {
             EquipItem* item = made[static_cast<size_t>(level - 1)].Get();
             const int id = EquipId(type, level);
             item->SetId(id);
+            // A name of its own, so that a script reaches it: "EquipItem_103/Button".
+            item->gameObject().SetName("EquipItem_" + std::to_string(id));
             item->Button->onClick.AddListener([this, id] { (void)OnItemClick(id); });
             item->gameObject().SetActive(true);
             if (RectTransform* rect = item->gameObject().GetComponent<RectTransform>()) {

@@ -99,7 +99,9 @@ TEST_F(EquipUICtrlTest, TappingAnOwnedItemWearsIt) {
         EXPECT_FALSE(w->OnItemClick(refused));
         EXPECT_EQ(doc.GetEquip(3), worn);
     }
-    w->Items().at(303)->Button->onClick.Invoke();
+    auto clicked = UIDriver::Click("EquipUI:Panel/Lists/Content/EquipTypeItem_2/Scroll/Content/EquipItem_303/Button");
+    ASSERT_TRUE(clicked.ok()) << clicked.message();
+    EXPECT_FALSE(clicked->clicked.empty()) << "hit " << clicked->hit;
     EXPECT_EQ(doc.GetEquip(3), 303);
     EXPECT_TRUE(w->Items().at(303)->UsingState->activeSelf());
     EXPECT_FALSE(w->Items().at(worn)->UsingState->activeSelf());
