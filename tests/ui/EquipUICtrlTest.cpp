@@ -136,6 +136,20 @@ TEST_F(EquipUICtrlTest, EachMergeShowsOnlyWhatItProduced) {
     EXPECT_EQ(TextOf(w->Items().at(402)->NumTxt), "1") << "the lists show the merge";
 }
 
+// A merge with no three equal items still wears each type's best item, and shows nothing.
+TEST_F(EquipUICtrlTest, MergeWithNothingToCombineWearsTheBestAndShowsNothing) {
+    Tools::AddEquipCount(105, 1);
+    EquipUICtrl* w = OpenEquipment();
+    ASSERT_NE(AttributeDoc::Doc().GetEquip(1), 105);
+    std::map<int, int> produced;
+    ASSERT_TRUE(w->OnClickMergeAll(&produced));
+    EXPECT_TRUE(produced.empty());
+    EXPECT_EQ(AttributeDoc::Doc().GetEquip(1), 105);
+    EXPECT_TRUE(w->Items().at(105)->UsingState->activeSelf());
+    Run(0.5);
+    EXPECT_FALSE(UIManager::Instance().Get<GetItemUICtrl>()->IsOpen());
+}
+
 // A drag that starts on an item moves its type's list when it goes sideways and the list of types
 // when it goes up or down.
 TEST_F(EquipUICtrlTest, DraggingAnItemScrollsAlongTheWayItStarts) {
