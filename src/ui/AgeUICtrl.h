@@ -1,7 +1,8 @@
 #pragma once
 // The age screen: the current age with its eight attribute multipliers and the eight equipment
 // slots the next age asks for (an item of the next age's number as level in every type). Its
-// upgrade button moves on to the next age and shows the age-upgrade screen.
+// upgrade button moves on to the next age and shows the age-upgrade screen. At the last age of the
+// table there is nothing to ask for: the slots and the button give way to the "highest age" note.
 
 #include <vector>
 
@@ -30,7 +31,7 @@ class AgeUI : public UIView {
 public:
     Handle<Button> CloseBtn, UpgradeBtn;
     Handle<Text> AgeLevelTxt;
-    Handle<GameObject> EquipmentRoot;
+    Handle<GameObject> EquipmentRoot, NeedTxt, MaxAge;
 
 protected:
     void BindWidgets(WidgetBinder& b) override;

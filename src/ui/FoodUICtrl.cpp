@@ -3,6 +3,7 @@
 #include "config/ConfigManager.h"
 #include "engine/Log.h"
 #include "engine/Prefab.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/GlobalEvent.h"
 #include "framework/Selector.h"
 #include "gameplay/Tools.h"
@@ -10,6 +11,10 @@
 #include "services/AssetManager.h"
 
 namespace nomlet {
+
+namespace {
+constexpr float kItemGap = 14; // between two rows of the list, and above the first
+} // namespace
 
 void FoodTypeItem::BindWidgets(WidgetBinder& b) {
     b.Bind(Icon, "Icon");
@@ -69,6 +74,16 @@ Task<void> FoodUICtrl::ShowAsync() {
             if (Status bound = item->Bind(kItemPath); !bound) {
                 Log::Error("{0}", bound.message());
                 co_return;
+            }
+            // Rows stack down the content in table order; each is named after its food so that a
+            // finger (or a script) can reach "Content/FoodTypeItem_<id>/Button".
+            (*made)->SetName("FoodTypeItem_" + std::to_string(food.Id));
+            if (auto* rect = (*made)->GetComponent<RectTransform>()) {
+                const float step = rect->sizeDelta.y + kItemGap;
+                rect->SetAnchoredPosition({0, -kItemGap - step * static_cast<float>(itemList.size())});
+                if (auto* content = view->Content->GetComponent<RectTransform>()) {
+                    content->sizeDelta.y = kItemGap + step * static_cast<float>(itemList.size() + 1);
+                }
             }
             item->foodId = food.Id;
             item->LevelTxt->SetText("Lv." + std::to_string(food.Lv));

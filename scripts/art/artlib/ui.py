@@ -598,6 +598,15 @@ def signin_day(claimed=False):
     return svg
 
 
+def card(w=900, h=180):
+    """A row of a screen's list: a lighter sheet on the panel's paper, a warm edge and a soft shadow."""
+    svg = Svg(w, h)
+    svg.poly(geom.rrect(4, 8, w - 8, h - 10, 26), fill="#d9b07a", opacity=0.8)
+    svg.poly(geom.rrect(4, 4, w - 8, h - 12, 26), fill=svg.lin([(0, "#fffdf6"), (1, "#fdf0d6")]), stroke="#d9a868", stroke_width=4)
+    svg.poly(geom.rrect(18, 10, w - 36, 14, 7), fill="#ffffff", opacity=0.6)
+    return svg
+
+
 def tip_bg(w=600, h=120):
     svg = Svg(w, h)
     svg.poly(geom.rrect(2, 2, w - 4, h - 4, h / 2 - 2), fill="#2a1a10", opacity=0.75)
@@ -814,6 +823,7 @@ UI = {
     "guide_hand": guide_hand, "panel": panel, "panel_title": panel_title, "bar_bg": bar_bg, "bar_fill": bar_fill,
     "gauge_bg": gauge_bg, "gauge_fill": gauge_fill, "signin_day": signin_day, "signin_claimed": lambda: signin_day(True), "tip_bg": tip_bg,
 }
+UI["card"] = card
 for _name, _color in BUTTONS.items():
     UI["btn_" + _name] = (lambda c: (lambda: button(c)))(_color)
 for _name, _color in QUALITY:
