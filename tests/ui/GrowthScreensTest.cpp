@@ -105,12 +105,17 @@ TEST_F(GrowthScreensTest, BuyingWithExactlyEnoughSpendsItAllAndOneShortShowsTheT
     for (const auto& row : rows) {
         SCOPED_TRACE("short by " + std::to_string(row.shortBy));
         AttributeDoc::Doc().SetAttributeLevel(0, 1);
-        AttributeUICtrl* screen = OpenByMenu<AttributeUICtrl>();
-        ASSERT_NE(screen, nullptr);
         const double gold = Price(1) - row.shortBy;
         GameDoc::Doc().SetGold(gold);
+        AttributeUICtrl* screen = OpenByMenu<AttributeUICtrl>();
+        ASSERT_NE(screen, nullptr);
+        const auto afford = [screen](int i) {
+            return Selected(*Find(*screen, "Panel/Group/AttributeTypeItem_" + std::to_string(i))->GetComponent<AttributeTypeItem>(), "afford");
+        };
+        EXPECT_EQ(afford(0), row.tip ? "0" : "1") << "the price shows whether the gold at hand pays it";
         Tips().text.clear();
         ASSERT_TRUE(Clicked(RowPath(0)));
+        for (int i = 0; i < AttributeUICtrl::kRows; ++i) EXPECT_EQ(afford(i), "0") << "row " << i << " after the click";
         EXPECT_EQ(AttributeDoc::Doc().GetAttributeLevel(0), row.level);
         EXPECT_EQ(GameDoc::Doc().Gold(), row.tip ? gold : 0);
         EXPECT_EQ(Tips().text, row.tip ? Tools::GetLocalString("attribution_nomoney") : "");
@@ -121,7 +126,8 @@ TEST_F(GrowthScreensTest, BuyingWithExactlyEnoughSpendsItAllAndOneShortShowsTheT
 }
 
 // Holding the buy button repeats the purchase every interval of the manual clock; the release adds
-// the ordinary click. When the gold runs out the repeats stop buying and spend nothing.
+// the ordinary click. When the gold runs out the repeats stop buying and spend nothing, and the
+// first refusal ends the repetition.
 TEST_F(GrowthScreensTest, HoldingTheBuyButtonRepeatsThePurchaseUntilTheGoldRunsOut) {
     AttributeUICtrl* screen = OpenByMenu<AttributeUICtrl>();
     ASSERT_NE(screen, nullptr);
@@ -149,6 +155,18 @@ TEST_F(GrowthScreensTest, HoldingTheBuyButtonRepeatsThePurchaseUntilTheGoldRunsO
     EXPECT_EQ(AttributeDoc::Doc().GetAttributeLevel(1), 7);
     EXPECT_EQ(GameDoc::Doc().Gold(), 0);
     EXPECT_EQ(Tips().text, Tools::GetLocalString("attribution_nomoney"));
+
+    // Without the gold, a hold shows the tip at its first repeat and stops repeating; the release's
+    // ordinary click shows it once more.
+    int tips = 0;
+    Tools::SetTipsHandler([&tips](const std::string&) { ++tips; });
+    ASSERT_TRUE(UIDriver::Press(RowPath(1)).ok());
+    Run(interval * 6.5);
+    EXPECT_EQ(tips, 1);
+    ASSERT_TRUE(UIDriver::Release().ok());
+    EXPECT_EQ(tips, 2);
+    EXPECT_EQ(AttributeDoc::Doc().GetAttributeLevel(1), 7);
+    TipsUICtrl::InstallTipsHandler();
 }
 
 // ---- ages ----
