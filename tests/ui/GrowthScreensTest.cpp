@@ -303,6 +303,9 @@ TEST_F(GrowthScreensTest, ALockedFoodCannotBeChosenAndAnUnlockedOneIsServedAndAn
     EXPECT_EQ(events.changes, 1);
     EXPECT_EQ(Selected(*item(3), "selected"), "1");
     EXPECT_EQ(Selected(*item(1), "selected"), "0");
+    // The food chosen is the one the main screen's challenge button takes on.
+    EXPECT_EQ(Main().view->ChallengeIcon->sprite, Tools::GetFoodIcon(3));
+    EXPECT_EQ(TextOf(Main().view->ChallengeCountTxt), std::to_string(Tools::GetChallengeCount(3)));
     auto served = UIDriver::Click(path(3));
     EXPECT_TRUE(!served.ok() || served->clicked.empty()) << "the food served shows no choose button";
 
