@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Prefab.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "framework/GlobalEvent.h"
 #include "framework/Selector.h"
 #include "gameplay/Tools.h"
@@ -93,6 +94,23 @@ Task<void> FoodUICtrl::ShowAsync() {
         }
     }
     Refresh();
+    ScrollToServed();
+}
+
+void FoodUICtrl::ScrollToServed() {
+    auto* scroll = view->Content->parent() ? view->Content->parent()->GetComponent<ScrollView>() : nullptr;
+    if (!scroll) return;
+    const int served = AttributeDoc::Doc().CurFood();
+    for (size_t i = 0; i < itemList.size(); ++i) {
+        if (!itemList[i] || itemList[i]->foodId != served) continue;
+        // The served row comes second from the top (the one before it shows what came earlier);
+        // the scroll view keeps the content within its bounds.
+        const auto* rect = itemList[i]->gameObject().GetComponent<RectTransform>();
+        const float step = rect ? rect->sizeDelta.y + kItemGap : 0;
+        scroll->StopMovement();
+        scroll->SetContentPosition({0, step * (static_cast<float>(i) - 1)});
+        return;
+    }
 }
 
 void FoodUICtrl::Refresh() {

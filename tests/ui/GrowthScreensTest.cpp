@@ -3,6 +3,7 @@
 // on the shipped layouts and tables with a manual clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -320,6 +321,23 @@ TEST_F(GrowthScreensTest, ALockedFoodCannotBeChosenAndAnUnlockedOneIsServedAndAn
     EXPECT_EQ(doc.CurFood(), 5);
     EXPECT_EQ(events.changes, 2);
     GlobalEvent::Dispatcher().RegisterEvent(EventName::ChangeCurFood, MakeHandler<&FoodEvents::OnChange>(&events), false);
+}
+
+// Foods far down the list are in view when the screen opens on a food served there.
+TEST_F(GrowthScreensTest, TheFoodScreenOpensScrolledToTheFoodServed) {
+    int last = 0;
+    for (const Food& food : ConfigManager::tables().TbFood.DataList()) {
+        if (food.Type != 1) last = std::max(last, food.Id);
+    }
+    ASSERT_GT(last, 8) << "a list longer than the screen";
+    AttributeDoc& doc = AttributeDoc::Doc();
+    doc.SetUnlockFood(last);
+    doc.SetCurFood(last - 1);
+    FoodUICtrl* screen = OpenByMenu<FoodUICtrl>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(RunUntil([screen] { return screen->view->Content->ChildCount() > 0; }, 60));
+    ASSERT_TRUE(Clicked("FoodUI:Panel/Scroll/Content/FoodTypeItem_" + std::to_string(last) + "/Button"));
+    EXPECT_EQ(doc.CurFood(), last);
 }
 
 // ---- module unlock ----
