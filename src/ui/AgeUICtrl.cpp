@@ -36,7 +36,8 @@ bool AgeUIEquipItem::Refresh(int type, int level) {
         NameTxt->SetText(Tools::GetLocalString(std::string(Tools::GetEquipTypeNameKey(type)) + std::to_string(level)));
         SelectValue(*this, "quality", std::string(Tools::GetQualitySelectorValue(level)));
         SelectValue(*this, "mask", obtained < level ? "0" : "1");
-        Icon->sprite = Tools::GetEquipIconPath(EquipId(type, level));
+        if (!loader) loader = SpriteAsyncLoader::Create(Icon.Get());
+        Tools::SetEquipIcon(*loader, EquipId(type, level));
     }
     return obtained >= level;
 }
