@@ -377,6 +377,13 @@ TEST_F(GrowthScreensTest, MenuBadgesShowWhatCanBeDoneAndFollowGoldAndEquipment) 
         EXPECT_EQ(attributeDot->activeSelf(), row.shown) << "gold " << row.gold;
     }
 
+    // Gold that arrives without an announcement (eating credits it so) shows within 10 s.
+    GameDoc::Doc().SetGold(Price(1));
+    Run(10.1);
+    EXPECT_TRUE(attributeDot->activeSelf());
+    GameDoc::Doc().SetGold(0);
+    refreshGold();
+
     // Three equal items can merge; merging them (the equipment screen's work) leaves nothing to do.
     EXPECT_FALSE(equipDot->activeSelf());
     Tools::AddEquipCount(102, 3);
