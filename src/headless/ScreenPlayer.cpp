@@ -123,8 +123,8 @@ Status ScreenPlayer::PressIn(BaseUI<>& window, std::string_view path) {
 
 Status ScreenPlayer::PressNode(BaseUI<>& window, GameObject& node) {
     const std::string where = window.LayoutPath() + ": " + node.name();
-    if (!node.activeInHierarchy()) return MakeError(where + " is not shown");
     if (!Listened(node)) return MakeError(where + ": nothing listens to its clicks");
+    if (!node.activeInHierarchy()) return MakeError(where + " is not shown");
     ScrollIntoView(node);
     UIManager& ui = UIManager::Instance();
     // While a window loads or a transition runs the blocker takes every touch: a player waits.

@@ -2,7 +2,8 @@
 // The leaderboard: a long list of rank rows (LoopListBehaviour) and the close button. Nothing
 // fills it yet: the backend's leaderboard is not asked for, so it opens empty and says so
 // (EmptyTxt); SetEntries shows a list given by whoever has one (a later backend source, the
-// tests). The player's own rank and score and the info button are left as the layout has them.
+// tests). The player's own rank and score are left as the layout has them ("--"), and the info
+// button, which has nothing to show, stays hidden.
 
 #include <vector>
 

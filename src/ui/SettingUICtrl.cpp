@@ -48,8 +48,11 @@ void SettingUICtrl::SetSiteBaseUrl(std::string url) {
 }
 
 void SettingUICtrl::Refresh() {
-    view->UserIdTxt->SetText(SaveDocManager::Instance().player_uid);
-    view->UserNameTxt->SetText(PlayerDoc::Doc().UserName().value_or(std::string()));
+    // Before a login there is neither; a dash says so rather than a blank.
+    const std::string& uid = SaveDocManager::Instance().player_uid;
+    const std::string name = PlayerDoc::Doc().UserName().value_or(std::string());
+    view->UserIdTxt->SetText(uid.empty() ? "--" : uid);
+    view->UserNameTxt->SetText(name.empty() ? "--" : name);
     // Showing the stored value stores it again: harmless, and the mixer follows the preference.
     view->MusicToggle->SetIsOn(AudioManager::IsEnableMusic());
     view->SfxToggle->SetIsOn(AudioManager::IsEnableSfx());

@@ -3,7 +3,8 @@
 // AudioManager (remembered in the preferences), and the privacy policy and user agreement pages,
 // opened in the browser below the publisher's site (the setting links.siteBaseUrl). Only an http
 // or https address is opened; anything else is refused with a warning. The addresses are settings
-// and are never shown or logged. The name editing button is not wired to anything.
+// and are never shown or logged. The name editing button is not wired to anything and stays
+// hidden.
 
 #include <string>
 
