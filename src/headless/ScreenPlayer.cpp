@@ -122,7 +122,9 @@ Status ScreenPlayer::PressIn(BaseUI<>& window, std::string_view path) {
 }
 
 Status ScreenPlayer::PressNode(BaseUI<>& window, GameObject& node) {
-    const std::string where = window.LayoutPath() + ": " + node.name();
+    std::string path = node.name();
+    for (const GameObject* up = node.parent(); up && up != window.root(); up = up->parent()) path = up->name() + "/" + path;
+    const std::string where = window.LayoutPath() + ": " + path;
     if (!Listened(node)) return MakeError(where + ": nothing listens to its clicks");
     if (!node.activeInHierarchy()) return MakeError(where + " is not shown");
     ScrollIntoView(node);

@@ -70,9 +70,15 @@ TEST(ScreenPlayerTest, PressInFindsAButtonByItsNameAndAMissingHiddenOrUnwiredOne
     Status renamed = player.PressIn(shop, "ShopListItem_0/BuyButton");
     EXPECT_FALSE(renamed);
     EXPECT_NE(renamed.message().find("Prefab/UI/Shop/ShopUI has no button ShopListItem_0/BuyButton"), std::string::npos) << renamed.message();
-    Status hidden = player.PressIn(shop, "ShopListItem_5/Button");
-    EXPECT_FALSE(hidden) << "the spare row is hidden";
-    EXPECT_NE(hidden.message().find("not shown"), std::string::npos) << hidden.message();
+    // The spare row, without a package, is hidden and its button wired to nothing.
+    Status spare = player.PressIn(shop, "ShopListItem_5/Button");
+    EXPECT_FALSE(spare);
+    EXPECT_NE(spare.message().find("Panel/Scroll/Content/ShopListItem_5/Button: nothing listens"), std::string::npos) << spare.message();
+    shop.Items()[0]->gameObject().SetActive(false);
+    Status hidden = player.PressIn(shop, "ShopListItem_0/Button");
+    shop.Items()[0]->gameObject().SetActive(true);
+    EXPECT_FALSE(hidden);
+    EXPECT_NE(hidden.message().find("is not shown"), std::string::npos) << hidden.message();
     shop.Close();
 
     // A button nothing listens to (the settings' name editing) is refused before any tap.
