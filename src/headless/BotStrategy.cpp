@@ -373,6 +373,9 @@ private:
 
     // A chest row's button; a prize display left open over the rows is closed first.
     bool PressChest(ChestUICtrl& w, int kind, const char* button) {
+        // The display may come up a few frames after the opening that fills it.
+        UIManager& ui = UIManager::Instance();
+        (void)player_.RunUntil([&ui] { return !ui.Blocked(); }, ScreenPlayer::kMaxOpenFrames);
         if (GameObject* result = w.root()->Find("Result"); result && result->activeInHierarchy()) {
             if (!Press(w, "Result")) return false;
         }
