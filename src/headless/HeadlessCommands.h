@@ -6,6 +6,7 @@
 //            achieve, food, close)
 //   cheats   the debug console's grants (cheat)
 //   windows  the window manager itself (open, click, windows, tree, gallery) and keys (key)
+//   platform the stand-in TapTap platform (platform)
 // and the argument helpers they share.
 
 #include <string>
@@ -22,6 +23,7 @@ void RegisterPlayCommands(HeadlessGame& game);
 void RegisterScreenCommands(HeadlessGame& game);
 void RegisterCheatCommands(HeadlessGame& game);
 void RegisterWindowCommands(HeadlessGame& game);
+void RegisterPlatformCommands(HeadlessGame& game);
 
 namespace command {
 

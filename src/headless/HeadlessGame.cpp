@@ -35,6 +35,7 @@ HeadlessGame::HeadlessGame(GameOptions options, std::ostream& out, std::ostream&
     RegisterScreenCommands(*this);
     RegisterCheatCommands(*this);
     RegisterWindowCommands(*this);
+    RegisterPlatformCommands(*this);
 }
 
 HeadlessGame::~HeadlessGame() {

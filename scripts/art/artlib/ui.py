@@ -443,6 +443,16 @@ def ad_icon():
     return svg
 
 
+def tap_account_icon():
+    """The stand-in TapTap login's account: a head and shoulders on a teal tile."""
+    svg = _icon()
+    svg.poly(geom.rrect(12, 12, 104, 104, 24), fill=shade(svg, "#23c4c4"), stroke=outline_of("#23c4c4"), stroke_width=4)
+    svg.circle(64, 50, 20, fill="#ffffff")
+    svg.poly(geom.rrect(30, 76, 68, 30, 15), fill="#ffffff")
+    svg.rect(22, 20, 44, 6, rx=3, fill="#ffffff", opacity=0.45)
+    return svg
+
+
 def lock_icon(size=96):
     svg = _icon(size)
     k = size / 96
@@ -838,6 +848,7 @@ UI = {
     "gold": gold, "diamond": diamond, "adcoupon": adcoupon, "box": box, "equip": equip_icon, "food": food_icon, "info": info_icon,
     "shop": shop_icon, "rank": rank_icon, "setting": setting_icon, "signin": signin_icon, "achieve": achieve_icon,
     "challenge": challenge_icon, "dailygold": dailygold_icon, "eat": eat_icon, "chew": chew_icon, "digest": digest_icon, "ad": ad_icon,
+    "tap_account": tap_account_icon,
     "lock": lock_icon, "close": close_icon, "check": check_icon, "plus": plus_icon, "arrow_up": arrow_up_icon, "reddot": reddot,
     "guide_hand": guide_hand, "panel": panel, "panel_title": panel_title, "bar_bg": bar_bg, "bar_fill": bar_fill,
     "gauge_bg": gauge_bg, "gauge_fill": gauge_fill, "signin_day": signin_day, "signin_claimed": lambda: signin_day(True), "tip_bg": tip_bg,
