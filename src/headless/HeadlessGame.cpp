@@ -7,6 +7,7 @@
 
 #include "config/EquipSlots.h"
 #include "engine/Engine.h"
+#include "engine/ui/UrlOpener.h"
 #include "gameplay/ClickerMain.h"
 #include "gameplay/FoodBehaviour.h"
 #include "gameplay/GameManager.h"
@@ -73,6 +74,11 @@ Status HeadlessGame::WaitForMainScreen() {
         },
         kMaxStartFrames);
     if (!ready) return MakeError("start: the main screen did not open within " + std::to_string(kMaxStartFrames) + " frames");
+    // A script never starts a browser; the page is named by what opened it, never by its address.
+    UrlOpener::SetOpener([this](const std::string&) {
+        out_ << "browser: a web page was opened\n";
+        return Status::Ok();
+    });
     return Status::Ok();
 }
 
@@ -184,6 +190,7 @@ Status HeadlessGame::Quit() {
     if (quit_) return Status::Ok();
     quit_ = true;
     interpreter_.Stop();
+    UrlOpener::SetOpener(nullptr);
     return Bootstrap().Shutdown();
 }
 

@@ -49,6 +49,9 @@ void RegisterPlatformCommands(HeadlessGame& game) {
                     g->TapPlatform().NextFail();
                     return Status::Ok();
                 });
+                if (!StandInTapPlatform::IsUnionId(args[1])) {
+                    return MakeError("a union id is 1 to 64 letters, digits, '_' or '-', not \"" + Excerpt(args[1]) + "\"");
+                }
                 return Action([g, unionId = args[1]] { return g->TapPlatform().NextAccount(unionId); });
             }
             if (what == "confirm" || what == "logout" || what == "state") {
@@ -92,7 +95,7 @@ void RegisterPlatformCommands(HeadlessGame& game) {
                     return Status::Ok();
                 });
             }
-            return MakeError("platform: must be next, confirm, compliance, report, logout or state, not \"" + Excerpt(what) + "\"");
+            return MakeError("must be next, confirm, compliance, report, logout or state, not \"" + Excerpt(what) + "\"");
         });
 }
 

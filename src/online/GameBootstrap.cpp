@@ -48,6 +48,7 @@
 #include "ui/Screens.h"
 #include "ui/LauncherUICtrl.h"
 #include "ui/TapLoginUICtrl.h"
+#include "ui/SettingUICtrl.h"
 #include "ui/TipsUICtrl.h"
 #include "framework/UIDriver.h"
 
@@ -330,6 +331,7 @@ void GameBootstrap::EnterGame() {
     saves.SaveAll();
     GameManager& clock = GameManager::Instance();
     clock.ApplySettings(settings_);
+    SettingUICtrl::ApplySettings(settings_);
     clock.Init();
     // The platform's advert network starts once the engine runs its callbacks.
     if (platform_) ADManager::Instance().Initialize();

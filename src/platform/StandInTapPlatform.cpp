@@ -81,6 +81,7 @@ Task<TapLoginAnswer> StandInTapPlatform::Login(std::vector<std::string> scopes) 
     (void)scopes;
     if (waiting_) co_return TapLoginAnswer{TapLoginAnswer::Outcome::Failed, {}, "a login is already waiting for the player"};
     ++logins_;
+    const uint64_t ticket = ++loginTicket_;
     waiting_ = true;
     answered_ = std::move(next_);
     next_.reset();
@@ -88,7 +89,8 @@ Task<TapLoginAnswer> StandInTapPlatform::Login(std::vector<std::string> scopes) 
     // The SDK answers in a later frame, as the real one does.
     do {
         co_await NextFrame{};
-    } while (!answered_);
+    } while (!answered_ && ticket == loginTicket_);
+    if (ticket != loginTicket_) co_return TapLoginAnswer{TapLoginAnswer::Outcome::Failed, {}, "the platform was reset during the login"};
     waiting_ = false;
     const Decision decision = std::move(*answered_);
     answered_.reset();
@@ -154,6 +156,8 @@ void StandInTapPlatform::Logout() {
     ++logouts_;
     if (Preferences* prefs = Prefs()) prefs->DeleteKey(kAccountPref);
 }
+
+bool StandInTapPlatform::IsUnionId(const std::string& text) { return protocol::IsValidUnionId(text); }
 
 std::string StandInTapPlatform::ComplianceText(int32_t code) {
     switch (code) {
@@ -227,6 +231,7 @@ Task<int32_t> StandInTapPlatform::GetAgeRange() { co_return -1; }
 Task<int32_t> StandInTapPlatform::GetRemainingTime() { co_return 0; }
 
 void StandInTapPlatform::Reset() {
+    ++loginTicket_;
     reports_.CancelAll();
     CloseDialog();
     waiting_ = false;
@@ -250,10 +255,7 @@ void StandInTapPlatform::OpenDialog() {
 
 void StandInTapPlatform::CloseDialog() {
     if (!UIManager::Exists()) return;
-    TapLoginUICtrl* dialog = UIManager::Instance().Get<TapLoginUICtrl>();
-    dialog->onConfirm = nullptr;
-    dialog->onCancel = nullptr;
-    if (dialog->IsOpen()) dialog->Close();
+    UIManager::Instance().Get<TapLoginUICtrl>()->Dismiss();
 }
 
 } // namespace nomlet

@@ -82,6 +82,8 @@ public:
     // Drops the login and start-up in flight.
     void Reset();
 
+    // What NextAccount takes: 1 to 64 letters, digits, '_' or '-'.
+    static bool IsUnionId(const std::string& text);
     // The compliance SDK's text for a start-up code.
     static std::string ComplianceText(int32_t code);
 
@@ -107,6 +109,7 @@ private:
     std::optional<Decision> next_;      // decided before the login asks
     std::optional<Decision> answered_;  // the waiting login's answer
     bool waiting_ = false;
+    uint64_t loginTicket_ = 0; // the waiting login's; a Reset moves it on and ends that wait
     std::optional<int32_t> nextCode_;
     bool holdNext_ = false;
     bool complianceWaiting_ = false;

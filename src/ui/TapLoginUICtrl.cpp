@@ -17,14 +17,23 @@ void TapLoginUICtrl::OnInitRoot() {
 }
 
 void TapLoginUICtrl::OnOpen() {
-    if (!onConfirm && !onCancel) {
+    if (dismissed_) {
+        dismissed_ = false;
         Close();
         return;
     }
     ShowAccount(account_);
 }
 
+void TapLoginUICtrl::Dismiss() {
+    onConfirm = nullptr;
+    onCancel = nullptr;
+    if (IsOpen()) Close();
+    else dismissed_ = true;
+}
+
 void TapLoginUICtrl::ShowAccount(const std::string& unionId) {
+    dismissed_ = false;
     account_ = unionId;
     if (view) view->Account->SetText(Format(Tools::GetLocalString("ui_tap_login_account"), unionId));
 }

@@ -30,10 +30,12 @@ public:
 
     EWinSortingGroup SortingGroup() const override { return EWinSortingGroup::BlockRaycast; }
     void OnInitRoot() override;
-    // A dialog whose login was answered while it was loading has nothing to ask: it closes.
     void OnOpen() override;
 
     void ShowAccount(const std::string& unionId);
+    // The login was answered elsewhere: closes the window, also one still loading (it closes as
+    // soon as it is open). Forgets both receivers.
+    void Dismiss();
     const std::string& AccountShown() const { return account_; }
     // The buttons: each closes the window, then tells the platform.
     Status OnConfirmBtn();
@@ -42,6 +44,7 @@ public:
 private:
     Status Choose(std::function<void()>& choice);
     std::string account_;
+    bool dismissed_ = false; // a Dismiss came while the window was opening
 };
 
 } // namespace nomlet

@@ -63,6 +63,15 @@ TEST(StandInTapPlatformTest, TheDialogsButtonsAndTheScriptAnswerTheLogin) {
     GameBootstrap& game = session.Bootstrap();
     ASSERT_TRUE(game.Start());
     TapSDKManager::Instance().Init();
+    // The SDK starts with the build's client settings, logging on, mainland China, Simplified Chinese.
+    const TapConfig& config = session.TapPlatform().Config();
+    EXPECT_EQ(config.clientId, "nomletdevclientidx");
+    EXPECT_EQ(config.clientToken.size(), 40u);
+    EXPECT_TRUE(config.enableLog);
+    EXPECT_EQ(config.region, 0);
+    EXPECT_EQ(config.language, 1);
+    EXPECT_TRUE(config.showSwitchAccount);
+    EXPECT_FALSE(config.useAgeRange);
     TapLoginUICtrl* dialog = UIManager::Instance().Get<TapLoginUICtrl>();
     const std::string offered = session.TapPlatform().OfferedUnionId();
     ASSERT_TRUE(protocol::IsValidUnionId(offered));
