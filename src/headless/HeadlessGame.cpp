@@ -91,9 +91,8 @@ Status HeadlessGame::Guard(const std::string& command) {
         if (Status again = Relaunch(); !again) return again;
     }
     // A script that does not choose a login gets the guest login before its first command that
-    // is not about the login itself.
-    static const std::set<std::string, std::less<>> kLoginCommands = {"login", "logout", "platform", "account", "help", "quit"};
-    if (autoLogin_ && !InGame() && !kLoginCommands.contains(command)) {
+    // needs the game.
+    if (autoLogin_ && !InGame() && !kBeforeGame.contains(command)) {
         if (Status in = LoginIfNobodyChose(); !in) return in;
     }
     if (InGame() || kBeforeGame.contains(command)) return Status::Ok();
