@@ -7,6 +7,7 @@
 #include "gameplay/AnalyticsEvent.h"
 #include "gameplay/CSJManager.h"
 #include "gameplay/Tools.h"
+#include "save/AchievementDoc.h"
 #include "save/GameDoc.h"
 #include "save/SaveDocManager.h"
 
@@ -79,6 +80,9 @@ void ADManager::Grant(const AdOffer& offer) {
         Log::Error("adverts: the confirmed view of offer {0} has no reward; only its coupon is granted", Excerpt(offer.name));
     }
     Tools::CostAdCoupon(-1, true);
+    // Every confirmed view counts toward its achievement.
+    AchievementDoc& achievements = AchievementDoc::Doc();
+    achievements.SetAdCount(achievements.AdCount() + 1);
     GameDoc::Doc().ClearPendingAd();
     SaveNow();
 }

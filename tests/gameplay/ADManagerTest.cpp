@@ -4,6 +4,7 @@
 
 #include "gameplay/ADManager.h"
 #include "gameplay/AnalyticsEvent.h"
+#include "save/AchievementDoc.h"
 #include "save/GameDoc.h"
 #include "RulesFixture.h"
 
@@ -76,6 +77,7 @@ TEST_F(ADManagerTest, ConfirmedViewGrantsTheOfferThenOneCoupon) {
         network.verdicts = row.verdicts;
         ADManager::Instance().SetNetwork(row.installed ? &network : nullptr);
         const int coupons = GameDoc::Doc().AdCoupon();
+        const int watched = AchievementDoc::Doc().AdCount();
         Status shown = ADManager::Instance().ShowVideoAD(AdOffer{"gift", 3});
         EXPECT_EQ(shown.ok(), row.shows);
         EXPECT_EQ(network.shown, row.shows ? 1 : 0);
@@ -84,6 +86,7 @@ TEST_F(ADManagerTest, ConfirmedViewGrantsTheOfferThenOneCoupon) {
         }
         EXPECT_EQ(rewards, std::vector<int32_t>(row.rewards, 3));
         EXPECT_EQ(GameDoc::Doc().AdCoupon(), coupons + row.rewards);
+        EXPECT_EQ(AchievementDoc::Doc().AdCount(), watched + row.rewards) << "the achievement counts confirmed views";
         if (row.rewards) {
             EXPECT_EQ(couponsSeenByReward, coupons + row.rewards - 1) << "the reward runs before its coupon";
             EXPECT_FALSE(GameDoc::Doc().PendingAd()) << "a granted view leaves no record";
@@ -125,9 +128,11 @@ TEST_F(ADManagerTest, SettlingARecordedViewGrantsOnlyAConfirmedOneOnce) {
         GameDoc& game = GameDoc::Doc();
         if (row.pending) game.SetPendingAd(*row.pending, row.confirmed);
         const int coupons = game.AdCoupon();
+        const int watched = AchievementDoc::Doc().AdCount();
         ADManager::Instance().SettlePendingReward();
         EXPECT_EQ(rewards, row.rewards);
         EXPECT_EQ(game.AdCoupon(), coupons + row.coupons);
+        EXPECT_EQ(AchievementDoc::Doc().AdCount(), watched + row.coupons);
         EXPECT_FALSE(game.PendingAd());
         ADManager::Instance().SettlePendingReward();
         EXPECT_EQ(rewards, row.rewards) << "a second start grants nothing more";
