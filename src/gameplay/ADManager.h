@@ -57,6 +57,11 @@ public:
     // granted; drops the record of a view that was not confirmed. Called once the game's screens
     // are up; a no-op without a record.
     void SettlePendingReward();
+    // Puts back the documents of a reward whose commit was written but whose documents the last
+    // run may not all have written (see SaveGrant). Called right after the documents load, before
+    // anything reads them; a no-op when the last grant finished.
+    static void RestoreGrantedDocuments();
+    static constexpr size_t kMaxGrantedDocsBytes = 1 << 20;
 
 private:
     friend class BaseManager<ADManager>;
