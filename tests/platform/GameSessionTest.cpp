@@ -12,10 +12,12 @@
 #include "engine/AtomicFile.h"
 #include "framework/UIDriver.h"
 #include "framework/UIManager.h"
+#include "framework/GlobalEvent.h"
 #include "gameplay/ADManager.h"
 #include "gameplay/CSJManager.h"
 #include "platform/GameSession.h"
 #include "save/GameDoc.h"
+#include "save/SaveDocManager.h"
 #include "save/SignInDoc.h"
 #include "ui/AdvertUICtrl.h"
 #include "ui/GoldResultUICtrl.h"
@@ -296,6 +298,69 @@ TEST(GameSessionTest, AGameKilledAroundTheVerdictGrantsTheRewardOnce) {
             EXPECT_EQ(GameDoc::Doc().UnclaimedGold(), 0);
         }
         ASSERT_TRUE(again.Bootstrap().Shutdown());
+    }
+}
+
+// Gold on its way to the balance is owed: a game killed while a coin flies (a bite's, or the daily
+// gold claimed from its result window) pays it at the next start, once.
+TEST(GameSessionTest, AGameKilledWhileACoinFliesPaysItAtTheNextStart) {
+    enum class Source { Bite, DailyGold };
+    struct Row {
+        const char* label;
+        Source source;
+    } rows[] = {{"a bite's coin", Source::Bite}, {"the daily gold's coin", Source::DailyGold}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        test::TempDir dir;
+        const auto settings = SettingsWith(dir, std::nullopt);
+        const std::filesystem::path copy = dir / "killed";
+        double gold = 0, paid = 0;
+        {
+            GameSession session(Options(dir, settings));
+            GameBootstrap& game = session.Bootstrap();
+            ASSERT_TRUE(game.Start());
+            MainUICtrl* main = UIManager::Instance().Get<MainUICtrl>();
+            ASSERT_GE(FramesUntil(game, [&] { return main->IsOpen(); }), 0);
+            // A quiet spell, so that the next change is written in its own frame.
+            for (int frame = 0; frame < 60; ++frame) game.StepFrame();
+            gold = GameDoc::Doc().Gold();
+            if (row.source == Source::Bite) {
+                paid = 250;
+                GlobalEvent::Dispatcher().Dispatch(EventName::FlyGold, paid);
+            } else {
+                main->GrantDailyGold();
+                GoldResultUICtrl* result = UIManager::Instance().Get<GoldResultUICtrl>();
+                ASSERT_GE(FramesUntil(game, [&] { return result->IsOpen(); }), 0);
+                for (int frame = 0; frame < 60; ++frame) game.StepFrame();
+                paid = result->gold;
+                ASSERT_TRUE(result->Claim());
+            }
+            ASSERT_EQ(main->CoinsInFlight(), 1);
+            EXPECT_EQ(GameDoc::Doc().GoldInFlight(), paid);
+            ASSERT_GE(FramesUntil(game, [&] {
+                          auto text = SaveDocManager::Instance().ReadFromFile("Game");
+                          return text && text->find("GoldInFlight") != std::string::npos;
+                      }, 10), 0);
+            ASSERT_EQ(main->CoinsInFlight(), 1) << "still flying when the game dies";
+            std::filesystem::copy(dir / "data", copy, std::filesystem::copy_options::recursive);
+            ASSERT_GE(FramesUntil(game, [&] { return main->CoinsInFlight() == 0; }), 0);
+            EXPECT_EQ(GameDoc::Doc().Gold(), gold + paid) << "landed in the run that goes on";
+            EXPECT_EQ(GameDoc::Doc().GoldInFlight(), 0);
+            ASSERT_TRUE(game.Shutdown());
+        }
+        GameOptions options = Options(dir, settings);
+        options.dataDir = copy;
+        for (int start = 0; start < 2; ++start) {
+            SCOPED_TRACE(start == 0 ? "the start after the kill" : "the start after that");
+            GameSession again(options);
+            ASSERT_TRUE(again.Bootstrap().Start());
+            ASSERT_GE(FramesUntil(again.Bootstrap(), [] { return UIManager::Instance().Get<MainUICtrl>()->IsOpen(); }), 0);
+            EXPECT_EQ(GameDoc::Doc().Gold(), gold + paid);
+            EXPECT_EQ(GameDoc::Doc().GoldInFlight(), 0);
+            EXPECT_EQ(GameDoc::Doc().UnclaimedGold(), 0) << "the result was claimed: not offered again";
+            EXPECT_FALSE(UIManager::Instance().Get<GoldResultUICtrl>()->IsOpen());
+            ASSERT_TRUE(again.Bootstrap().Shutdown());
+        }
     }
 }
 
