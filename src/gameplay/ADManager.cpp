@@ -88,6 +88,12 @@ void ADManager::Initialize() {
 
 bool ADManager::IsReadyVideoAd() { return network_ && network_->IsRewardAdReady(); }
 
+bool ADManager::IsReadyInterstitialAd() { return !GameConfig::isNoAds && network_ && network_->IsFullScreenVideoAdReady(); }
+
+void ADManager::ShowInterstitialAD() {
+    if (network_) network_->ShowFullScreenVideoAd();
+}
+
 Status ADManager::ShowVideoAD(AdOffer offer) {
     if (!offers_.count(offer.name)) return MakeError("no advert offer is called " + Excerpt(offer.name));
     if (!IsReadyVideoAd()) {

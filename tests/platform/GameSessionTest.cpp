@@ -301,6 +301,46 @@ TEST(GameSessionTest, AGameKilledAroundTheVerdictGrantsTheRewardOnce) {
     }
 }
 
+// The full-screen advert through the stand-in network: loaded on the first request, shown in the
+// advert window counting down to its end; it pays nothing, counts no "total_ads" and closes with
+// the close button. The build-wide switch keeps it from ever being ready.
+TEST(GameSessionTest, AFullScreenAdvertShowsInTheAdvertWindowAndPaysNothing) {
+    test::TempDir dir;
+    GameSession session(Options(dir, SettingsWith(dir, nlohmann::json{{"standInSeconds", 2}})));
+    GameBootstrap& game = session.Bootstrap();
+    ASSERT_TRUE(game.Start());
+    ADManager& ads = ADManager::Instance();
+    GameConfig::isNoAds = true;
+    EXPECT_FALSE(ads.IsReadyInterstitialAd());
+    for (int frame = 0; frame < 10; ++frame) game.StepFrame();
+    EXPECT_FALSE(ads.IsReadyInterstitialAd()) << "switched off: never ready";
+    GameConfig::isNoAds = false;
+    ASSERT_GE(FramesUntil(game, [&] { return ads.IsReadyInterstitialAd(); }), 0);
+    const int coupons = GameDoc::Doc().AdCoupon();
+    ads.ShowInterstitialAD();
+    AdvertUICtrl* window = UIManager::Instance().Get<AdvertUICtrl>();
+    ASSERT_GE(FramesUntil(game, [&] { return window->IsOpen(); }, 10), 0);
+    EXPECT_FALSE(window->Rewarded());
+    EXPECT_TRUE(session.Adverts().IsShowingFullScreen());
+    EXPECT_EQ(window->SecondsLeft(), 2);
+    ASSERT_GE(FramesUntil(game, [&] { return window->SecondsLeft() == 0; }, 30 * 3), 0);
+    EXPECT_TRUE(window->IsOpen()) << "it stays until the viewer closes it";
+    ASSERT_TRUE(window->OnCloseBtn());
+    EXPECT_FALSE(session.Adverts().IsShowing());
+    game.StepFrame();
+    EXPECT_FALSE(window->IsOpen());
+    EXPECT_EQ(GameDoc::Doc().AdCoupon(), coupons);
+    EXPECT_FALSE(GameDoc::Doc().PendingAd());
+    EXPECT_EQ(CountLines(dir / "data" / StandInAnalytics::kFileName, "total_ads"), 0);
+    EXPECT_EQ(session.Adverts().FullScreenShown(), 1);
+    // A rewarded advert shows as one again afterwards.
+    ASSERT_GE(FramesUntil(game, [&] { return ads.IsReadyVideoAd(); }), 0);
+    ASSERT_TRUE(ads.ShowVideoAD(AdOffer{MainUICtrl::kDailyGoldOffer}));
+    game.StepFrame();
+    EXPECT_TRUE(window->Rewarded());
+    ASSERT_TRUE(game.Shutdown());
+}
+
 // Gold on its way to the balance is owed: a game killed while a coin flies (a bite's, or the daily
 // gold claimed from its result window) pays it at the next start, once.
 TEST(GameSessionTest, AGameKilledWhileACoinFliesPaysItAtTheNextStart) {
