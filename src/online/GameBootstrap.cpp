@@ -327,6 +327,7 @@ void GameBootstrap::EnterGame() {
     SaveDocManager& saves = *saves_;
     // Entering the game: every document (loaded once, by Initialize, or again by the login)
     // held to the tables and marked for saving, then the game clock and the controller.
+    ADManager::RestoreGrantedDocuments();
     SaveRepair::ApplyToGame();
     saves.SaveAll();
     GameManager& clock = GameManager::Instance();
