@@ -90,9 +90,11 @@ Status HeadlessGame::Guard(const std::string& command) {
         (void)Note(MakeError("the backend refused the session: back to the login screen"));
         if (Status again = Relaunch(); !again) return again;
     }
-    // A script that does not choose a login gets the guest login before its first command that
-    // needs the game.
-    if (autoLogin_ && !InGame() && !kBeforeGame.contains(command)) {
+    // A script that does not see to the login itself gets the guest login before its first
+    // other command.
+    static const std::set<std::string, std::less<>> kLoginCommands = {"login", "logout", "platform", "account", "help", "quit"};
+    if (kLoginCommands.contains(command)) autoLogin_ = false;
+    if (autoLogin_ && !InGame()) {
         if (Status in = LoginIfNobodyChose(); !in) return in;
     }
     if (InGame() || kBeforeGame.contains(command)) return Status::Ok();
@@ -155,6 +157,8 @@ Status HeadlessGame::Sync() {
     CloudSync* sync = CloudSync::Find();
     if (!sync) return MakeError("sync: the game runs without a backend (no login)");
     SaveDocManager& saves = SaveDocManager::Instance();
+    // An upload in flight first: what the pass writes meanwhile would not be queued.
+    player_.RunUntil([sync] { return !sync->InFlight(); }, GameBootstrap::kMaxLoginFrames);
     saves.WaitForWrites();
     saves.SavePass();
     saves.WaitForWrites();

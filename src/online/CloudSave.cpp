@@ -149,9 +149,22 @@ void CloudSync::SyncDoc(SaveDocManager::SyncQueue& syncData) {
     StartTask(Upload(std::move(list)));
 }
 
+void CloudSync::QueueChangedFiles() {
+    saves_->WaitForWrites();
+    for (std::string_view key : SaveDocManager::kDocKeys) {
+        const std::string name(key);
+        if (saves_->toSync.count(name) > 0) continue;
+        Result<std::string> text = saves_->ReadFromFile(key);
+        if (!text || text->empty()) continue;
+        auto sent = uploaded_.find(name);
+        if (sent == uploaded_.end() || sent->second != *text) saves_->toSync[name] = *text;
+    }
+}
+
 Task<void> CloudSync::Upload(std::vector<StorageInfo> list) {
     std::vector<std::string> keys;
     for (const StorageInfo& entry : list) keys.push_back(entry.content_key);
+    std::vector<StorageInfo> sent = list;
     StorageRes answer = co_await KorvixProxy::UpdateServerDoc(std::move(list));
     inFlight_ = false;
     if (saves_) saves_->synchronizing = false;
@@ -159,6 +172,8 @@ Task<void> CloudSync::Upload(std::vector<StorageInfo> list) {
         if (failures_ > 0) Log::Info("cloud save: the backend answers again; the documents are uploaded");
         failures_ = 0;
         ++uploads_;
+        for (StorageInfo& entry : sent) uploaded_[entry.content_key] = std::move(entry.content_value);
+        if (saves_) QueueChangedFiles();
         co_return;
     }
     if (answer.error->error_type != KorvixProxy::kNetworkError || !saves_) {

@@ -7,6 +7,7 @@
 // Main thread only.
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,7 +50,7 @@ public:
 // files now stand) and waits a growing pause before the next (the first failure shows the player
 // a tip once, and a warning goes to stderr); the first upload that gets through again says so in
 // the log. An upload the backend refuses is not repeated: those documents go up with their next
-// change. Lives on a scene object of the game, so nothing it started outlives the engine.
+// change. Documents written while an upload was in flight are queued when it ends. Lives on a scene object of the game, so nothing it started outlives the engine.
 class CloudSync : public Component {
 public:
     // Installs the handler on `saves`.
@@ -70,6 +71,11 @@ public:
 private:
     void SyncDoc(SaveDocManager::SyncQueue& syncData);
     Task<void> Upload(std::vector<protocol::StorageInfo> list);
+    // The save pass does not queue what it writes while an upload is in flight: once it is over,
+    // every document whose file differs from what went up last is queued.
+    void QueueChangedFiles();
+
+    std::map<std::string, std::string> uploaded_; // key -> the text that went up last
 
     SaveDocManager* saves_ = nullptr;
     int failures_ = 0;
