@@ -144,6 +144,22 @@ Status ScreenPlayer::PressNode(BaseUI<>& window, GameObject& node) {
     return Status::Ok();
 }
 
+Status ScreenPlayer::PressChest(ChestUICtrl& window, int kind, std::string_view button) {
+    // The display may come up a few frames after the opening that fills it.
+    UIManager& ui = UIManager::Instance();
+    (void)RunUntil([&ui] { return !ui.Blocked(); }, kMaxOpenFrames);
+    if (!window.IsOpen()) return MakeError(UIManager::NameOf(window) + " is not open to press " + std::string(button));
+    if (GameObject* result = window.root()->Find("Result"); result && result->activeInHierarchy()) {
+        if (Status closed = PressIn(window, "Result"); !closed) return closed;
+    }
+    return PressIn(window, "ChestListItem_" + std::to_string(kind) + "/" + std::string(button));
+}
+
+Status ScreenPlayer::PressFood(FoodUICtrl& window, int food) {
+    (void)RunUntil([&window] { return window.view && window.view->Content && window.view->Content->ChildCount() > 0; }, kMaxOpenFrames);
+    return PressIn(window, FoodButton(food));
+}
+
 Status ScreenPlayer::Tap(int type) {
     static constexpr const char* kButtons[] = {"MainUI:EatBtn", "MainUI:ChewBtn", "MainUI:DigestBtn"};
     if (type < 1 || type > 3) return MakeError("tap buttons are 1, 2 and 3");

@@ -70,6 +70,29 @@ public:
         return PressIn(*UIManager::Instance().Get<T>(), path);
     }
 
+    // The menu screens' buttons, by path below their window (PressIn).
+    static std::string AttributeButton(int row) { return "AttributeTypeItem_" + std::to_string(row) + "/Button"; }
+    static std::string EquipItemButton(int id) { return "EquipItem_" + std::to_string(id) + "/Button"; }
+    static std::string FoodButton(int id) { return "FoodTypeItem_" + std::to_string(id) + "/Button"; }
+    static std::string SignInButton(int day) { return "SignInItem_" + std::to_string(day) + "/Button"; }
+    static std::string AchieveButton(int idx) { return "AchieveItem_" + std::to_string(idx) + "/Button"; }
+    static constexpr const char* kAgeUpgradeButton = "UpgradeBtn";
+    static constexpr const char* kMergeAllButton = "MergeAllBtn";
+    // A chest row's button (BuyAdBtn, BuyBtn1, BuyBtn2, BuyBtn3); a prize display left open over
+    // the rows is tapped away first.
+    Status PressChest(ChestUICtrl& window, int kind, std::string_view button);
+    // A food row's button, once the screen has made its rows (they load when it first opens).
+    Status PressFood(FoodUICtrl& window, int food);
+
+    // After a press that opens window T at once (Pop), lets it come up and closes it as a player
+    // does after a look; none coming is fine.
+    template <typename T>
+    Status ClosePopped() {
+        T* popped = UIManager::Instance().Get<T>();
+        if (!RunUntil([popped] { return popped->IsOpen(); }, kMaxOpenFrames)) return Status::Ok();
+        return Close(UIManager::NameOf(*popped));
+    }
+
     // Opens menu screen T the way the main screen does (its toggle or button) and runs frames
     // until it is open; an open one is used as it is.
     template <typename T>
