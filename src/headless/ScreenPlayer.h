@@ -2,8 +2,8 @@
 // The player's finger on the game's screens, for scripts and the balance bot. Taps and the main
 // screen's buttons are clicks through UIDriver (hit testing and the window manager's blocker, so
 // a covered or blocked button does not get them). A menu screen is opened the way the main
-// screen opens it (its toggle or button), then frames run until it is open and its controller's
-// handler is pressed; a screen this player opened for one action is closed again afterwards. An
+// screen opens it (its toggle or button), then frames run until it is open and its button is
+// tapped; a screen this player opened for one action is closed again afterwards. An
 // advert a press starts is watched to its end (frames run while it plays), as a player watches it.
 //
 // Buttons of a window are pressed by their path below its root (PressIn): the list a button is in
