@@ -173,6 +173,8 @@ TEST(ScreenCommandsTest, MenuCommandsPressTheirButtonAndCloseTheScreen) {
         {"the item worn", "", "equip 101", "item 101 is already equipped"},
         {"an item the screen does not list", "", "equip 199", "has no button EquipItem_199/Button"},
         {"an owned item worn", "cheat equip 102\n", "equip 102", nullptr},
+        // Its type's row lies below the list's view and the item right of the row's own.
+        {"an item down the list and across its row", "cheat equip 720\n", "equip 720", nullptr},
         {"a locked food", "", "food 5", "food 5 is not unlocked"},
         {"an unlocked food served", "cheat food\nwait 1\nclose UnlockUI\n", "food 2", nullptr},
         {"an achievement not reached", "", "achieve 3", "achievement 3 has nothing to claim"},
