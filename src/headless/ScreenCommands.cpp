@@ -6,8 +6,10 @@
 // screens' handlers are never called directly.
 #include "headless/HeadlessCommands.h"
 #include "config/ConfigManager.h"
+#include "config/EquipSlots.h"
 #include "engine/Excerpt.h"
 #include "gameplay/ADManager.h"
+#include "gameplay/EatFood.h"
 #include "gameplay/Tools.h"
 #include "headless/HeadlessGame.h"
 #include "save/AchievementDoc.h"
@@ -90,11 +92,12 @@ void RegisterScreenCommands(HeadlessGame& game) {
         if (*id < 0 || *id > 100000) return MakeError("ID must be an equipment id, not \"" + Excerpt(args[0]) + "\"");
         return Action([g, i = static_cast<int>(*id)] {
             ScreenPlayer& player = g->Player();
-            const int slot = i / 100;
-            const bool worn = AttributeDoc::Doc().GetEquip(slot) == i;
+            // What the slot wears, for an id of a slot (the screen lists no other).
+            auto worn = [i] { return IsEquipId(i) && AttributeDoc::Doc().GetEquip(EquipSlotOf(i)) == i; };
+            const bool wornBefore = worn();
             Status equipped = player.WithMenu<EquipUICtrl>([&player, i](EquipUICtrl& w) { return player.PressIn(w, ScreenPlayer::EquipItemButton(i)); });
-            if (equipped && worn) equipped = MakeError("item " + std::to_string(i) + " is already equipped");
-            if (equipped && AttributeDoc::Doc().GetEquip(slot) != i) equipped = MakeError("item " + std::to_string(i) + " is not owned");
+            if (equipped && wornBefore) equipped = MakeError("item " + std::to_string(i) + " is already equipped");
+            if (equipped && !worn()) equipped = MakeError("item " + std::to_string(i) + " is not owned");
             return g->Note(equipped);
         });
     });
@@ -241,7 +244,11 @@ void RegisterScreenCommands(HeadlessGame& game) {
             if (AttributeDoc::Doc().CurFood() == i) return g->Note(Status::Ok());
             Status chosen = player.WithMenu<FoodUICtrl>([&player, i](FoodUICtrl& w) { return player.PressFood(w, i); });
             // A locked row shows its lock instead of a button.
-            if (AttributeDoc::Doc().CurFood() != i && AttributeDoc::Doc().UnlockFood() < i) chosen = MakeError("food " + std::to_string(i) + " is not unlocked");
+            const Food* food = ConfigManager::tables().TbFood.GetOrDefault(i);
+            const bool listed = food && food->Type != EatFood::kGoldFoodType;
+            if (listed && AttributeDoc::Doc().CurFood() != i && AttributeDoc::Doc().UnlockFood() < i) {
+                chosen = MakeError("food " + std::to_string(i) + " is not unlocked");
+            }
             if (chosen && AttributeDoc::Doc().CurFood() != i) chosen = MakeError("the row of food " + std::to_string(i) + " did not serve it");
             return g->Note(chosen);
         });

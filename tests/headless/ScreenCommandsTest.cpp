@@ -176,6 +176,7 @@ TEST(ScreenCommandsTest, MenuCommandsPressTheirButtonAndCloseTheScreen) {
         // Its type's row lies below the list's view and the item right of the row's own.
         {"an item down the list and across its row", "cheat equip 720\n", "equip 720", nullptr},
         {"a locked food", "", "food 5", "food 5 is not unlocked"},
+        {"a food the list does not have", "", "food 99999", "has no button FoodTypeItem_99999/Button"},
         {"an unlocked food served", "cheat food\nwait 1\nclose UnlockUI\n", "food 2", nullptr},
         {"an achievement not reached", "", "achieve 3", "achievement 3 has nothing to claim"},
         {"a second sign-in", "signin\n", "signin", "already signed in today"},
