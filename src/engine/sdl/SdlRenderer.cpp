@@ -1,4 +1,5 @@
 #include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SvgSize.h"
 
 #include <algorithm>
 
@@ -289,6 +290,12 @@ Vector2 SdlRenderer::NativeSize(const std::string& name) {
         size = *known;
     } else if (sprites_) {
         if (auto bytes = sprites_(name)) {
+            // An SVG says its size itself: rasterising the whole picture only to measure it was
+            // most of the first frame's cost.
+            if (auto declared = DeclaredSvgSize(*bytes)) {
+                nativeSizes_[name] = *declared;
+                return *declared;
+            }
             SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
             if (SDL_Surface* surface = IMG_Load_RW(rw, 0)) {
                 size = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
