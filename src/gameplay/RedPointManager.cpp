@@ -99,7 +99,11 @@ size_t RedPointManager::ListenerCount(std::string_view name) const { return list
 
 bool RedPointManager::HasListenerEntry(std::string_view name) const { return listeners.HasEntry(std::string(name)); }
 
-void RedPointManager::Update() { checkPer10s.Update(IntervalRunner::kForever); }
+// Gold earned by eating lands without RefreshGold: the recount every 10 s lets the badges catch up
+// with it while the player only eats.
+void RedPointManager::Update() {
+    if (checkPer10s.Update(IntervalRunner::kForever) && !checkers.empty()) RefreshAll();
+}
 
 void RedPointManager::_OnDestroy() { Subscribe(false); }
 

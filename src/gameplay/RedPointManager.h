@@ -2,8 +2,9 @@
 // The red badges of the menu buttons: one count per notice name ("Attribute": attributes whose
 // next level the gold at hand pays for; "Equip": items ready to merge plus slots wearing less than
 // their best), recomputed at Init and whenever gold or equipment is announced as changed, and
-// pushed to the badges listening under that name. A scene singleton; the clicker controller calls
-// Init once at the end of its own set-up.
+// pushed to the badges listening under that name; every 10 s it recounts as well, for the gold that
+// eating credits without an announcement. A scene singleton; the clicker controller calls Init once
+// at the end of its own set-up.
 //
 // Listener lists follow the event bus's rules: duplicates stand twice, removal takes the last
 // equal handler, a list left empty stays. Main thread only.
@@ -62,7 +63,7 @@ private:
     void Subscribe(bool subscribe);
     void OnRefresh() { RefreshAll(); }
 
-    IntervalRunner checkPer10s{10, 0, false}; // advanced every frame; nothing acts on it yet
+    IntervalRunner checkPer10s{10, 0, false}; // advanced every frame; each firing recounts every name
     std::vector<std::pair<std::string, Checker>> checkers; // registration order
     ParamedEventDispatcher<std::string, int> listeners;
     std::map<std::string, int, std::less<>> counts;

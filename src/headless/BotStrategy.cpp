@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 #include "config/ConfigManager.h"
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "gameplay/ClickerMain.h"
 #include "gameplay/Tools.h"
@@ -13,6 +15,7 @@
 #include "save/AttributeDoc.h"
 #include "save/GameDoc.h"
 #include "save/SignInDoc.h"
+#include "ui/FoodUICtrl.h"
 #include "ui/AgeUpgradeUICtrl.h"
 #include "ui/GetItemUICtrl.h"
 #include "ui/GoldResultUICtrl.h"
@@ -201,26 +204,76 @@ private:
         CloseWindows();
         if (player_.Main().TouchesBlocked() || !ScreenPlayer::WaitingWindows().empty()) return;
 
-        if (!SignInDoc::Doc().IsSignInToday()) (void)player_.WithMenu<SignInUICtrl>([](SignInUICtrl& w) { return w.ClaimToday(); });
+        if (!SignInDoc::Doc().IsSignInToday()) SignIn();
         ClaimAchievements();
         if (profile_.watchesAdverts) WatchAdverts();
         if (profile_.shops) Shop();
         if (profile_.buysChests) BuyChests();
         Merge();
         while (AgeUICtrl::CanUpgrade()) {
-            if (!player_.WithMenu<AgeUICtrl>([](AgeUICtrl& w) { return w.OnClickUpgrade(); })) break;
+            const int age = AttributeDoc::Doc().Age();
+            (void)player_.WithMenu<AgeUICtrl>([this](AgeUICtrl& w) { return Press(w, "UpgradeBtn"); });
+            if (!Changed(AttributeDoc::Doc().Age() != age, "the age screen's UpgradeBtn did not move on to the next age")) break;
             Dismiss<AgeUpgradeUICtrl>();
         }
         if (GameDoc::Doc().GoldFoodCD() >= Global().goldFoodCD) (void)player_.GoldFood();
 
         AttributeDoc& doc = AttributeDoc::Doc();
-        if (doc.CurFood() < doc.UnlockFood()) {
-            const int food = doc.UnlockFood();
-            (void)player_.WithMenu<FoodUICtrl>([food](FoodUICtrl& w) { return w.OnSelectFood(food); });
-        }
+        if (doc.CurFood() < doc.UnlockFood()) ChooseFood(doc.UnlockFood());
         if (!controller.isInChallenge && player_.Main().ChallengeCD <= 0 && ExpectChallengeWin()) (void)player_.ChallengeStart();
         BuyUpgrades();
         Milestones();
+    }
+
+    // A tap on a button of an open screen, by its path (ScreenPlayer::PressIn). The bot presses
+    // only what it expects to work, so a failed press (a renamed button, one nothing listens to,
+    // a covered one) is an error of the game's screens: logged once, never skipped silently.
+    Status Press(BaseUI<>& window, const std::string& path) {
+        Status pressed = player_.PressIn(window, path);
+        // A window that came up over the screen meanwhile (a challenge's result) is the game's
+        // own doing: the next look closes it.
+        const std::vector<std::string> waiting = ScreenPlayer::WaitingWindows();
+        const bool covered = !waiting.empty() && window.root() && waiting.back() != window.root()->name();
+        if (!pressed && !covered) Fault(pressed.message());
+        return pressed;
+    }
+
+    // Whether a press did what it was for; when not, the fault is logged once.
+    bool Changed(bool changed, const std::string& what) {
+        if (!changed) Fault(what);
+        return changed;
+    }
+
+    void Fault(const std::string& message) {
+        if (faults_.insert(message).second) Log::Error("bot: {0}", message);
+    }
+
+    void SignIn() {
+        const int day = SignInDoc::Doc().Index();
+        (void)player_.WithMenu<SignInUICtrl>(
+            [this, day](SignInUICtrl& w) { return Press(w, "SignInItem_" + std::to_string(day) + "/Button"); });
+        (void)Changed(SignInDoc::Doc().IsSignInToday(), "the sign-in screen's SignInItem_" + std::to_string(day) + " claimed nothing");
+    }
+
+    void ChooseFood(int food) {
+        (void)player_.WithMenu<FoodUICtrl>([this, food](FoodUICtrl& w) -> Status {
+            // The rows are made when the screen first opens.
+            auto row = [&w, food]() -> FoodTypeItem* {
+                std::vector<FoodTypeItem*> items;
+                w.root()->GetComponentsInChildren(items);
+                for (FoodTypeItem* item : items) {
+                    if (item->foodId == food && item->Button) return item;
+                }
+                return nullptr;
+            };
+            if (!player_.RunUntil([&row] { return row() != nullptr; }, ScreenPlayer::kMaxOpenFrames)) {
+                Fault("the food screen shows no row for food " + std::to_string(food));
+                return Status::Ok();
+            }
+            if (Status pressed = player_.PressNode(w, row()->Button->gameObject()); !pressed) Fault(pressed.message());
+            return Status::Ok();
+        });
+        (void)Changed(AttributeDoc::Doc().CurFood() == food, "the food screen's row for food " + std::to_string(food) + " did not serve it");
     }
 
     // Lets a window that a press opened at once come up, then closes it.
@@ -258,10 +311,12 @@ private:
         bool any = false;
         for (int idx = 0; idx < Tools::kAchievementCount; ++idx) any = any || AchieveUICtrl::CanClaim(idx);
         if (!any) return;
-        (void)player_.WithMenu<AchieveUICtrl>([](AchieveUICtrl& w) {
+        (void)player_.WithMenu<AchieveUICtrl>([this](AchieveUICtrl& w) {
             for (int idx = 0; idx < Tools::kAchievementCount; ++idx) {
+                const std::string button = "AchieveItem_" + std::to_string(idx) + "/Button";
                 while (AchieveUICtrl::CanClaim(idx)) {
-                    if (!w.OnClickClaim(idx)) break;
+                    const int diamonds = GameDoc::Doc().Diamonds();
+                    if (!Press(w, button) || !Changed(GameDoc::Doc().Diamonds() != diamonds, "the achievement screen's " + button + " paid nothing")) break;
                 }
             }
             return Status::Ok();
@@ -282,7 +337,7 @@ private:
         (void)player_.WithMenu<ChestUICtrl>([this](ChestUICtrl& w) {
             for (int kind : ChestKindsByNeed()) {
                 // Each advert is watched to its end (the chest opens then) before the next.
-                if (ChestUICtrl::CanOpenWithAdvert(kind) && w.OnClickAd(kind) && player_.WatchAdvert()) {
+                if (ChestUICtrl::CanOpenWithAdvert(kind) && PressChest(w, kind, "BuyAdBtn") && player_.WatchAdvert()) {
                     ++report_.advertsWatched;
                     ++report_.chestsOpened;
                 }
@@ -294,16 +349,37 @@ private:
     void Shop() {
         const int coupons = GameDoc::Doc().AdCoupon();
         if (!AttributeDoc::Doc().AutoEat()) {
-            if (coupons >= Global().shopNewbiePackage) (void)player_.WithMenu<ShopUICtrl>([](ShopUICtrl& w) { return w.OnBuyAutoEat(); });
+            if (coupons >= Global().shopNewbiePackage) BuyInShop(0);
             return;
         }
         const auto& packages = Global().shopDiamondPackage;
         for (int idx = static_cast<int>(packages.size()) - 1; idx >= 0; --idx) {
             if (packages[static_cast<size_t>(idx)].size() >= 2 && coupons >= packages[static_cast<size_t>(idx)][1]) {
-                (void)player_.WithMenu<ShopUICtrl>([idx](ShopUICtrl& w) { return w.OnBuyDiamonds(idx); });
+                BuyInShop(idx + 1);
                 return;
             }
         }
+    }
+
+    // The buy button of shop row `row` (0 automatic eating, k a diamond package).
+    void BuyInShop(int row) {
+        const std::string button = "ShopListItem_" + std::to_string(row) + "/Button";
+        (void)player_.WithMenu<ShopUICtrl>([this, &button](ShopUICtrl& w) {
+            if (!Press(w, button)) return Status::Ok();
+            if (!w.LastPress()) Fault("the shop's " + button + " refused: " + w.LastPress().message());
+            return Status::Ok();
+        });
+    }
+
+    // A chest row's button; a prize display left open over the rows is closed first.
+    bool PressChest(ChestUICtrl& w, int kind, const char* button) {
+        // The display may come up a few frames after the opening that fills it.
+        UIManager& ui = UIManager::Instance();
+        (void)player_.RunUntil([&ui] { return !ui.Blocked(); }, ScreenPlayer::kMaxOpenFrames);
+        if (GameObject* result = w.root()->Find("Result"); result && result->activeInHierarchy()) {
+            if (!Press(w, "Result")) return false;
+        }
+        return Press(w, "ChestListItem_" + std::to_string(kind) + "/" + button).ok();
     }
 
     // Chest kinds, the one whose slots lag furthest behind first.
@@ -335,7 +411,13 @@ private:
         (void)player_.WithMenu<ChestUICtrl>([this](ChestUICtrl& w) {
             for (int guard = 0; guard < 100; ++guard) {
                 const int button = AffordableChestButton();
-                if (!button || !w.OnClickBuy(ChestKindsByNeed().front(), button)) break;
+                if (!button) break;
+                const int diamonds = GameDoc::Doc().Diamonds();
+                const std::string name = "BuyBtn" + std::to_string(button);
+                if (!PressChest(w, ChestKindsByNeed().front(), name.c_str()) ||
+                    !Changed(GameDoc::Doc().Diamonds() < diamonds, "the chest screen's " + name + " took no diamonds")) {
+                    break;
+                }
                 report_.chestsOpened += kCounts[button - 1];
             }
             return Status::Ok();
@@ -344,12 +426,12 @@ private:
 
     void Merge() {
         if (!EquipUICtrl::CanMerge()) return;
-        std::map<int, int> produced;
-        (void)player_.WithMenu<EquipUICtrl>([this, &produced](EquipUICtrl& w) {
-            Status merged = w.OnClickMergeAll(&produced);
-            if (!produced.empty()) Dismiss<GetItemUICtrl>();
-            return merged;
+        (void)player_.WithMenu<EquipUICtrl>([this](EquipUICtrl& w) {
+            // Something can merge, so the press shows what it made.
+            if (Press(w, "MergeAllBtn")) Dismiss<GetItemUICtrl>();
+            return Status::Ok();
         });
+        (void)Changed(!EquipUICtrl::CanMerge(), "the equipment screen's MergeAllBtn left items to merge");
     }
 
     double GoldRate(int raised = 0) const {
@@ -441,7 +523,12 @@ private:
             }
             if (best < 0) return;
             const double price = Tools::GetAttributeUpgradeCost(best + 1);
-            if (!screen.OnClickUpgrade(best)) return;
+            const int level = AttributeDoc::Doc().GetAttributeLevel(best);
+            const std::string button = "AttributeTypeItem_" + std::to_string(best) + "/Button";
+            if (!Press(screen, button) ||
+                !Changed(AttributeDoc::Doc().GetAttributeLevel(best) > level, "the attribute screen's " + button + " bought no level")) {
+                return;
+            }
             spent_ += price;
             ++report_.upgradesBought;
         }
@@ -505,6 +592,7 @@ private:
     bool waiting_ = false;
     double waitStart_ = 0;
     std::string waitFor_;
+    std::set<std::string> faults_; // reported once each
 };
 
 } // namespace

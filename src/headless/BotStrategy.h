@@ -6,7 +6,9 @@
 // ad coupons, opens the chests it can pay for (the kind whose two equipment types lag behind),
 // merges and wears its best items, moves to the next age, serves the charged gold food, takes the
 // challenge when it expects to win it, and buys the attribute level with the best payback (gold
-// per second gained per gold spent). Between sessions it is away.
+// per second gained per gold spent). Between sessions it is away. Every action is a tap on a
+// screen's button by its name (ScreenPlayer::PressIn), never a call into the screens' handlers;
+// a button that is missing, unwired or changed nothing is logged as an error, once.
 //
 // Its own randomness (tap timing) comes from a generator seeded from the game's seed, so a run
 // repeats exactly. Main thread only.

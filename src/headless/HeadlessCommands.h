@@ -2,10 +2,11 @@
 // The headless game's commands, registered by area:
 //   play     taps, the main screen's buttons, time (tap, wait, away, state, challenge, goldfood,
 //            dailygold, help, quit)
-//   screens  the menu and reward screens (buy, age, equip, merge, chest, shop, signin, achieve,
-//            food, close)
+//   screens  the menu and reward screens (buy, age, equip, merge, chest, shop, setting, signin,
+//            achieve, food, close)
 //   cheats   the debug console's grants (cheat)
-//   windows  the window manager itself (open, click, windows, tree, gallery)
+//   windows  the window manager itself (open, click, windows, tree, gallery) and keys (key)
+//   platform the stand-in TapTap platform (platform)
 // and the argument helpers they share.
 
 #include <string>
@@ -22,6 +23,7 @@ void RegisterPlayCommands(HeadlessGame& game);
 void RegisterScreenCommands(HeadlessGame& game);
 void RegisterCheatCommands(HeadlessGame& game);
 void RegisterWindowCommands(HeadlessGame& game);
+void RegisterPlatformCommands(HeadlessGame& game);
 
 namespace command {
 

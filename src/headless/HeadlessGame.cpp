@@ -6,6 +6,7 @@
 
 #include "config/EquipSlots.h"
 #include "engine/Engine.h"
+#include "engine/ui/UrlOpener.h"
 #include "gameplay/ClickerMain.h"
 #include "gameplay/FoodBehaviour.h"
 #include "gameplay/GameManager.h"
@@ -34,6 +35,7 @@ HeadlessGame::HeadlessGame(GameOptions options, std::ostream& out, std::ostream&
     RegisterScreenCommands(*this);
     RegisterCheatCommands(*this);
     RegisterWindowCommands(*this);
+    RegisterPlatformCommands(*this);
 }
 
 HeadlessGame::~HeadlessGame() {
@@ -51,6 +53,11 @@ Status HeadlessGame::Start() {
         },
         kMaxStartFrames);
     if (!ready) return MakeError("start: the main screen did not open within " + std::to_string(kMaxStartFrames) + " frames");
+    // A script never starts a browser; the page is named by what opened it, never by its address.
+    UrlOpener::SetOpener([this](const std::string&) {
+        out_ << "browser: a web page was opened\n";
+        return Status::Ok();
+    });
     return Status::Ok();
 }
 
@@ -65,6 +72,7 @@ Status HeadlessGame::Quit() {
     if (quit_) return Status::Ok();
     quit_ = true;
     interpreter_.Stop();
+    UrlOpener::SetOpener(nullptr);
     return Bootstrap().Shutdown();
 }
 

@@ -73,6 +73,7 @@ public:
     ScreenPlayer& Player() { return player_; }
     ScriptInterpreter& Interpreter() { return interpreter_; }
     StandInAdNetwork& Adverts() { return session_.Adverts(); }
+    StandInTapPlatform& TapPlatform() { return session_.TapPlatform(); }
     std::ostream& Out() { return out_; }
 
 private:

@@ -1,4 +1,5 @@
-// The menu and reward screens: buy, age, equip, merge, chest, shop, signin, achieve, food, close.
+// The menu and reward screens: buy, age, equip, merge, chest, shop, setting, signin, achieve, food,
+// close.
 // Each opens its screen the way the main screen does, presses the screen's button and closes
 // what it opened.
 #include "headless/HeadlessCommands.h"
@@ -99,23 +100,59 @@ void RegisterScreenCommands(HeadlessGame& game) {
                    });
                });
 
-    s.Register("shop", "shop autoeat | shop diamonds N", "buys automatic eating or diamond package N (from 1) with ad coupons",
+    s.Register("shop", "shop autoeat | shop diamonds N", "buys automatic eating or diamond package N (from 1) with ad coupons (the shop)",
                [g](const Args& args) -> Result<Action> {
                    if (args.empty()) return MakeError("needs what to buy");
+                   int row = 0;
                    if (args[0] == "autoeat") {
                        if (Status n = Expect(args, 1, 1); !n) return n.error();
-                       return Action([g] { return g->Note(g->Player().WithMenu<ShopUICtrl>([](ShopUICtrl& w) { return w.OnBuyAutoEat(); })); });
-                   }
-                   if (args[0] == "diamonds") {
+                   } else if (args[0] == "diamonds") {
                        if (Status n = Expect(args, 2, 2); !n) return n.error();
                        auto package = ParseInteger(args[1], "N");
                        if (!package) return package.error();
                        if (*package < 1 || *package > 100) return MakeError("N must be a package number from 1");
-                       return Action([g, p = static_cast<int>(*package) - 1] {
-                           return g->Note(g->Player().WithMenu<ShopUICtrl>([p](ShopUICtrl& w) { return w.OnBuyDiamonds(p); }));
+                       row = static_cast<int>(*package);
+                   } else {
+                       return MakeError("must be autoeat or diamonds, not \"" + Excerpt(args[0]) + "\"");
+                   }
+                   return Action([g, row] {
+                       ScreenPlayer& player = g->Player();
+                       return g->Note(player.WithMenu<ShopUICtrl>([&player, row](ShopUICtrl& w) {
+                           if (Status pressed = player.PressIn(w, "ShopListItem_" + std::to_string(row) + "/Button"); !pressed) return pressed;
+                           return w.LastPress();
+                       }));
+                   });
+               });
+
+    s.Register("setting", "setting music|sfx on|off | setting privacy|agreement",
+               "switches music or sound effects, or opens the privacy policy or user agreement (the settings screen)",
+               [g](const Args& args) -> Result<Action> {
+                   if (Status n = Expect(args, 1, 2); !n) return n.error();
+                   if (args[0] == "privacy" || args[0] == "agreement") {
+                       if (Status n = Expect(args, 1, 1); !n) return n.error();
+                       const char* button = args[0] == "privacy" ? "PrivacyBtn" : "ServiceBtn";
+                       return Action([g, button] {
+                           ScreenPlayer& player = g->Player();
+                           return g->Note(player.WithMenu<SettingUICtrl>([&player, button](SettingUICtrl& w) {
+                               if (Status pressed = player.PressIn(w, button); !pressed) return pressed;
+                               return w.LastPress();
+                           }));
                        });
                    }
-                   return MakeError("must be autoeat or diamonds, not \"" + Excerpt(args[0]) + "\"");
+                   if (args[0] != "music" && args[0] != "sfx") return MakeError("must be music, sfx, privacy or agreement, not \"" + Excerpt(args[0]) + "\"");
+                   if (Status n = Expect(args, 2, 2); !n) return n.error();
+                   if (args[1] != "on" && args[1] != "off") return MakeError("must be on or off, not \"" + Excerpt(args[1]) + "\"");
+                   const bool music = args[0] == "music";
+                   const bool on = args[1] == "on";
+                   return Action([g, music, on] {
+                       ScreenPlayer& player = g->Player();
+                       return g->Note(player.WithMenu<SettingUICtrl>([&player, music, on](SettingUICtrl& w) {
+                           const Handle<Toggle>& toggle = music ? w.view->MusicToggle : w.view->SfxToggle;
+                           // A switch already in place is left alone, as a player would.
+                           if (toggle->isOn() == on) return Status::Ok();
+                           return player.PressIn(w, music ? "MusicToggle" : "SfxToggle");
+                       }));
+                   });
                });
 
     s.Register("signin", "signin", "claims today's sign-in diamonds", [g](const Args& args) -> Result<Action> {

@@ -2,6 +2,11 @@
 
 #include "engine/Excerpt.h"
 #include "engine/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/UIScreen.h"
+#include "engine/ui/Toggle.h"
 #include "framework/UIDriver.h"
 #include "gameplay/ADManager.h"
 #include "ui/AdvertUICtrl.h"
@@ -59,6 +64,83 @@ Status ScreenPlayer::Click(std::string_view path) {
     if (clicked->clicked != clicked->target) {
         return MakeError("the tap on " + clicked->target + " reached " + (clicked->hit.empty() ? std::string("nothing") : clicked->hit));
     }
+    return Status::Ok();
+}
+
+namespace {
+
+// Scrolls the nearest list above `node` until the node's centre is in its viewport, as a finger's
+// drag would; the list's bounds still hold.
+void ScrollIntoView(GameObject& node) {
+    for (GameObject* up = node.parent(); up; up = up->parent()) {
+        ScrollView* scroll = up->GetComponent<ScrollView>();
+        if (!scroll || !scroll->content) continue;
+        const GameObject& viewport = scroll->viewport ? scroll->viewport->gameObject() : *up;
+        const Rect view = UIFrame::Of(viewport).World();
+        const Vector2 centre = UIFrame::Of(node).World().center();
+        if (view.Contains(centre)) return;
+        const GameObject* parent = scroll->content->gameObject().parent();
+        const Vector2 scale = parent ? UIFrame::Of(*parent).scale : Vector2{1, 1};
+        const Vector2 move = {scroll->horizontal && scale.x != 0 ? (view.center().x - centre.x) / scale.x : 0,
+                              scroll->vertical && scale.y != 0 ? (view.center().y - centre.y) / scale.y : 0};
+        scroll->StopMovement();
+        scroll->SetContentPosition(scroll->content->anchoredPosition() + move);
+        return;
+    }
+}
+
+bool Listened(const GameObject& node) {
+    if (const Button* button = node.GetComponent<Button>()) return button->onClick.Count() > 0;
+    if (const Toggle* toggle = node.GetComponent<Toggle>()) return toggle->onValueChanged.Count() > 0;
+    return true;
+}
+
+// The node for `path` below `root`: its first name is looked for depth first (so a button keeps
+// its name when the layout around it moves), the rest is a path below that node.
+GameObject* FindButton(const GameObject& root, std::string_view path) {
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    const std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    for (size_t i = 0; i < root.ChildCount(); ++i) {
+        GameObject* child = root.Child(i);
+        if (child->IsDestroyed()) continue;
+        if (child->name() == first) {
+            if (GameObject* found = rest.empty() ? child : child->Find(rest)) return found;
+        }
+        if (GameObject* below = FindButton(*child, path)) return below;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+Status ScreenPlayer::PressIn(BaseUI<>& window, std::string_view path) {
+    if (!window.IsOpen()) return MakeError(UIManager::NameOf(window) + " is not open to press " + std::string(path));
+    GameObject* node = FindButton(*window.root(), path);
+    if (!node) return MakeError(window.LayoutPath() + " has no button " + std::string(path) + " (renamed or moved?)");
+    return PressNode(window, *node);
+}
+
+Status ScreenPlayer::PressNode(BaseUI<>& window, GameObject& node) {
+    std::string path = node.name();
+    for (const GameObject* up = node.parent(); up && up != window.root(); up = up->parent()) path = up->name() + "/" + path;
+    const std::string where = window.LayoutPath() + ": " + path;
+    if (!Listened(node)) return MakeError(where + ": nothing listens to its clicks");
+    if (!node.activeInHierarchy()) return MakeError(where + " is not shown");
+    ScrollIntoView(node);
+    UIManager& ui = UIManager::Instance();
+    // While a window loads or a transition runs the blocker takes every touch: a player waits.
+    (void)RunUntil([&ui] { return !ui.Blocked(); }, kMaxOpenFrames);
+    // A finger's tap at the node's centre, through hit testing and the blocker.
+    EventSystem& events = ui.Events();
+    const Vector2 centre = UIScreen::UIToScreen(UIFrame::Of(node).World().center());
+    events.Process({PointerPhase::Down, centre});
+    events.Process({PointerPhase::Up, centre});
+    const std::string& hit = events.LastTap().pressedOn;
+    if (GameObject* blocker = ui.TouchBlocker(); blocker && !hit.empty() && hit == blocker->Path()) {
+        return MakeError("the tap on " + where + " was swallowed: touches are blocked");
+    }
+    if (events.LastTap().clicked != node.Path()) return MakeError("the tap on " + where + " reached " + (hit.empty() ? std::string("nothing") : hit));
     return Status::Ok();
 }
 

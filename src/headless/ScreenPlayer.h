@@ -6,6 +6,11 @@
 // handler is pressed; a screen this player opened for one action is closed again afterwards. An
 // advert a press starts is watched to its end (frames run while it plays), as a player watches it.
 //
+// Buttons of a window are pressed by their path below its root (PressIn): the list a button is in
+// is scrolled to show it first, as a finger would, and a path the layout does not have, a button
+// another node covers or nothing listens to, is an error naming the window and the path, so a
+// renamed button fails loudly instead of being skipped.
+//
 // Frames pass through the step function it is given, so a caller that counts frames (the bot's
 // play time) sees every one. Works on the running game's UIManager; main thread only.
 
@@ -24,6 +29,8 @@
 #include "ui/EquipUICtrl.h"
 #include "ui/FoodUICtrl.h"
 #include "ui/MainUICtrl.h"
+#include "ui/RankUICtrl.h"
+#include "ui/SettingUICtrl.h"
 #include "ui/ShopUICtrl.h"
 #include "ui/SignInUICtrl.h"
 
@@ -52,6 +59,16 @@ public:
     Status DailyGold();
     // Runs frames while an advert plays, as a player watches it to the end (its reward comes then).
     Status WatchAdvert();
+
+    // A tap on the button at `path` below the root of the open window `window`: the path's first
+    // name is found at any depth ("AttributeTypeItem_2/Button"), the rest below it.
+    Status PressIn(BaseUI<>& window, std::string_view path);
+    // A tap on `node`, a button of the open window `window` (rows that share one name).
+    Status PressNode(BaseUI<>& window, GameObject& node);
+    template <typename T>
+    Status PressIn(std::string_view path) {
+        return PressIn(*UIManager::Instance().Get<T>(), path);
+    }
 
     // Opens menu screen T the way the main screen does (its toggle or button) and runs frames
     // until it is open; an open one is used as it is.
@@ -94,6 +111,8 @@ private:
     StepFrame step_;
 };
 
+template <> inline const char* ScreenPlayer::MenuButton<SettingUICtrl>() { return "SettingBtn"; }
+template <> inline const char* ScreenPlayer::MenuButton<RankUICtrl>() { return "RankBtn"; }
 template <> inline const char* ScreenPlayer::MenuButton<ShopUICtrl>() { return "MenuBtnGroup/ShopBtn"; }
 template <> inline const char* ScreenPlayer::MenuButton<FoodUICtrl>() { return "MenuBtnGroup/FoodBtn"; }
 template <> inline const char* ScreenPlayer::MenuButton<AttributeUICtrl>() { return "MenuBtnGroup/InfoBtn"; }

@@ -1,8 +1,10 @@
-// The window manager itself: open, click, windows, tree, gallery; and screenshot of the window.
+// The window manager itself: open, click, windows, tree, gallery; the keyboard (key); and
+// screenshot of the window.
 #include <ostream>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Engine.h"
 #include "framework/UIDriver.h"
 #include "framework/UIManager.h"
 #include "headless/HeadlessCommands.h"
@@ -73,6 +75,18 @@ void RegisterWindowCommands(HeadlessGame& game) {
                    return Action([g, file = args[0]] {
                        if (!g->Screenshot()) return g->Note(MakeError("screenshot: there is no window to take it of"));
                        return g->Screenshot()(file);
+                   });
+               });
+
+    s.Register("key", "key backquote", "presses a key for one frame (the back-quote key queues the debug console)",
+               [g](const Args& args) -> Result<Action> {
+                   if (Status n = Expect(args, 1, 1); !n) return n.error();
+                   auto key = ParseName(args[0], {"backquote"}, "the key");
+                   if (!key) return key.error();
+                   return Action([g] {
+                       Engine::Current().Input().PushKey(Key::BackQuote);
+                       g->Bootstrap().StepFrame();
+                       return Status::Ok();
                    });
                });
 

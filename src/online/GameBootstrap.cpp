@@ -37,6 +37,7 @@
 #include "services/LocalizationTMPFontTool.h"
 #include "ui/MainUICtrl.h"
 #include "ui/Screens.h"
+#include "ui/SettingUICtrl.h"
 #include "ui/TipsUICtrl.h"
 
 namespace nomlet {
@@ -194,6 +195,7 @@ Status GameBootstrap::Start(IAudio* audio, IGameScreens* screens) {
     saves.SaveAll();
     GameManager& clock = GameManager::Instance();
     clock.ApplySettings(settings_);
+    SettingUICtrl::ApplySettings(settings_);
     clock.Init();
     // The platform's advert network starts once the engine runs its callbacks.
     if (platform_) ADManager::Instance().Initialize();

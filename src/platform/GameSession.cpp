@@ -4,11 +4,13 @@
 #include "gameplay/ADManager.h"
 #include "gameplay/AnalyticsEvent.h"
 #include "gameplay/CSJManager.h"
+#include "platform/TapSDKManager.h"
 
 namespace nomlet {
 
 GameSession::GameSession(GameOptions options)
-    : bootstrap_(std::move(options), this), analytics_(bootstrap_.paths().Root() / StandInAnalytics::kFileName) {}
+    : tap_(DataPaths::Resolve(options.dataDir).Root()), bootstrap_(std::move(options), this),
+      analytics_(bootstrap_.paths().Root() / StandInAnalytics::kFileName) {}
 
 GameSession::~GameSession() {
     // Left here, while the network the bootstrap stops is still whole.
@@ -21,6 +23,10 @@ Status GameSession::Start(const Settings& settings) {
     if (Status ids = adapter.ApplySettings(settings); !ids) return MakeError("adverts: " + ids.message());
     adapter.SetSdk(&adverts_);
     AnalyticsEvent::SetService(&analytics_);
+    if (Status platform = tap_.ApplySettings(settings); !platform) return MakeError("TapTap: " + platform.message());
+    TapSDKManager& login = TapSDKManager::Instance();
+    if (Status ids = login.ApplySettings(settings); !ids) return MakeError("TapTap: " + ids.message());
+    login.SetPlatform(&tap_);
     return Status::Ok();
 }
 
@@ -35,6 +41,12 @@ void GameSession::Stop() {
     }
     if (ADManager::HasInstance() && ADManager::Instance().Network() == &CSJManager::Instance()) ADManager::Instance().SetNetwork(nullptr);
     if (AnalyticsEvent::Service() == &analytics_) AnalyticsEvent::SetService(nullptr);
+    tap_.Reset();
+    if (TapSDKManager::HasInstance() && TapSDKManager::Instance().Platform() == &tap_) {
+        TapSDKManager& login = TapSDKManager::Instance();
+        login.CancelLogins();
+        login.SetPlatform(nullptr);
+    }
 }
 
 } // namespace nomlet

@@ -12,6 +12,7 @@
 #include "protocol/GiftCardReq.h"
 #include "protocol/LoginReq.h"
 #include "protocol/LoginRes.h"
+#include "protocol/PlatformIdentity.h"
 #include "protocol/ProfileReq.h"
 #include "protocol/PushLeaderboardRes.h"
 #include "protocol/StorageRes.h"
@@ -108,10 +109,15 @@ KorvixServer::Reply KorvixServer::Login(Call& call) {
         Result<protocol::LoginDeviceReq> device = protocol::MessageReader::FromJson<protocol::LoginDeviceReq>(*body, "");
         if (!device) return Invalid("request.invalid", device.message());
         const std::string id = device->device ? device->device->id : device->login_device_id;
-        if (id.empty() || !CheckStoredText("device id", id, 128)) {
+        if (protocol::LooksLikePlatformIdentity(id)) {
+            std::variant<SocialLink, Reply> platform = PlatformLink(call, id);
+            if (Reply* refused = std::get_if<Reply>(&platform)) return *refused;
+            link = std::get<SocialLink>(std::move(platform));
+        } else if (id.empty() || !CheckStoredText("device id", id, 128)) {
             return Invalid("account.invalid_device", "the device id must be 1 to 128 bytes of UTF-8");
+        } else {
+            link = SocialLink{"device", id, ""};
         }
-        link = SocialLink{"device", id, ""};
     } else {
         Result<protocol::LoginReq> request = protocol::MessageReader::FromJson<protocol::LoginReq>(*body, "");
         if (!request) return Invalid("request.invalid", request.message());
@@ -144,6 +150,37 @@ KorvixServer::Reply KorvixServer::Login(Call& call) {
     }
     res.social_account = SocialOf(link);
     return Ok(res);
+}
+
+std::variant<SocialLink, KorvixServer::Reply> KorvixServer::PlatformLink(const Call& call, const std::string& identity) {
+    // Refusals are 403, never 401 (which would log the player out); neither the identity nor the
+    // key appears in a message.
+    const auto refuse = [&](const std::string& why) {
+        Log::Warning("korvixd: POST /kx/user/login: platform login refused: {0}", why);
+        return Fail(403, "account.identity_refused", why);
+    };
+    if (options_.platformKey.empty()) return refuse("this server accepts no platform identities (no platform key)");
+    Result<protocol::PlatformIdentity> verified =
+        protocol::VerifyPlatformIdentity(identity, options_.platformKey, call.nowMs, options_.identityWindow);
+    if (!verified) return refuse(verified.message());
+    // Each identity logs in once: its nonce is kept until the identity has expired anyway.
+    const std::string nonceKey = Sha256Hex("platform-identity:" + verified->nonce);
+    bool fresh = false;
+    if (options_.replayInStore) {
+        Result<bool> recorded = store_.RecordRequest(nonceKey, verified->issuedMs + options_.identityWindow.maxAgeMs, call.nowMs);
+        if (!recorded) return StoreFailed(call, recorded.error());
+        fresh = *recorded;
+    } else {
+        switch (identityNonces_.Check(nonceKey, verified->issuedMs, call.nowMs)) {
+        case ReplayGuard::Verdict::Fresh: fresh = true; break;
+        case ReplayGuard::Verdict::Replayed: break;
+        case ReplayGuard::Verdict::Full:
+            Log::Error("korvixd: the platform identity guard is full; refusing platform logins");
+            return Fail(503, "server.busy", "the server is busy; try again later");
+        }
+    }
+    if (!fresh) return refuse("platform identity: used before");
+    return SocialLink{"taptap", verified->unionId, ""};
 }
 
 KorvixServer::Reply KorvixServer::BindSocial(Call& call) {

@@ -43,7 +43,8 @@ void Send(httplib::Response& res, const KorvixServer::Reply& reply, int64_t nowM
 KorvixServer::KorvixServer(IStore& store, ServerOptions options, std::unique_ptr<IChannelVerifier> channels, Clock clock)
     : store_(store), options_(std::move(options)), channels_(channels ? std::move(channels) : std::make_unique<NoChannels>()),
       clock_(clock ? std::move(clock) : Clock(SystemNowMs)), http_(std::make_unique<httplib::Server>()),
-      replay_(options_.window.maxSkewMs, options_.replayCapacity), perAccount_(options_.perAccount),
+      replay_(options_.window.maxSkewMs, options_.replayCapacity),
+      identityNonces_(options_.identityWindow.maxAgeMs, options_.replayCapacity), perAccount_(options_.perAccount),
       perAddress_(options_.perAddress) {
     keys_ = std::make_shared<const std::vector<protocol::SigningKey>>(options_.keys);
     httplib::Server& http = *http_;

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <vector>
 #include <string>
+#include <variant>
 
 #include "engine/Result.h"
 #include "server/ChannelVerifier.h"
@@ -62,6 +63,9 @@ private:
 
     // The routes (KorvixRoutes.cpp).
     Reply Login(Call& call);
+    // A device login whose id is a platform identity: the account link of its verified union id,
+    // or the refusal to answer.
+    std::variant<SocialLink, Reply> PlatformLink(const Call& call, const std::string& identity);
     Reply BindSocial(Call& call);
     Reply Deactivate(Call& call);
     Reply PlayStatusOf(Call& call);
@@ -88,6 +92,7 @@ private:
     mutable std::mutex keysMutex_;
     std::shared_ptr<const std::vector<protocol::SigningKey>> keys_;
     ReplayGuard replay_;
+    ReplayGuard identityNonces_; // the nonces of platform identities accepted, until they expire
     RateLimiter perAccount_;
     RateLimiter perAddress_;
     std::atomic<int> listenSocket_{-1};

@@ -4,6 +4,7 @@
 
 #include "engine/AtomicFile.h"
 #include "engine/BoundedJson.h"
+#include "engine/Log.h"
 #include "engine/Settings.h"
 
 namespace nomlet::server {
@@ -94,6 +95,7 @@ Result<KorvixConfig> ReadKorvixConfig(const Settings& settings) {
     int64_t keepAlive = server.keepAliveSeconds, keepAliveRequests = static_cast<int64_t>(server.keepAliveRequests);
     int64_t threads = static_cast<int64_t>(server.threads), backlog = server.listenBacklog;
     int64_t replay = static_cast<int64_t>(server.replayCapacity), minorSeconds = server.minorRemainSeconds;
+    int64_t identityAge = server.identityWindow.maxAgeMs / 1000;
     int64_t readers = static_cast<int64_t>(config.store.runner.readers);
     int64_t committers = static_cast<int64_t>(config.store.runner.committers);
     int64_t maxGroup = static_cast<int64_t>(config.store.runner.maxGroup);
@@ -108,6 +110,7 @@ Result<KorvixConfig> ReadKorvixConfig(const Settings& settings) {
              Field{"server.listenBacklog", &backlog, 1, 65535},
              Field{"server.replayCapacity", &replay, 1000, 100000000},
              Field{"server.minorRemainSeconds", &minorSeconds, 0, 86400},
+             Field{"server.platformIdentityMaxAgeSeconds", &identityAge, 10, 86400},
              Field{"server.store.readers", &readers, 1, 1024},
              Field{"server.store.committers", &committers, 1, 256},
              Field{"server.store.maxGroup", &maxGroup, 1, 100000},
@@ -126,6 +129,7 @@ Result<KorvixConfig> ReadKorvixConfig(const Settings& settings) {
     server.listenBacklog = static_cast<int>(backlog);
     server.replayCapacity = static_cast<size_t>(replay);
     server.minorRemainSeconds = static_cast<int32_t>(minorSeconds);
+    server.identityWindow.maxAgeMs = identityAge * 1000;
     config.store.runner.readers = static_cast<size_t>(readers);
     config.store.runner.committers = static_cast<size_t>(committers);
     config.store.runner.maxGroup = static_cast<size_t>(maxGroup);
@@ -160,7 +164,24 @@ Result<KorvixConfig> ReadKorvixConfig(const Settings& settings) {
     Result<std::string> keysFile = Text(settings, "server.keysFile", (std::filesystem::path(*dataDir) / "signing-keys.json").string());
     if (!keysFile) return keysFile.error();
     config.keysFile = *keysFile;
+    Result<std::string> platformKeyFile =
+        Text(settings, "server.platformKeyFile", (std::filesystem::path(*dataDir) / "platform-key.json").string());
+    if (!platformKeyFile) return platformKeyFile.error();
+    config.platformKeyFile = *platformKeyFile;
     return config;
+}
+
+Status LoadPlatformKey(KorvixConfig& config) {
+    Result<std::string> key = protocol::ReadPlatformKey(config.platformKeyFile);
+    if (!key && key.error().code == kFileMissing) {
+        Log::Warning("korvixd: no platform key at {0}: TapTap logins are refused (create it with: korvixd admin platform-key)",
+                     config.platformKeyFile.string());
+        config.server.platformKey.clear();
+        return Status::Ok();
+    }
+    if (!key) return key.error();
+    config.server.platformKey = std::move(key).value();
+    return Status::Ok();
 }
 
 } // namespace nomlet::server

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Result.h"
+#include "protocol/PlatformIdentity.h"
 #include "protocol/RequestSignature.h"
 #include "server/IStore.h"
 #include "server/RateLimiter.h"
@@ -46,6 +47,12 @@ struct ServerOptions {
     // The playing-time status of an account the store has none for, and of a verified minor.
     PlayStatus defaultPlay;
     int32_t minorRemainSeconds = 3600;
+    // The key TapTap identities are signed with (a secret, read from KorvixConfig::platformKeyFile):
+    // a device login that is such an identity is accepted only when its digest, age and once-only
+    // nonce check out, and then names the account of its union id. Empty: every such login is
+    // refused; plain device ids (guests) are not affected.
+    std::string platformKey;
+    protocol::IdentityWindow identityWindow;
 };
 
 struct StoreConfig {
@@ -59,6 +66,7 @@ struct KorvixConfig {
     ServerOptions server;
     StoreConfig store;
     std::filesystem::path keysFile;
+    std::filesystem::path platformKeyFile; // {"platformKey": ...}, owner-only; may be missing
 };
 
 // Reads every server.* setting; missing ones keep the defaults above. The keys are read from
@@ -68,5 +76,9 @@ Result<KorvixConfig> ReadKorvixConfig(const Settings& settings);
 // The keys file: a JSON array of {"appId", "keyId", "keySecret"}; its errors never quote a secret.
 Result<std::vector<protocol::SigningKey>> ReadSigningKeys(const std::filesystem::path& file);
 std::string WriteSigningKeys(const std::vector<protocol::SigningKey>& keys);
+
+// Fills options.platformKey from config.platformKeyFile; a missing file leaves it empty (platform
+// logins refused, with a warning); a file that cannot be read is an error.
+Status LoadPlatformKey(KorvixConfig& config);
 
 } // namespace nomlet::server

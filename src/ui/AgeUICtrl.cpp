@@ -4,7 +4,6 @@
 #include "config/EquipSlots.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
-#include "framework/SelectMaterial.h"
 #include "framework/Selector.h"
 #include "framework/UIManager.h"
 #include "gameplay/ClickerMain.h"
@@ -37,7 +36,8 @@ bool AgeUIEquipItem::Refresh(int type, int level) {
         NameTxt->SetText(Tools::GetLocalString(std::string(Tools::GetEquipTypeNameKey(type)) + std::to_string(level)));
         SelectValue(*this, "quality", std::string(Tools::GetQualitySelectorValue(level)));
         SelectValue(*this, "mask", obtained < level ? "0" : "1");
-        Icon->sprite = Tools::GetEquipIconPath(EquipId(type, level));
+        if (!loader) loader = SpriteAsyncLoader::Create(Icon.Get());
+        Tools::SetEquipIcon(*loader, EquipId(type, level));
     }
     return obtained >= level;
 }
@@ -47,6 +47,8 @@ void AgeUI::BindWidgets(WidgetBinder& b) {
     b.Bind(UpgradeBtn, "UpgradeBtn");
     b.Bind(AgeLevelTxt, "AgeLevelTxt");
     b.Node(EquipmentRoot, "EquipmentRoot");
+    b.Node(NeedTxt, "NeedTxt");
+    b.Node(MaxAge, "MaxAge");
 }
 
 void AgeUICtrl::OnInitRoot() {
@@ -76,15 +78,27 @@ bool AgeUICtrl::CanUpgrade() {
 
 void AgeUICtrl::Refresh() {
     const int age = AttributeDoc::Doc().Age();
-    const Age& row = ConfigManager::tables().TbAge.Get(age);
-    for (size_t i = 0; i < slots.size() && i < kEquipTypes; ++i) slots[i]->Refresh(static_cast<int>(i) + 1, age + 1);
-    canUpgrade = CanUpgrade();
+    const auto& ages = ConfigManager::tables().TbAge;
+    const Age& row = ages.Get(age);
+    // Equipment levels run as far as the ages do: past the last age no item is asked for.
+    const bool lastAge = ages.GetOrDefault(age + 1) == nullptr;
+    canUpgrade = !lastAge;
+    if (!lastAge) {
+        for (size_t i = 0; i < slots.size() && i < kEquipTypes; ++i) {
+            if (!slots[i]->Refresh(static_cast<int>(i) + 1, age + 1)) canUpgrade = false;
+        }
+    }
+    view->EquipmentRoot->SetActive(!lastAge);
+    view->NeedTxt->SetActive(!lastAge);
+    view->UpgradeBtn->gameObject().SetActive(!lastAge);
+    view->MaxAge->SetActive(lastAge);
     for (size_t i = 0; i < attributeList.size() && i < row.Attribute.size(); ++i) {
         if (attributeList[i]) attributeList[i]->SetText(Format("{0}", row.Attribute[i]));
     }
     view->AgeLevelTxt->SetText(Tools::GetLocalString(row.Name));
     SelectValue(*view, "age", std::to_string(row.Type));
-    if (SelectAction* material = view->UpgradeBtn->gameObject().GetComponent<SelectMaterial>()) material->Select(canUpgrade ? "0" : "1");
+    // "upgrade" drives the button's grey material and, for renderers without that shader, its grey picture.
+    SelectValue(*view, "upgrade", canUpgrade ? "0" : "1");
 }
 
 Status AgeUICtrl::OnClickUpgrade() {

@@ -1,8 +1,10 @@
 #pragma once
 // The age screen: the current age with its eight attribute multipliers and the eight equipment
 // slots the next age asks for (an item of the next age's number as level in every type). Its
-// upgrade button moves on to the next age and shows the age-upgrade screen.
+// upgrade button moves on to the next age and shows the age-upgrade screen. At the last age of the
+// table there is nothing to ask for: the slots and the button give way to the "highest age" note.
 
+#include <memory>
 #include <vector>
 
 #include "engine/Result.h"
@@ -11,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "framework/BaseUI.h"
 #include "framework/UIView.h"
+#include "services/SpriteAsyncLoader.h"
 
 namespace nomlet {
 
@@ -18,6 +21,7 @@ class AgeUIEquipItem : public UIView {
 public:
     Handle<Text> LevelTxt, NameTxt;
     Handle<Image> Icon;
+    std::unique_ptr<SpriteAsyncLoader> loader; // Icon's picture loader, made on first use
 
     // Shows the item of `type` at `level`; returns whether that level was ever obtained.
     bool Refresh(int type, int level);
@@ -30,7 +34,7 @@ class AgeUI : public UIView {
 public:
     Handle<Button> CloseBtn, UpgradeBtn;
     Handle<Text> AgeLevelTxt;
-    Handle<GameObject> EquipmentRoot;
+    Handle<GameObject> EquipmentRoot, NeedTxt, MaxAge;
 
 protected:
     void BindWidgets(WidgetBinder& b) override;

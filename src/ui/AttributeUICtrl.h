@@ -1,6 +1,8 @@
 #pragma once
-// The attribute screen: seven rows (bite, chew, digest, mouth, stomach... in attribute order), each
-// with its level, its value now and at the next level, and the gold price of the next level.
+// The attribute screen: seven rows (bite, chew, digest, mouth, chew and digest per second, stomach,
+// in attribute order), each with its level, its value now and at the next level, and the gold price
+// of the next level, marked "afford" "1" or "0" against the gold at hand when the screen opens and
+// after each purchase. The buy buttons repeat while held.
 
 #include <vector>
 
@@ -44,6 +46,7 @@ public:
 
 private:
     void RefreshItem(int i);
+    void RefreshAfford();
     std::vector<Handle<AttributeTypeItem>> items;
 };
 

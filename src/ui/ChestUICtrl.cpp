@@ -1,6 +1,7 @@
 #include "ui/ChestUICtrl.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "config/ConfigManager.h"
@@ -19,7 +20,21 @@ void ChestUI::BindWidgets(WidgetBinder& b) {
     b.Node(ResultPanel, "Result");
 }
 
-void ChestUICtrl::OnInitRoot() { view->CloseBtn->onClick.AddListener([this] { Close(); }); }
+void ChestUICtrl::OnInitRoot() {
+    view->CloseBtn->onClick.AddListener([this] { Close(); });
+    // Each row's advert and diamond buttons open chests of its kind.
+    for (int kind = 0; kind < kKinds; ++kind) {
+        GameObject* row = root()->Find("Panel/Content/ChestListItem_" + std::to_string(kind));
+        if (!row) continue;
+        auto wire = [row](const char* name, std::function<void()> press) {
+            if (GameObject* node = row->Find(name); node && node->GetComponent<Button>()) node->GetComponent<Button>()->onClick.AddListener(std::move(press));
+        };
+        wire("BuyAdBtn", [this, kind] { (void)OnClickAd(kind); });
+        wire("BuyBtn1", [this, kind] { (void)OnClickBuy(kind, 1); });
+        wire("BuyBtn2", [this, kind] { (void)OnClickBuy(kind, 2); });
+        wire("BuyBtn3", [this, kind] { (void)OnClickBuy(kind, 3); });
+    }
+}
 
 void ChestUICtrl::OnClose() { GlobalEvent::Dispatcher().Dispatch(EventName::CloseMainMenu); }
 

@@ -3,6 +3,8 @@
 #include "config/ConfigManager.h"
 #include "engine/Log.h"
 #include "engine/Prefab.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollView.h"
 #include "framework/GlobalEvent.h"
 #include "framework/Selector.h"
 #include "gameplay/Tools.h"
@@ -10,6 +12,10 @@
 #include "services/AssetManager.h"
 
 namespace nomlet {
+
+namespace {
+constexpr float kItemGap = 14; // between two rows of the list, and above the first
+} // namespace
 
 void FoodTypeItem::BindWidgets(WidgetBinder& b) {
     b.Bind(Icon, "Icon");
@@ -70,6 +76,16 @@ Task<void> FoodUICtrl::ShowAsync() {
                 Log::Error("{0}", bound.message());
                 co_return;
             }
+            // Rows stack down the content in table order; each is named after its food so that a
+            // finger (or a script) can reach "Content/FoodTypeItem_<id>/Button".
+            (*made)->SetName("FoodTypeItem_" + std::to_string(food.Id));
+            if (auto* rect = (*made)->GetComponent<RectTransform>()) {
+                const float step = rect->sizeDelta.y + kItemGap;
+                rect->SetAnchoredPosition({0, -kItemGap - step * static_cast<float>(itemList.size())});
+                if (auto* content = view->Content->GetComponent<RectTransform>()) {
+                    content->sizeDelta.y = kItemGap + step * static_cast<float>(itemList.size() + 1);
+                }
+            }
             item->foodId = food.Id;
             item->LevelTxt->SetText("Lv." + std::to_string(food.Lv));
             item->NameTxt->SetText(food.Name);
@@ -78,6 +94,23 @@ Task<void> FoodUICtrl::ShowAsync() {
         }
     }
     Refresh();
+    ScrollToServed();
+}
+
+void FoodUICtrl::ScrollToServed() {
+    auto* scroll = view->Content->parent() ? view->Content->parent()->GetComponent<ScrollView>() : nullptr;
+    if (!scroll) return;
+    const int served = AttributeDoc::Doc().CurFood();
+    for (size_t i = 0; i < itemList.size(); ++i) {
+        if (!itemList[i] || itemList[i]->foodId != served) continue;
+        // The served row comes second from the top (the one before it shows what came earlier);
+        // the scroll view keeps the content within its bounds.
+        const auto* rect = itemList[i]->gameObject().GetComponent<RectTransform>();
+        const float step = rect ? rect->sizeDelta.y + kItemGap : 0;
+        scroll->StopMovement();
+        scroll->SetContentPosition({0, step * (static_cast<float>(i) - 1)});
+        return;
+    }
 }
 
 void FoodUICtrl::Refresh() {

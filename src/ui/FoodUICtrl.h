@@ -1,7 +1,8 @@
 #pragma once
 // The food screen: one row per food of the food table (the gold food left out), showing whether
 // it is unlocked and which one is served; choosing a row serves that food from then on. The rows
-// are built from the item layout "Prefab/UI/Food/FoodTypeItem" at the first opening.
+// are built from the item layout "Prefab/UI/Food/FoodTypeItem" at the first opening; each opening
+// scrolls to the food served.
 
 #include <vector>
 
@@ -53,6 +54,8 @@ public:
 private:
     Task<void> ShowAsync();
     void Refresh();
+    // Scrolls the list so that the row of the food served is in view.
+    void ScrollToServed();
 
     std::vector<Handle<FoodTypeItem>> itemList;
     TaskScope tasks_{"FoodUICtrl"};

@@ -1,7 +1,9 @@
 #pragma once
 // The leaderboard: a long list of rank rows (LoopListBehaviour) and the close button. Nothing
-// fills it yet: the backend's leaderboard is not asked for, so it opens empty; SetEntries shows a
-// list given by whoever has one (a later backend source, the tests).
+// fills it yet: the backend's leaderboard is not asked for, so it opens empty and says so
+// (EmptyTxt); SetEntries shows a list given by whoever has one (a later backend source, the
+// tests). The player's own rank and score are left as the layout has them ("--"), and the info
+// button, which has nothing to show, stays hidden.
 
 #include <vector>
 
@@ -22,6 +24,7 @@ public:
     Handle<Text> MyScoreTxt, MyRankTxt;
     Handle<LoopListBehaviour> List;
     Handle<GameObject> Row; // the row template, inactive
+    Handle<GameObject> EmptyTxt; // shown while there are no entries
 
 protected:
     void BindWidgets(WidgetBinder& b) override {
@@ -32,6 +35,7 @@ protected:
         b.Bind(MyRankTxt, "MyRankTxt");
         b.Bind(List, "Scroll");
         b.Node(Row, "RankItem");
+        b.Node(EmptyTxt, "EmptyTxt");
     }
 };
 

@@ -29,6 +29,7 @@
 #include "ui/SignInUICtrl.h"
 #include "ui/TipsUICtrl.h"
 #include "ui/UnlockUICtrl.h"
+#include "ui/TapLoginUICtrl.h"
 
 namespace nomlet {
 
@@ -76,6 +77,7 @@ void RegisterScreens() {
     View<RankItem>("RankItem");
     View<ConsoleUI>("ConsoleUI");
     View<AdvertUI>("AdvertUI");
+    View<TapLoginUI>("TapLoginUI");
 
     // The window table, in its order.
     UIManager::RegisterWindow<MainUICtrl>();
@@ -100,6 +102,7 @@ void RegisterScreens() {
     UIManager::RegisterWindow<GameConsole>();
     UIManager::RegisterWindow<ConsoleUICtrl>();
     UIManager::RegisterWindow<AdvertUICtrl>();
+    UIManager::RegisterWindow<TapLoginUICtrl>();
 
     // The rewards of the advert offers, granted also when the screen that asked is gone.
     ADManager& adverts = ADManager::Instance();

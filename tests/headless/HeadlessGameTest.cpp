@@ -13,6 +13,7 @@
 #include "engine/AtomicFile.h"
 #include "engine/Settings.h"
 #include "headless/HeadlessGame.h"
+#include "platform/TapSDKManager.h"
 #include "save/SaveCipher.h"
 #include "save/SaveDocManager.h"
 #include "save/SaveStore.h"
@@ -163,6 +164,9 @@ TEST(HeadlessGameTest, BadLineIsAnErrorWithItsNumberAndNothingRuns) {
         {"buy wings", "line 3: buy: ATTRIBUTE must be bite|chew|"},
         {"cheat gold", "line 3: cheat: takes 2 arguments"},
         {"chest kitchen 5", "line 3: chest: must be advert, 1, 10 or 20"},
+        {"platform next no/slash", "line 3: platform: a union id is 1 to 64 letters"},
+        {"platform compliance soon", "line 3: platform: a compliance code is a number"},
+        {"platform jump", "line 3: platform: must be next, confirm"},
     };
     for (const Case& c : cases) {
         test::TempDir dir;
@@ -342,6 +346,38 @@ TEST(HeadlessGameTest, StartingAgainAfterABreakOffersOfflineEarnings) {
 
 namespace nomlet {
 namespace {
+
+// A login of the TapTap button, as the login screen starts it: its dialog waits for the player,
+// and the script answers for them.
+TEST(HeadlessGameTest, TheScriptAnswersTheTapTapLoginAndItsCompliance) {
+    test::TempDir dir;
+    std::ostringstream out, err;
+    HeadlessGame game(Options(dir.path(), 1), out, err);
+    ASSERT_TRUE(game.Start()) << err.str();
+    TapSDKManager& sdk = TapSDKManager::Instance();
+    sdk.Init();
+    std::string identity;
+    sdk.Login([&](const std::string& id) { identity = id; }, nullptr);
+    std::istringstream in("wait 0.2\nwindows\nplatform state\nplatform next player_7\nwait 0.2\nplatform state\n"
+                          "platform report 1100\nplatform report 1001\nplatform state\n");
+    Status ran = game.RunScript(in);
+    ASSERT_TRUE(ran) << ran.message() << err.str();
+    const std::string text = out.str();
+    EXPECT_NE(text.find("BlockRaycast: TapLoginUICtrl"), std::string::npos) << text;
+    std::vector<nlohmann::json> states;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line[0] == '{') states.push_back(nlohmann::json::parse(line));
+    }
+    ASSERT_EQ(states.size(), 3u) << text;
+    EXPECT_TRUE(states[0]["loginWaiting"]);
+    EXPECT_FALSE(states[1]["loginWaiting"]);
+    EXPECT_EQ(states[1]["account"], "player_7");
+    EXPECT_TRUE(identity.starts_with("tap1.player_7.")) << identity;
+    // 1001 (switch account) logs the account out.
+    EXPECT_TRUE(states[2]["account"].is_null());
+    EXPECT_EQ(sdk.checkResult, -1);
+}
 
 TEST(HeadlessGameUITest, OpenClickTreeAndCloseAWindowLikeAFinger) {
     test::TempDir dir;

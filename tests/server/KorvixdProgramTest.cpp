@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "engine/Settings.h"
+#include "protocol/PlatformIdentity.h"
 #include "server/ServerConfig.h"
 #include "server/sqlite/SqliteStore.h"
 #include "support/TempDir.h"
@@ -110,6 +111,44 @@ TEST(KorvixdAdminTest, CommandsChangeTheStoreAndRotationKeepsSecretsInTheKeysFil
     ASSERT_EQ(admin({"deactivate", "--uid", uid}).exitCode, 0);
     EXPECT_EQ(admin({"accounts"}).out.find(uid), std::string::npos);
     EXPECT_NE(admin({"deactivate", "--uid", uid}).exitCode, 0);
+}
+
+TEST(KorvixdAdminTest, ThePlatformKeyFileIsMadeOnceAndLoadedForPlatformLogins) {
+    nomlet::test::TempDir dir;
+    const std::string settings = (dir / "korvixd.json").string();
+    std::ofstream(settings) << R"({"log":{"enabled":false},"server":{"dataDir":")" << (dir / "data").string()
+                            << R"(","platformIdentityMaxAgeSeconds":120}})";
+    Result<Settings> read = Settings::Load(settings);
+    ASSERT_TRUE(read) << read.message();
+    Result<KorvixConfig> config = ReadKorvixConfig(*read);
+    ASSERT_TRUE(config) << config.message();
+    EXPECT_EQ(config->platformKeyFile, dir / "data" / "platform-key.json");
+    EXPECT_EQ(config->server.identityWindow.maxAgeMs, 120000);
+    // No file yet: platform logins are refused, the server still starts.
+    ASSERT_TRUE(LoadPlatformKey(*config));
+    EXPECT_TRUE(config->server.platformKey.empty());
+
+    nomlet::test::ToolRun made = nomlet::test::RunTool(NOMLET_KORVIXD, {"--settings", settings, "admin", "platform-key"});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    EXPECT_NE(made.out.find("made"), std::string::npos) << made.out;
+    struct stat info {};
+    ASSERT_EQ(stat(config->platformKeyFile.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    ASSERT_TRUE(LoadPlatformKey(*config));
+    const std::string key = config->server.platformKey;
+    EXPECT_EQ(key, protocol::ReadPlatformKey(config->platformKeyFile).value());
+    EXPECT_EQ(made.out.find(key), std::string::npos);
+    // A second run keeps the key.
+    nomlet::test::ToolRun again = nomlet::test::RunTool(NOMLET_KORVIXD, {"--settings", settings, "admin", "platform-key"});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    ASSERT_TRUE(LoadPlatformKey(*config));
+    EXPECT_EQ(config->server.platformKey, key);
+    // A damaged file is an error, not a silent refusal of every platform login.
+    std::ofstream(config->platformKeyFile, std::ios::trunc) << "{";
+    EXPECT_FALSE(LoadPlatformKey(*config));
+    for (const char* bad : {R"({"server":{"platformIdentityMaxAgeSeconds":5}})", R"({"server":{"platformKeyFile":7}})"}) {
+        EXPECT_FALSE(ConfigOf(bad)) << bad;
+    }
 }
 
 } // namespace

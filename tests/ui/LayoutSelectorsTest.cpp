@@ -39,6 +39,8 @@ std::map<std::string, Values> CodeValues() {
         {"mode", {"normal", "challenge"}},
         {"mask", flag}, {"unlock", flag}, {"canequip", flag}, {"selected", flag}, {"success", flag},
         {"adbtnok", flag}, {"c1", flag}, {"guide1", flag}, {"guide2", flag}, {"guide3", flag},
+        {"upgrade", flag}, // AgeUI's upgrade button: "0" can upgrade, "1" cannot
+        {"afford", flag},  // an attribute row: "1" when the gold at hand pays its next level
     };
 }
 

@@ -39,6 +39,7 @@ TEST_F(ListScreensTest, TheLeaderboardOpensEmptyAndShowsTheEntriesItIsGiven) {
     LoopListBehaviour& list = *rank->view->List;
     EXPECT_TRUE(list.Items().empty());
     EXPECT_EQ(list.ItemDataCount(), 0);
+    EXPECT_TRUE(rank->view->EmptyTxt->activeInHierarchy()) << "an empty board says so";
 
     std::vector<RankEntry> entries;
     for (int i = 0; i < 1000; ++i) entries.push_back({i + 1, "player" + std::to_string(i + 1), 1e6 - i * 1000.0});
@@ -47,7 +48,15 @@ TEST_F(ListScreensTest, TheLeaderboardOpensEmptyAndShowsTheEntriesItIsGiven) {
     std::vector<LoopListItem*> rows = CheckedRows(list);
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows.front()->Index(), 0);
-    EXPECT_EQ(LabelOf(rows.front(), "RankTxt"), "1");
+    EXPECT_FALSE(rank->view->EmptyTxt->activeInHierarchy());
+    // The first three places wear medals in place of their numbers.
+    GameObject* medal = rows.front()->gameObject().Find("Medal");
+    ASSERT_NE(medal, nullptr);
+    EXPECT_TRUE(medal->activeInHierarchy());
+    EXPECT_EQ(medal->GetComponent<Image>()->sprite, "Sprite/Achieve/3");
+    EXPECT_EQ(LabelOf(rows.front(), "RankTxt"), "");
+    EXPECT_EQ(LabelOf(rows[3], "RankTxt"), "4");
+    EXPECT_FALSE(rows[3]->gameObject().Find("Medal")->activeInHierarchy());
     EXPECT_EQ(LabelOf(rows.front(), "NameTxt"), "player1");
     EXPECT_EQ(LabelOf(rows.front(), "ScoreTxt"), Tools::AmountToString(1e6));
     // The viewport of 1170 holds about ten rows of 120.
@@ -58,6 +67,7 @@ TEST_F(ListScreensTest, TheLeaderboardOpensEmptyAndShowsTheEntriesItIsGiven) {
     ASSERT_FALSE(rows.empty());
     EXPECT_EQ(rows.back()->Index(), 999);
     EXPECT_EQ(LabelOf(rows.back(), "NameTxt"), "player1000");
+    EXPECT_EQ(LabelOf(rows.back(), "RankTxt"), "1000");
     EXPECT_LE(rows.size(), 11u);
     rank->Close();
     Frame();

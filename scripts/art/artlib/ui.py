@@ -443,6 +443,16 @@ def ad_icon():
     return svg
 
 
+def tap_account_icon():
+    """The stand-in TapTap login's account: a head and shoulders on a teal tile."""
+    svg = _icon()
+    svg.poly(geom.rrect(12, 12, 104, 104, 24), fill=shade(svg, "#23c4c4"), stroke=outline_of("#23c4c4"), stroke_width=4)
+    svg.circle(64, 50, 20, fill="#ffffff")
+    svg.poly(geom.rrect(30, 76, 68, 30, 15), fill="#ffffff")
+    svg.rect(22, 20, 44, 6, rx=3, fill="#ffffff", opacity=0.45)
+    return svg
+
+
 def lock_icon(size=96):
     svg = _icon(size)
     k = size / 96
@@ -795,6 +805,34 @@ def autoeat():
     return svg
 
 
+# ---- service screens: list cards and the on/off switch ----
+
+def card(w=880, h=220, fill="#fff4e0", rim="#e0b47a"):
+    """A wide list row: a cream card on a darker lip, with an inner line like the panel's."""
+    svg = Svg(w, h)
+    svg.poly(geom.rrect(4, 10, w - 8, h - 14, 30), fill=dark(rim, 0.2), stroke=dark(rim, 0.45), stroke_width=5)
+    svg.poly(geom.rrect(4, 4, w - 8, h - 16, 30), fill=svg.lin([(0, light(fill, 0.4)), (1, fill)]), stroke=dark(rim, 0.45), stroke_width=5)
+    svg.poly(geom.rrect(16, 14, w - 32, h - 38, 22), fill="none", stroke=rim, stroke_width=3, opacity=0.7)
+    return svg
+
+
+def switch(on, w=160, h=80):
+    """The on/off switch: a pill with its knob on the right and green when on, left and grey when off."""
+    svg = Svg(w, h)
+    color = "#5cc85c" if on else "#a8b0bc"
+    r = (h - 12) / 2
+    svg.poly(geom.rrect(4, 8, w - 8, h - 10, r), fill=dark(color, 0.3), stroke=outline_of(color), stroke_width=4)
+    svg.poly(geom.rrect(4, 4, w - 8, h - 14, r), fill=svg.lin([(0, light(color, 0.3)), (1, color)]), stroke=outline_of(color), stroke_width=4)
+    kx = w - 6 - r if on else 6 + r
+    svg.circle(kx, 4 + (h - 14) / 2 + 2, r - 4, fill=dark("#ffffff", 0.12))
+    svg.circle(kx, 4 + (h - 14) / 2, r - 4, fill=svg.lin([(0, "#ffffff"), (1, "#eef0f4")]), stroke=outline_of(color), stroke_width=3)
+    if on:
+        svg.line([(30, h / 2 - 10), (30, h / 2 + 6)], stroke="#ffffff", stroke_width=6, stroke_linecap="round")
+    else:
+        svg.circle(w - 34, h / 2 - 2, 9, fill="none", stroke="#ffffff", stroke_width=5)
+    return svg
+
+
 # ---- effects ----
 
 def star_effect():
@@ -810,6 +848,7 @@ UI = {
     "gold": gold, "diamond": diamond, "adcoupon": adcoupon, "box": box, "equip": equip_icon, "food": food_icon, "info": info_icon,
     "shop": shop_icon, "rank": rank_icon, "setting": setting_icon, "signin": signin_icon, "achieve": achieve_icon,
     "challenge": challenge_icon, "dailygold": dailygold_icon, "eat": eat_icon, "chew": chew_icon, "digest": digest_icon, "ad": ad_icon,
+    "tap_account": tap_account_icon,
     "lock": lock_icon, "close": close_icon, "check": check_icon, "plus": plus_icon, "arrow_up": arrow_up_icon, "reddot": reddot,
     "guide_hand": guide_hand, "panel": panel, "panel_title": panel_title, "bar_bg": bar_bg, "bar_fill": bar_fill,
     "gauge_bg": gauge_bg, "gauge_fill": gauge_fill, "signin_day": signin_day, "signin_claimed": lambda: signin_day(True), "tip_bg": tip_bg,
@@ -818,4 +857,7 @@ for _name, _color in BUTTONS.items():
     UI["btn_" + _name] = (lambda c: (lambda: button(c)))(_color)
 for _name, _color in QUALITY:
     UI["frame_" + _name] = (lambda c: (lambda: quality_frame(c)))(_color)
-
+UI["card"] = card
+UI["card_gold"] = lambda: card(fill="#ffe9a8", rim="#f5a83c")
+UI["switch_on"] = lambda: switch(True)
+UI["switch_off"] = lambda: switch(False)

@@ -1,5 +1,5 @@
 // korvixd: the game's backend. "korvixd" serves; "korvixd admin ..." changes what it serves (gift
-// cards, system messages, playing-time status, accounts, signing keys) directly in the store.
+// cards, system messages, playing-time status, accounts, signing keys, the platform key) directly in the store.
 
 #include <atomic>
 #include <csignal>
@@ -46,7 +46,8 @@ int64_t NowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-int Serve(const KorvixConfig& config) {
+int Serve(KorvixConfig config) {
+    if (Status platform = LoadPlatformKey(config); !platform) return Fail(platform.message());
     ServerOptions options = config.server;
     Result<std::vector<protocol::SigningKey>> keys = ReadSigningKeys(config.keysFile);
     if (!keys) return Fail(keys.message() + " (create one with: korvixd admin rotate-key --app-id ID)");
@@ -137,6 +138,8 @@ int main(int argc, char** argv) {
     rotate->add_option("--app-id", appId, "the app the new key signs for");
     rotate->add_option("--retire", retire, "remove this key id instead");
 
+    admin->add_subcommand("platform-key", "make the platform key file (owner-only) when there is none");
+
     CLI11_PARSE(app, argc, argv);
 
     Result<Settings> settings = Settings::Load(settingsFile);
@@ -145,6 +148,14 @@ int main(int argc, char** argv) {
     Result<KorvixConfig> config = ReadKorvixConfig(*settings);
     if (!config) return Fail(config.message());
     if (!admin->parsed()) return Serve(*config);
+
+    if (admin->got_subcommand("platform-key")) {
+        Result<bool> made = protocol::CreatePlatformKeyFile(config->platformKeyFile);
+        if (!made) return Fail(made.message());
+        std::printf(*made ? "made the platform key file %s\n" : "the platform key file %s exists; left as it is\n",
+                    config->platformKeyFile.string().c_str());
+        return 0;
+    }
 
     if (rotate->parsed()) {
         std::vector<protocol::SigningKey> keys;
