@@ -10,6 +10,7 @@
 #include "framework/MultipleObjectTool.h"
 #include "framework/OpenTextLink.h"
 #include "framework/ScreenFade.h"
+#include "framework/ListDragRouter.h"
 #include "framework/ScrollParent.h"
 #include "framework/SelectActive.h"
 #include "framework/SelectColor.h"
@@ -53,6 +54,7 @@ void RegisterFrameworkComponents() {
     ComponentRegistry::Register<LoopListBehaviour>("LoopListBehaviour");
     ComponentRegistry::Register<GUIInfiniteScrollViewItemAnim>("GUIInfiniteScrollViewItemAnim");
     ComponentRegistry::Register<ScrollParent>("ScrollParent");
+    ComponentRegistry::Register<ListDragRouter>("ListDragRouter");
 }
 
 } // namespace nomlet

@@ -1,12 +1,18 @@
 #include "gameplay/ADManager.h"
 
+#include <algorithm>
 #include <charconv>
+#include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/BoundedJson.h"
 #include "engine/Excerpt.h"
 #include "engine/Log.h"
 #include "gameplay/AnalyticsEvent.h"
 #include "gameplay/CSJManager.h"
 #include "gameplay/Tools.h"
+#include "save/AchievementDoc.h"
 #include "save/GameDoc.h"
 #include "save/SaveDocManager.h"
 
@@ -20,6 +26,41 @@ void SaveNow() {
     saves.WaitForWrites();
     saves.SavePass();
     saves.WaitForWrites();
+}
+
+// Writes a granted reward so that a kill at any moment leaves it granted once or not at all. The
+// reward may change several documents, each its own file; the game document's file is the commit:
+// it is written first, alone, with the other changed documents' texts inside it (GrantedDocs);
+// then every document is written, then the texts are dropped. A start that finds texts in the
+// game document puts those documents back (RestoreGrantedDocuments), whichever of them the kill
+// left unwritten.
+void SaveGrant() {
+    if (!SaveDocManager::Exists() || !SaveDocManager::Instance().Initialized()) return;
+    SaveDocManager& saves = SaveDocManager::Instance();
+    GameDoc& game = GameDoc::Doc();
+    const std::vector<std::string> unsaved = saves.UnsavedDocuments();
+    // A game document the manager may not write (its file unreadable at start) cannot commit.
+    if (std::find(unsaved.begin(), unsaved.end(), "Game") == unsaved.end()) {
+        nlohmann::json texts = nlohmann::json::object();
+        for (auto& [key, doc] : saves.AllDocs) {
+            if (key == "Game" || !doc->IsNeedSave()) continue;
+            texts[key] = doc->Serialize();
+            doc->Save();
+        }
+        if (!texts.empty()) {
+            game.SetGrantedDocs(texts.dump());
+            saves.WaitForWrites();
+            if (Status written = saves.Write("Game", game.Serialize()); !written) {
+                Log::Error("adverts: the reward could not be committed: {0}", written.message());
+            }
+            game.Save();
+        }
+    }
+    SaveNow();
+    if (game.GrantedDocs()) {
+        game.SetGrantedDocs(std::nullopt);
+        SaveNow();
+    }
 }
 
 } // namespace
@@ -46,6 +87,12 @@ void ADManager::Initialize() {
 }
 
 bool ADManager::IsReadyVideoAd() { return network_ && network_->IsRewardAdReady(); }
+
+bool ADManager::IsReadyInterstitialAd() { return !GameConfig::isNoAds && network_ && network_->IsFullScreenVideoAdReady(); }
+
+void ADManager::ShowInterstitialAD() {
+    if (network_) network_->ShowFullScreenVideoAd();
+}
 
 Status ADManager::ShowVideoAD(AdOffer offer) {
     if (!offers_.count(offer.name)) return MakeError("no advert offer is called " + Excerpt(offer.name));
@@ -79,8 +126,37 @@ void ADManager::Grant(const AdOffer& offer) {
         Log::Error("adverts: the confirmed view of offer {0} has no reward; only its coupon is granted", Excerpt(offer.name));
     }
     Tools::CostAdCoupon(-1, true);
+    // Every confirmed view counts toward its achievement.
+    AchievementDoc& achievements = AchievementDoc::Doc();
+    achievements.SetAdCount(achievements.AdCount() + 1);
     GameDoc::Doc().ClearPendingAd();
-    SaveNow();
+    SaveGrant();
+}
+
+void ADManager::RestoreGrantedDocuments() {
+    GameDoc& game = GameDoc::Doc();
+    const std::optional<std::string> texts = game.GrantedDocs();
+    if (!texts) return;
+    Result<nlohmann::json> parsed = ParseBoundedJson(*texts, "the documents of the last granted reward", JsonLimits{kMaxGrantedDocsBytes, 8});
+    if (!parsed || !parsed->is_object()) {
+        Log::Error("adverts: {0}; the documents are kept as loaded", parsed ? std::string("not an object") : parsed.message());
+    } else {
+        SaveDocManager& saves = SaveDocManager::Instance();
+        for (const auto& [key, text] : parsed->items()) {
+            ISaveDoc* doc = key == "Game" ? nullptr : saves.Find(key);
+            if (!doc || !text.is_string()) {
+                Log::Error("adverts: the last granted reward names a document {0} that cannot be restored", Excerpt(key));
+                continue;
+            }
+            if (Status restored = doc->Deserialize(text.get<std::string>()); !restored) {
+                Log::Error("adverts: document {0} of the last granted reward: {1}", key, restored.message());
+                continue;
+            }
+            doc->Save();
+            Log::Info("adverts: document {0} restored as the last granted reward left it", key);
+        }
+    }
+    game.SetGrantedDocs(std::nullopt);
 }
 
 void ADManager::SettlePendingReward() {

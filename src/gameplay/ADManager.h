@@ -36,6 +36,11 @@ struct AdOffer {
     static std::optional<AdOffer> Decode(const std::string& text);
 };
 
+// Build-wide switches of the game.
+struct GameConfig {
+    static inline bool isNoAds = false; // no full-screen adverts; nothing in the game sets it
+};
+
 class ADManager : public BaseManager<ADManager> {
 public:
     using Reward = std::function<void(int32_t arg)>;
@@ -53,10 +58,19 @@ public:
     // then one ad coupon is added. With no advert ready nothing is shown, nothing is granted, a load
     // starts, a tip says to try again later, and the error says so; an offer that is not registered is an error too.
     [[nodiscard]] Status ShowVideoAD(AdOffer offer);
+    // The full-screen (interstitial) advert, without reward or coupon; no screen of the game
+    // shows one. Never ready while GameConfig::isNoAds is set.
+    bool IsReadyInterstitialAd();
+    void ShowInterstitialAD();
     // Grants the reward of a confirmed view that the last run recorded but did not save as
     // granted; drops the record of a view that was not confirmed. Called once the game's screens
     // are up; a no-op without a record.
     void SettlePendingReward();
+    // Puts back the documents of a reward whose commit was written but whose documents the last
+    // run may not all have written (see SaveGrant). Called right after the documents load, before
+    // anything reads them; a no-op when the last grant finished.
+    static void RestoreGrantedDocuments();
+    static constexpr size_t kMaxGrantedDocsBytes = 1 << 20;
 
 private:
     friend class BaseManager<ADManager>;

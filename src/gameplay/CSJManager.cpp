@@ -31,6 +31,16 @@ public:
     }
 };
 
+class FullScreenVideoAdListener final : public IFullScreenVideoAdListener {
+public:
+    void OnError(int32_t code, const std::string& message) override { CSJManager::Instance().OnFullScreenLoadError(code, message); }
+    void OnFullScreenVideoAdLoad(std::shared_ptr<IFullScreenVideoAd> ad) override {
+        CSJManager::Instance().OnFullScreenVideoAdLoad(std::move(ad));
+    }
+    void OnFullScreenVideoCached() override {}
+    void OnFullScreenVideoCached(std::shared_ptr<IFullScreenVideoAd>) override {}
+};
+
 } // namespace
 
 Status CSJManager::ApplySettings(const Settings& settings) {
@@ -41,7 +51,8 @@ Status CSJManager::ApplySettings(const Settings& settings) {
                    {"ads.rewardSlotId", &slotId_},
                    {"ads.userId", &userId_},
                    {"ads.mediaExtra", &mediaExtra_},
-                   {"ads.scenarioId", &scenarioId_}};
+                   {"ads.scenarioId", &scenarioId_},
+                   {"ads.fullScreenSlotId", &fullScreenSlotId_}};
     for (const Entry& entry : entries) {
         if (!settings.Has(entry.key)) continue;
         Result<std::string> value = settings.GetString(entry.key);
@@ -77,6 +88,13 @@ AdSlot CSJManager::RewardSlot() const {
     slot.userId = userId_;
     slot.mediaExtra = mediaExtra_;
     slot.scenarioId = scenarioId_;
+    return slot;
+}
+
+AdSlot CSJManager::FullScreenSlot() const {
+    // Only the slot id and the orientation; the mediation options stay the network's defaults.
+    AdSlot slot;
+    slot.slotId = fullScreenSlotId_;
     return slot;
 }
 
@@ -136,6 +154,49 @@ void CSJManager::OnAdClose() {
     rewardAd->Dispose();
     rewardAd.reset();
     LoadReward();
+}
+
+} // namespace nomlet
+
+namespace nomlet {
+
+bool CSJManager::IsFullScreenVideoAdReady() {
+    if (!fullScreenVideoAdList.empty()) return true;
+    if (!loadingFullScreenVideoAd) LoadFullScreenVideoAd();
+    return false;
+}
+
+void CSJManager::LoadFullScreenVideoAd() {
+    Log::Info("LoadFullScreenVideoAd");
+    if (fullScreenVideoAd) {
+        fullScreenVideoAd->Dispose();
+        fullScreenVideoAd.reset();
+    }
+    if (!sdk_) return;
+    loadingFullScreenVideoAd = true;
+    sdk_->LoadFullScreenVideoAd(FullScreenSlot(), std::make_shared<FullScreenVideoAdListener>());
+}
+
+void CSJManager::OnFullScreenVideoAdLoad(std::shared_ptr<IFullScreenVideoAd> ad) {
+    Log::Info("OnFullScreenVideoAdLoad");
+    loadingFullScreenVideoAd = false;
+    if (ad) fullScreenVideoAdList.push_back(std::move(ad));
+}
+
+void CSJManager::OnFullScreenLoadError(int32_t code, const std::string& message) {
+    loadingFullScreenVideoAd = false;
+    Log::Warning("adverts: a full-screen video load failed ({0}): {1}", code, message);
+}
+
+void CSJManager::ShowFullScreenVideoAd() {
+    if (fullScreenVideoAdList.empty()) {
+        Log::Error("adverts: a full-screen video must be loaded before it is shown");
+        return;
+    }
+    fullScreenVideoAd = std::move(fullScreenVideoAdList.back());
+    fullScreenVideoAdList.pop_back();
+    std::shared_ptr<IFullScreenVideoAd> shown = fullScreenVideoAd;
+    shown->ShowFullScreenVideoAd();
 }
 
 } // namespace nomlet

@@ -89,7 +89,14 @@ Task<void> GameManager::Synchronise() {
 
 void GameManager::Update() {
     if (offlineDateSaveInterval.Update(IntervalRunner::kForever)) StampOfflineDate();
-    if (gameTimeTickInterval.Update(IntervalRunner::kForever)) CheckNewDay();
+    // The day is checked on the first frame too, before the player can act: a first check a
+    // second in would take back what the new day's first second gave (a fresh game's zero date
+    // counts as a new day, and its resets would wipe a sign-in or an advert claim made in it).
+    const bool tick = gameTimeTickInterval.Update(IntervalRunner::kForever);
+    if (tick || !dayChecked_) {
+        dayChecked_ = true;
+        CheckNewDay();
+    }
 }
 
 void GameManager::StampOfflineDate() {

@@ -86,6 +86,7 @@ private:
     DateTime syncTime_;         // device local time at the last synchronisation
     DateTime serverTime_;       // the source's time, in the device's zone, at the last synchronisation
     IntervalRunner gameTimeTickInterval{1, 0, false};     // the once-a-second day check
+    bool dayChecked_ = false; // the first frame's day check is done
     IntervalRunner offlineDateSaveInterval{30, 30, false}; // the offline stamp, first on the first frame
     std::optional<DateTime> offlineDateAtStart_; // kept by the first stamp
     std::string timeSourceUrl_;

@@ -73,12 +73,34 @@ public:
     virtual void OnRewardVideoCached(std::shared_ptr<IRewardVideoAd> ad) = 0;
 };
 
+// One loaded full-screen (interstitial) video: shown once, no reward.
+class IFullScreenVideoAd {
+public:
+    virtual ~IFullScreenVideoAd() = default;
+    virtual void ShowFullScreenVideoAd() = 0;
+    virtual void Dispose() = 0;
+};
+
+class IFullScreenVideoAdListener {
+public:
+    virtual ~IFullScreenVideoAdListener() = default;
+    virtual void OnError(int32_t code, const std::string& message) = 0;
+    virtual void OnFullScreenVideoAdLoad(std::shared_ptr<IFullScreenVideoAd> ad) = 0;
+    virtual void OnFullScreenVideoCached() = 0;
+    virtual void OnFullScreenVideoCached(std::shared_ptr<IFullScreenVideoAd> ad) = 0;
+};
+
 class IAdSdk {
 public:
     virtual ~IAdSdk() = default;
     virtual void Init(const AdSdkConfig& config) = 0;
     virtual void Start(std::function<void(bool success, const std::string& message)> done) = 0;
     virtual void LoadRewardVideoAd(const AdSlot& slot, std::shared_ptr<IRewardVideoAdListener> listener) = 0;
+    // A network without full-screen videos answers every request with an error.
+    virtual void LoadFullScreenVideoAd(const AdSlot& slot, std::shared_ptr<IFullScreenVideoAdListener> listener) {
+        (void)slot;
+        listener->OnError(-1, "this network has no full-screen videos");
+    }
 
 protected:
     IAdSdk() = default;

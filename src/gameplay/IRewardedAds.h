@@ -19,6 +19,10 @@ public:
     virtual void ShowRewardAd(std::function<void(bool rewarded)> result) = 0;
     // True while a shown advert covers the game (until the viewer closes it).
     virtual bool IsShowing() const { return false; }
+    // The full-screen (interstitial) videos, without reward: whether one is loaded (a network may
+    // start a load when none is), and showing it.
+    virtual bool IsFullScreenVideoAdReady() { return false; }
+    virtual void ShowFullScreenVideoAd() {}
 
 protected:
     IRewardedAds() = default;

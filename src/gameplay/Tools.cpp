@@ -384,6 +384,9 @@ std::pair<int, bool> Tools::OpenChest(int typeIdx) {
             break;
         }
     }
+    // Every chest opened counts toward its achievement, whatever paid for it.
+    AchievementDoc& achievements = AchievementDoc::Doc();
+    achievements.SetOpenChestCount(achievements.OpenChestCount() + 1);
     return {prizes[picked][0], picked + 1 == prizes.size()};
 }
 

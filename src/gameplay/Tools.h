@@ -88,7 +88,8 @@ public:
 
     // The chest row of kind `typeIdx` at its current level; nullptr when there is none.
     static const Chest* GetChestConfig(int typeIdx);
-    // One independent prize draw: (equipment id, whether it is the special, last prize).
+    // One independent prize draw, one chest opened (counted for its achievement): (equipment id,
+    // whether it is the special, last prize).
     static std::pair<int, bool> OpenChest(int typeIdx);
 
     // ---- Assets and player ----

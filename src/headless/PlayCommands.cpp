@@ -4,6 +4,7 @@
 
 #include "headless/HeadlessCommands.h"
 #include "engine/Excerpt.h"
+#include "gameplay/ADManager.h"
 #include "headless/HeadlessGame.h"
 
 namespace nomlet {
@@ -68,9 +69,10 @@ void RegisterPlayCommands(HeadlessGame& game) {
         return Action([g] { return g->Note(g->Player().DailyGold()); });
     });
 
-    s.Register("ad", "ad watch|skip|fail",
+    s.Register("ad", "ad watch|skip|fail|fullscreen",
                "decides the stand-in network's next advert: watch it to its reward (the default), skip it (the viewer closes it "
-               "at once, unrewarded) or fail its next load",
+               "at once, unrewarded) or fail its next load; fullscreen shows a full-screen advert without reward (one loads when "
+               "none is ready)",
                [g](const Args& args) -> Result<Action> {
                    if (Status n = Expect(args, 1, 1); !n) return n.error();
                    if (args[0] == "watch") return Action([g] {
@@ -85,7 +87,13 @@ void RegisterPlayCommands(HeadlessGame& game) {
                        g->Adverts().FailNextLoad();
                        return Status::Ok();
                    });
-                   return MakeError("must be watch, skip or fail, not \"" + Excerpt(args[0]) + "\"");
+                   if (args[0] == "fullscreen") return Action([g] {
+                       ADManager& adverts = ADManager::Instance();
+                       if (!adverts.IsReadyInterstitialAd()) return g->Note(MakeError("no full-screen advert is ready; one is loading"));
+                       adverts.ShowInterstitialAD();
+                       return Status::Ok();
+                   });
+                   return MakeError("must be watch, skip, fail or fullscreen, not \"" + Excerpt(args[0]) + "\"");
                });
 
     s.Register("help", "help", "lists the commands", [g](const Args& args) -> Result<Action> {

@@ -191,6 +191,7 @@ Status GameBootstrap::Start(IAudio* audio, IGameScreens* screens) {
 
     // Entering the game: every document (loaded once, by Initialize) held to the tables and
     // marked for saving, then the game clock and the controller.
+    ADManager::RestoreGrantedDocuments();
     SaveRepair::ApplyToGame();
     saves.SaveAll();
     GameManager& clock = GameManager::Instance();

@@ -39,6 +39,23 @@ private:
     bool shown_ = false;
 };
 
+// A loaded full-screen video: shown at most once; after Dispose it shows nothing.
+class StandInAdNetwork::FullScreenAdvert final : public IFullScreenVideoAd {
+public:
+    explicit FullScreenAdvert(StandInAdNetwork* network) : network_(network) {}
+    void ShowFullScreenVideoAd() override {
+        if (network_ && !shown_) {
+            shown_ = true;
+            network_->PlayFullScreen();
+        }
+    }
+    void Dispose() override { network_ = nullptr; }
+
+private:
+    StandInAdNetwork* network_;
+    bool shown_ = false;
+};
+
 namespace {
 Result<double> Bounded(const Settings& settings, const char* key, double low, double high, double current, const char* unit = "") {
     if (!settings.Has(key)) return current;
@@ -80,12 +97,70 @@ void StandInAdNetwork::Start(std::function<void(bool success, const std::string&
     if (done) done(!startFails_, startFails_ ? "the stand-in network is set to fail its start (ads.startFails)" : "");
 }
 
-void StandInAdNetwork::LoadRewardVideoAd(const AdSlot&, std::shared_ptr<IRewardVideoAdListener> listener) {
+bool StandInAdNetwork::NextLoadFills() {
     // Loads n = 0, 1, ... are filled when they carry the share of fill up past a whole advert.
     const int n = loads_++;
     const bool filled = !failNext_ && std::ceil((n + 1) * fill_) > std::ceil(n * fill_);
     failNext_ = false;
-    loading_.Spawn(Answer(std::move(listener), filled));
+    return filled;
+}
+
+void StandInAdNetwork::LoadRewardVideoAd(const AdSlot&, std::shared_ptr<IRewardVideoAdListener> listener) {
+    loading_.Spawn(Answer(std::move(listener), NextLoadFills()));
+}
+
+void StandInAdNetwork::LoadFullScreenVideoAd(const AdSlot&, std::shared_ptr<IFullScreenVideoAdListener> listener) {
+    loading_.Spawn(AnswerFullScreen(std::move(listener), NextLoadFills()));
+}
+
+Task<void> StandInAdNetwork::AnswerFullScreen(std::shared_ptr<IFullScreenVideoAdListener> listener, bool filled) {
+    co_await Delay{loadSeconds_};
+    if (!filled) {
+        listener->OnError(kNoFillCode, "no full-screen video to fill the request");
+        co_return;
+    }
+    auto advert = std::make_shared<FullScreenAdvert>(this);
+    listener->OnFullScreenVideoAdLoad(advert);
+    listener->OnFullScreenVideoCached();
+    listener->OnFullScreenVideoCached(advert);
+}
+
+void StandInAdNetwork::PlayFullScreen() {
+    // One advert on screen at a time: a full-screen video asked for over another is not shown.
+    if (IsShowing()) {
+        Log::Warning("stand-in advert: a full-screen video was shown over another advert; skipped");
+        return;
+    }
+    ++fullScreenShown_;
+    Log::Info("stand-in full-screen advert: {0} s", lengthSeconds_);
+    fullScreenPlaying_ = true;
+    secondsLeft_ = lengthSeconds_;
+    if (UIManager::Exists()) {
+        AdvertUICtrl* window = UIManager::Instance().Pop<AdvertUICtrl>();
+        window->SetRewarded(false);
+        window->ShowSecondsLeft(static_cast<int>(std::ceil(secondsLeft_)));
+        window->onClose = [this] { CloseFullScreen(); };
+    }
+    counting_.Spawn(CountFullScreen());
+}
+
+Task<void> StandInAdNetwork::CountFullScreen() {
+    while (fullScreenPlaying_ && secondsLeft_ > 0) {
+        co_await NextFrame{};
+        if (!fullScreenPlaying_) co_return;
+        secondsLeft_ = std::max(0.0, secondsLeft_ - Engine::Current().Frame().DeltaTime());
+        if (UIManager::Exists()) UIManager::Instance().Get<AdvertUICtrl>()->ShowSecondsLeft(static_cast<int>(std::ceil(secondsLeft_)));
+    }
+}
+
+void StandInAdNetwork::CloseFullScreen() {
+    if (!fullScreenPlaying_) return;
+    fullScreenPlaying_ = false;
+    if (UIManager::Exists()) {
+        AdvertUICtrl* window = UIManager::Instance().Get<AdvertUICtrl>();
+        window->onClose = nullptr;
+        if (window->IsOpen()) window->Close();
+    }
 }
 
 Task<void> StandInAdNetwork::Answer(std::shared_ptr<IRewardVideoAdListener> listener, bool filled) {
@@ -147,11 +222,16 @@ void StandInAdNetwork::Reward() {
 void StandInAdNetwork::OpenWindow() {
     if (!UIManager::Exists()) return;
     AdvertUICtrl* window = UIManager::Instance().Pop<AdvertUICtrl>();
+    window->SetRewarded(true);
     window->ShowSecondsLeft(static_cast<int>(std::ceil(secondsLeft_)));
     window->onClose = [this] { Close(); };
 }
 
 void StandInAdNetwork::Close() {
+    if (fullScreenPlaying_) {
+        CloseFullScreen();
+        return;
+    }
     if (!playing_) return;
     std::shared_ptr<Advert> advert = std::move(playing_);
     playing_ = nullptr;
@@ -170,12 +250,13 @@ void StandInAdNetwork::Close() {
 void StandInAdNetwork::Cancel() {
     loading_.CancelAll();
     counting_.CancelAll();
-    if (playing_ && UIManager::Exists()) {
+    if ((playing_ || fullScreenPlaying_) && UIManager::Exists()) {
         AdvertUICtrl* window = UIManager::Instance().Get<AdvertUICtrl>();
         window->onClose = nullptr;
         if (window->IsOpen()) window->Close();
     }
     playing_ = nullptr;
+    fullScreenPlaying_ = false;
     rewarded_ = false;
 }
 

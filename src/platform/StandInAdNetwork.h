@@ -1,6 +1,7 @@
 #pragma once
 // The advert network SDK that stands in for a platform's (the window, headless runs, tests). It
-// gives the listener sequence a real network gives: a start, one load answer per request (an
+// gives the listener sequence a real network gives (for full-screen videos too: loaded like the
+// rewarded ones, shown in the same window with a count-down to their end and no reward): a start, one load answer per request (an
 // advert or an error) after a latency, and for a shown advert OnAdShow, OnVideoComplete with the
 // reward verdict after the advert's length, and OnAdClose when the viewer leaves it. The advert is
 // a full-screen window of ours (AdvertUICtrl: a count-down and a close button) over the game;
@@ -44,6 +45,7 @@ public:
     void Init(const AdSdkConfig& config) override { (void)config; }
     void Start(std::function<void(bool success, const std::string& message)> done) override;
     void LoadRewardVideoAd(const AdSlot& slot, std::shared_ptr<IRewardVideoAdListener> listener) override;
+    void LoadFullScreenVideoAd(const AdSlot& slot, std::shared_ptr<IFullScreenVideoAdListener> listener) override;
 
     // The next load request answers with an error.
     void FailNextLoad() { failNext_ = true; }
@@ -52,7 +54,9 @@ public:
     // The viewer leaves the advert on screen: before its count-down ends this skips it.
     void Close();
 
-    bool IsShowing() const { return playing_ != nullptr; }
+    bool IsShowing() const { return playing_ != nullptr || fullScreenPlaying_; }
+    bool IsShowingFullScreen() const { return fullScreenPlaying_; }
+    int FullScreenShown() const { return fullScreenShown_; }
     // The reward of the advert on screen came.
     bool Rewarded() const { return rewarded_; }
     double SecondsLeft() const { return secondsLeft_; }
@@ -62,6 +66,13 @@ public:
 
 private:
     class Advert;
+    class FullScreenAdvert;
+    // A load answered after the latency: filled or not, by the fill setting and FailNextLoad.
+    bool NextLoadFills();
+    Task<void> AnswerFullScreen(std::shared_ptr<IFullScreenVideoAdListener> listener, bool filled);
+    void PlayFullScreen();
+    Task<void> CountFullScreen();
+    void CloseFullScreen();
     void Play(std::shared_ptr<Advert> advert);
     Task<void> Count(std::shared_ptr<Advert> advert);
     Task<void> Answer(std::shared_ptr<IRewardVideoAdListener> listener, bool filled);
@@ -79,6 +90,8 @@ private:
     bool rewarded_ = false;
     double secondsLeft_ = 0;
     int shown_ = 0, loads_ = 0;
+    bool fullScreenPlaying_ = false;
+    int fullScreenShown_ = 0;
     TaskScope loading_{"StandInAdNetwork.load"};
     TaskScope counting_{"StandInAdNetwork.play"}; // one counting task per advert, ended by a close
 };

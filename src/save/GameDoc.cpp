@@ -49,6 +49,16 @@ void GameDoc::SetUnclaimedGold(double value) {
     Save();
 }
 
+void GameDoc::SetGoldInFlight(double value) {
+    Data.GoldInFlight = std::isfinite(value) && value > 0 ? value : 0;
+    Save();
+}
+
+void GameDoc::SetGrantedDocs(std::optional<std::string> texts) {
+    Data.GrantedDocs = std::move(texts);
+    Save();
+}
+
 void GameDoc::ClearPendingAd() {
     Data.PendingAd.reset();
     Data.PendingAdConfirmed = false;

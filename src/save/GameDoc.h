@@ -21,6 +21,10 @@ struct GameDocData : CommonDocData {
     std::optional<std::string> PendingAd;
     bool PendingAdConfirmed = false;
     double UnclaimedGold = 0; // granted gold whose result window was not yet claimed
+    double GoldInFlight = 0;  // gold of coins on their way to the balance, paid when they land
+    // The other documents' texts as an advert's reward left them (a JSON object, key -> text),
+    // kept from the write that commits the reward until those documents are written too.
+    std::optional<std::string> GrantedDocs;
 
     template <typename Self, typename Visit>
     static void Fields(Self& self, Visit& visit) {
@@ -32,6 +36,8 @@ struct GameDocData : CommonDocData {
         visit("PendingAd", self.PendingAd);
         visit("PendingAdConfirmed", self.PendingAdConfirmed);
         visit("UnclaimedGold", self.UnclaimedGold);
+        visit("GoldInFlight", self.GoldInFlight);
+        visit("GrantedDocs", self.GrantedDocs);
     }
 };
 
@@ -55,6 +61,10 @@ public:
     void ClearPendingAd();
     double UnclaimedGold() const { return Data.UnclaimedGold; }
     void SetUnclaimedGold(double value);
+    const std::optional<std::string>& GrantedDocs() const { return Data.GrantedDocs; }
+    void SetGrantedDocs(std::optional<std::string> texts);
+    double GoldInFlight() const { return Data.GoldInFlight; }
+    void SetGoldInFlight(double value);
 };
 
 } // namespace nomlet

@@ -17,8 +17,9 @@ void AdvertUICtrl::OnInitRoot() {
 void AdvertUICtrl::ShowSecondsLeft(int seconds) {
     secondsLeft_ = seconds;
     if (!view) return;
-    view->CountDown->SetText(seconds > 0 ? Format(Tools::GetLocalString("ui_advert_countdown"), seconds)
-                                         : Tools::GetLocalString("ui_advert_rewarded"));
+    const char* counting = rewarded_ ? "ui_advert_countdown" : "ui_advert_fullscreen_countdown";
+    const char* done = rewarded_ ? "ui_advert_rewarded" : "ui_advert_fullscreen_ended";
+    view->CountDown->SetText(seconds > 0 ? Format(Tools::GetLocalString(counting), seconds) : Tools::GetLocalString(done));
 }
 
 Status AdvertUICtrl::OnCloseBtn() {

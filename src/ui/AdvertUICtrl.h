@@ -1,7 +1,7 @@
 #pragma once
 // The full-screen advert the stand-in advert network plays (BlockRaycast layer, above every
-// window, so taps beneath it are swallowed): the network's count-down to the reward and a close
-// button. The network drives it: it opens the window, sets the seconds left each frame and learns
+// window, so taps beneath it are swallowed): the network's count-down (to the reward of a rewarded
+// video, to the end of a full-screen one) and a close button. The network drives it: it opens the window, sets the seconds left each frame and learns
 // of the close button through onClose; the window holds no rule of its own.
 
 #include <functional>
@@ -31,7 +31,10 @@ public:
     void OnInitRoot() override;
     void OnOpen() override { ShowSecondsLeft(secondsLeft_); }
 
-    // Whole seconds until the reward; 0 once it is granted.
+    // A rewarded video counts down to its reward, a full-screen one to its end.
+    void SetRewarded(bool rewarded) { rewarded_ = rewarded; }
+    bool Rewarded() const { return rewarded_; }
+    // Whole seconds until the reward (or the end); 0 once it came.
     void ShowSecondsLeft(int seconds);
     int SecondsLeft() const { return secondsLeft_; }
     // The last advert shown reached its reward.
@@ -41,6 +44,7 @@ public:
 
 private:
     int secondsLeft_ = 0;
+    bool rewarded_ = true;
 };
 
 } // namespace nomlet

@@ -196,7 +196,17 @@ void MainUICtrl::OnInitRoot() {
     SelectMode("normal");
     Refresh();
     if (!AttributeDoc::Doc().GuideEat()) ShowGuide(1, true);
+    PayGoldInFlight();
     OfferUnclaimedGold();
+}
+
+void MainUICtrl::PayGoldInFlight() {
+    GameDoc& game = GameDoc::Doc();
+    const double owed = game.GoldInFlight();
+    if (owed <= 0) return;
+    Log::Info("main screen: paying {0} gold of coins that were in flight when the last run ended", Tools::AmountToString(owed));
+    game.SetGoldInFlight(0);
+    AddGold(owed);
 }
 
 void MainUICtrl::OnRegister(bool subscribe) {
@@ -524,11 +534,18 @@ void MainUICtrl::OnFlyGold(double gold) {
         AddGold(gold);
         return;
     }
+    // Owed in the game document while the coin flies, so that a game that dies first pays it at
+    // its next start.
     ++coinsInFlight_;
+    GameDoc& game = GameDoc::Doc();
+    game.SetGoldInFlight(game.GoldInFlight() + gold);
     Handle<BaseUI<>> self(this);
     item->OnEnd = [self, gold] {
         if (auto* main = static_cast<MainUICtrl*>(self.Get())) {
             --main->coinsInFlight_;
+            GameDoc& doc = GameDoc::Doc();
+            // The last coin down leaves nothing owed, whatever rounding the sums left.
+            doc.SetGoldInFlight(main->coinsInFlight_ > 0 ? doc.GoldInFlight() - gold : 0);
             main->AddGold(gold);
         }
     };

@@ -92,6 +92,8 @@ public:
     void GrantDailyGold();
     // Opens the gold result for the daily gold granted but not yet claimed (also a last run's).
     void OfferUnclaimedGold();
+    // Pays the gold of coins that were still flying when the last run ended.
+    void PayGoldInFlight();
     // A menu toggle turned on (1 shop, 2 food, 3 attributes, 4 equipment, 5 chests) queues its
     // screen; turned off it does nothing.
     void ShowMenu(bool show, int menu);

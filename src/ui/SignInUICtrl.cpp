@@ -43,6 +43,14 @@ void SignInUICtrl::OnInitRoot() {
         }
         item->Button->onClick.AddListener([this, i] { (void)OnClickDay(static_cast<int>(i)); });
     }
+    RefreshAll();
+}
+
+// Every opening shows today's state: a window opened again on a later day marks that day's
+// claim.
+void SignInUICtrl::OnOpen() { RefreshAll(); }
+
+void SignInUICtrl::RefreshAll() {
     for (size_t i = 0; i < itemList.size(); ++i) RefreshItem(static_cast<int>(i));
 }
 

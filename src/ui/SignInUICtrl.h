@@ -37,6 +37,7 @@ public:
     EWinSortingGroup SortingGroup() const override { return EWinSortingGroup::Normal; }
     std::string Prefab() const override { return "SignIn/SignInUI"; }
     void OnInitRoot() override;
+    void OnOpen() override;
 
     // Day `day`'s button (0 to 6): only today's day, once a day.
     Status OnClickDay(int day);
@@ -44,6 +45,7 @@ public:
     Status ClaimToday();
 
 private:
+    void RefreshAll();
     void RefreshItem(int day);
     std::vector<Handle<SignInItem>> itemList;
 };

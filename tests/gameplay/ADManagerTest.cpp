@@ -2,8 +2,17 @@
 // one ad coupon, and a view confirmed before the game was left is granted once at the next start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
 #include "gameplay/ADManager.h"
 #include "gameplay/AnalyticsEvent.h"
+#include "save/AchievementDoc.h"
+#include "save/SaveTestSupport.h"
+#include "save/SignInDoc.h"
 #include "save/GameDoc.h"
 #include "RulesFixture.h"
 
@@ -76,6 +85,7 @@ TEST_F(ADManagerTest, ConfirmedViewGrantsTheOfferThenOneCoupon) {
         network.verdicts = row.verdicts;
         ADManager::Instance().SetNetwork(row.installed ? &network : nullptr);
         const int coupons = GameDoc::Doc().AdCoupon();
+        const int watched = AchievementDoc::Doc().AdCount();
         Status shown = ADManager::Instance().ShowVideoAD(AdOffer{"gift", 3});
         EXPECT_EQ(shown.ok(), row.shows);
         EXPECT_EQ(network.shown, row.shows ? 1 : 0);
@@ -84,6 +94,7 @@ TEST_F(ADManagerTest, ConfirmedViewGrantsTheOfferThenOneCoupon) {
         }
         EXPECT_EQ(rewards, std::vector<int32_t>(row.rewards, 3));
         EXPECT_EQ(GameDoc::Doc().AdCoupon(), coupons + row.rewards);
+        EXPECT_EQ(AchievementDoc::Doc().AdCount(), watched + row.rewards) << "the achievement counts confirmed views";
         if (row.rewards) {
             EXPECT_EQ(couponsSeenByReward, coupons + row.rewards - 1) << "the reward runs before its coupon";
             EXPECT_FALSE(GameDoc::Doc().PendingAd()) << "a granted view leaves no record";
@@ -125,14 +136,103 @@ TEST_F(ADManagerTest, SettlingARecordedViewGrantsOnlyAConfirmedOneOnce) {
         GameDoc& game = GameDoc::Doc();
         if (row.pending) game.SetPendingAd(*row.pending, row.confirmed);
         const int coupons = game.AdCoupon();
+        const int watched = AchievementDoc::Doc().AdCount();
         ADManager::Instance().SettlePendingReward();
         EXPECT_EQ(rewards, row.rewards);
         EXPECT_EQ(game.AdCoupon(), coupons + row.coupons);
+        EXPECT_EQ(AchievementDoc::Doc().AdCount(), watched + row.coupons);
         EXPECT_FALSE(game.PendingAd());
         ADManager::Instance().SettlePendingReward();
         EXPECT_EQ(rewards, row.rewards) << "a second start grants nothing more";
         EXPECT_EQ(game.AdCoupon(), coupons + row.coupons);
     }
+}
+
+// A reward changes several documents, each its own file. The game is killed (its save folder
+// copied as it stands) before each write of the grant in turn; the next start from that copy has
+// the reward, its coupon and its count exactly once, however many of the files had been written.
+TEST_F(ADManagerTest, AGameKilledAtAnyWriteOfAGrantHasItOnce) {
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    ADManager::Instance().RegisterOffer("claim", [](int32_t) { SignInDoc::Doc().ClaimDailyGold(); });
+    // Start: a fresh save folder, every document written once.
+    auto startGame = [&](const fs::path& docDir, std::function<void(const std::string&)> beforeWrite) {
+        if (SaveDocManager::Exists()) {
+            SaveDocManager::Instance().WaitForWrites();
+            SaveDocManager::Instance().Destroy();
+            engine.Step(0);
+        }
+        SaveDocManagerConfig config = test::TestConfig(docDir);
+        config.writerThreads = 1; // one write at a time, so each kill falls between two writes
+        config.beforeWrite = std::move(beforeWrite);
+        ASSERT_TRUE(SaveDocManager::Instance().Initialize(std::move(config)));
+        ADManager::RestoreGrantedDocuments();
+    };
+    struct Kill {
+        std::mutex lock;
+        int at = -1; // the write (counted from the confirmation's) before which the game dies
+        int writes = 0;
+        std::vector<std::string> keys; // the documents written, in order
+        bool armed = false;
+        fs::path from, to;
+    };
+    int row = 0;
+    for (bool more = true; more; ++row) {
+        SCOPED_TRACE("killed before write " + std::to_string(row));
+        const fs::path docs = dir / ("run" + std::to_string(row)), killed = dir / ("killed" + std::to_string(row));
+        auto kill = std::make_shared<Kill>();
+        kill->at = row;
+        kill->from = docs;
+        kill->to = killed;
+        startGame(docs, [kill](const std::string& key) {
+            std::lock_guard guard(kill->lock);
+            if (!kill->armed) return;
+            if (kill->writes++ == kill->at) fs::copy(kill->from, kill->to, fs::copy_options::recursive);
+            kill->keys.push_back(key);
+        });
+        SaveDocManager::Instance().SaveAll();
+        SaveDocManager::Instance().SavePass();
+        SaveDocManager::Instance().WaitForWrites();
+        {
+            std::lock_guard guard(kill->lock);
+            kill->armed = true;
+        }
+        FakeNetwork network;
+        ADManager::Instance().SetNetwork(&network);
+        ASSERT_TRUE(ADManager::Instance().ShowVideoAD(AdOffer{"claim"}));
+        ADManager::Instance().SetNetwork(nullptr);
+        SaveDocManager::Instance().WaitForWrites();
+        EXPECT_EQ(SignInDoc::Doc().DailyGoldClaimCount(), 1);
+        more = kill->writes > row;
+        if (!more) break; // this run had no write left to die before
+        // Confirmed once the confirmation's game document was on disk.
+        const auto before = kill->keys.begin() + row;
+        const bool confirmed = std::find(kill->keys.begin(), before, "Game") != before;
+        SCOPED_TRACE("written before: " + [&] {
+            std::string list;
+            for (auto key = kill->keys.begin(); key != before; ++key) list += *key + " ";
+            return list;
+        }());
+
+        startGame(killed, {});
+        ADManager::Instance().SettlePendingReward();
+        EXPECT_EQ(SignInDoc::Doc().DailyGoldClaimCount(), confirmed ? 1 : 0);
+        EXPECT_EQ(GameDoc::Doc().AdCoupon(), confirmed ? 1 : 0);
+        EXPECT_EQ(AchievementDoc::Doc().AdCount(), confirmed ? 1 : 0);
+        EXPECT_FALSE(GameDoc::Doc().PendingAd());
+        EXPECT_FALSE(GameDoc::Doc().GrantedDocs());
+        // And the start after that grants nothing more.
+        SaveDocManager::Instance().SavePass();
+        startGame(killed, {});
+        ADManager::Instance().SettlePendingReward();
+        EXPECT_EQ(SignInDoc::Doc().DailyGoldClaimCount(), confirmed ? 1 : 0);
+        EXPECT_EQ(GameDoc::Doc().AdCoupon(), confirmed ? 1 : 0);
+    }
+    EXPECT_GE(row, 4) << "the confirmation, then the grant's documents: several writes";
+    ADManager::Instance().RegisterOffer("claim", {});
+    SaveDocManager::Instance().WaitForWrites();
+    SaveDocManager::Instance().Destroy();
+    engine.Step(0);
 }
 
 TEST(AdOfferTest, EncodesAndDecodes) {

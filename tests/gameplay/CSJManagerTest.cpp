@@ -20,6 +20,14 @@ struct FakeAd : IRewardVideoAd {
     std::shared_ptr<IRewardAdInteractionListener> listener;
 };
 
+struct FakeFullScreenAd : IFullScreenVideoAd {
+    explicit FakeFullScreenAd(int id) : id(id) {}
+    void ShowFullScreenVideoAd() override { shown = true; }
+    void Dispose() override { disposed = true; }
+    int id;
+    bool shown = false, disposed = false;
+};
+
 struct FakeSdk : IAdSdk {
     void Init(const AdSdkConfig& c) override { config = c; }
     void Start(std::function<void(bool, const std::string&)> done) override { done(startOk, startOk ? "" : "no network"); }
@@ -39,8 +47,25 @@ struct FakeSdk : IAdSdk {
         listener->OnRewardVideoAdLoad(ad);
         return ad;
     }
+    void LoadFullScreenVideoAd(const AdSlot& s, std::shared_ptr<IFullScreenVideoAdListener> l) override {
+        fullScreenSlot = s;
+        fullScreenRequests.push_back(std::move(l));
+    }
+    std::shared_ptr<FakeFullScreenAd> AnswerFullScreen(bool filled) {
+        auto listener = fullScreenRequests.front();
+        fullScreenRequests.erase(fullScreenRequests.begin());
+        if (!filled) {
+            listener->OnError(1, "no fill");
+            return nullptr;
+        }
+        auto ad = std::make_shared<FakeFullScreenAd>(++made);
+        listener->OnFullScreenVideoAdLoad(ad);
+        return ad;
+    }
     bool startOk = true;
     AdSdkConfig config;
+    AdSlot fullScreenSlot;
+    std::vector<std::shared_ptr<IFullScreenVideoAdListener>> fullScreenRequests;
     AdSlot slot;
     std::vector<std::shared_ptr<IRewardVideoAdListener>> requests;
     int made = 0;
@@ -121,6 +146,36 @@ TEST_F(CSJManagerTest, ShowingAnEmptyStockAnswersFalseAtOnce) {
     CSJManager::Instance().ShowRewardAd([&](bool rewarded) { verdicts.push_back(rewarded); });
     EXPECT_EQ(verdicts, std::vector<bool>{false});
     EXPECT_FALSE(CSJManager::Instance().IsShowing());
+}
+
+// The full-screen path keeps its own stock like the rewarded one: a query on an empty stock loads
+// once, the newest shows first, an empty stock shows nothing, and the next load disposes the video
+// last shown.
+TEST_F(CSJManagerTest, FullScreenVideosLoadShowAndDisposeLikeTheRewardedOnes) {
+    CSJManager& csj = CSJManager::Instance();
+    EXPECT_FALSE(csj.IsFullScreenVideoAdReady());
+    EXPECT_FALSE(csj.IsFullScreenVideoAdReady());
+    ASSERT_EQ(sdk.fullScreenRequests.size(), 1u) << "one load, however often it is asked";
+    EXPECT_TRUE(sdk.requests.empty()) << "the rewarded stock is not touched";
+    sdk.AnswerFullScreen(false);
+    EXPECT_FALSE(csj.loadingFullScreenVideoAd);
+    EXPECT_FALSE(csj.IsFullScreenVideoAdReady());
+    auto first = sdk.AnswerFullScreen(true);
+    csj.LoadFullScreenVideoAd();
+    auto second = sdk.AnswerFullScreen(true);
+    EXPECT_TRUE(csj.IsFullScreenVideoAdReady());
+    csj.ShowFullScreenVideoAd();
+    EXPECT_TRUE(second->shown);
+    EXPECT_FALSE(first->shown);
+    EXPECT_EQ(csj.fullScreenVideoAd, second);
+    csj.ShowFullScreenVideoAd();
+    EXPECT_TRUE(first->shown);
+    EXPECT_TRUE(csj.fullScreenVideoAdList.empty());
+    csj.ShowFullScreenVideoAd(); // nothing left: an error, nothing shown
+    EXPECT_FALSE(csj.IsFullScreenVideoAdReady());
+    ASSERT_EQ(sdk.fullScreenRequests.size(), 1u);
+    EXPECT_TRUE(first->disposed) << "the next load disposes the one shown last";
+    EXPECT_FALSE(second->disposed);
 }
 
 } // namespace

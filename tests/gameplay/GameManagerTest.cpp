@@ -240,6 +240,33 @@ TEST_F(GameManagerFrameTest, CrossingMidnightAnnouncesTheNewDayOnceWithinASecond
     EXPECT_EQ(newDays.calls, 1);
 }
 
+// The first frame checks the day, before the player can do anything: a game that has never run
+// (the zero date) or last ran on another day has its new day at once, so the day's resets never
+// take back a claim made in its first second. A game that ran today has none.
+TEST_F(GameManagerFrameTest, TheFirstFrameChecksTheDay) {
+    struct Row {
+        const char* label;
+        DateTime loginTime;
+        int newDays;
+    } rows[] = {{"a fresh game", DateTime(), 1},
+                {"yesterday", DateTime(2026, 12, 17, 20, 0, 0), 1},
+                {"today", DateTime(2026, 12, 18, 8, 0, 0), 0}};
+    SetDeviceLocal(DateTime(2026, 12, 18, 12, 0, 0));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        if (GameManager::Exists()) GameManager::Instance().Destroy();
+        Run(0.1);
+        PlayerDoc::Doc().SetLoginTime(row.loginTime);
+        newDays.calls = 0;
+        GameManager::Instance();
+        Run(0.1);
+        EXPECT_EQ(newDays.calls, row.newDays) << "on the first frame";
+        EXPECT_EQ(PlayerDoc::Doc().LoginTime().Day(), 18);
+        Run(2.0);
+        EXPECT_EQ(newDays.calls, row.newDays) << "and no second one";
+    }
+}
+
 TEST_F(GameManagerFrameTest, ShiftingTheClockADayEitherWayIsANewDay) {
     SetDeviceLocal(DateTime(2026, 12, 18, 12, 0, 0));
     GameManager& clock = GameManager::Instance();

@@ -11,6 +11,7 @@
 #include "framework/EventListener.h"
 #include "gameplay/Sfx.h"
 #include "gameplay/Tools.h"
+#include "save/AchievementDoc.h"
 
 namespace nomlet {
 namespace {
@@ -294,6 +295,17 @@ TEST_F(ToolsTest, ChestDrawsFollowTheWeightsAndRepeatWithTheSeed) {
     EXPECT_NEAR(second / 10000.0, 0.7, 0.02);
     engine.Rng().Seed(42);
     for (int id : firstRun) EXPECT_EQ(Tools::OpenChest(0).first, id);
+}
+
+// The chest-opening achievement counts every chest opened, one per draw.
+TEST_F(ToolsTest, EveryChestOpenedCountsForItsAchievement) {
+    AchievementDoc& achievements = AchievementDoc::Doc();
+    const int before = achievements.OpenChestCount();
+    for (int i = 0; i < 10; ++i) Tools::OpenChest(0);
+    Tools::OpenChest(1);
+    EXPECT_EQ(achievements.OpenChestCount(), before + 11);
+    EXPECT_TRUE(achievements.IsNeedSave());
+    EXPECT_EQ(Tools::GetAchievementCount(4), before + 11);
 }
 
 TEST_F(ToolsTest, PrizeOfWeightZeroIsNeverDrawn) {

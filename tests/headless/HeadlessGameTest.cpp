@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <sstream>
@@ -12,6 +13,7 @@
 
 #include "engine/AtomicFile.h"
 #include "engine/Settings.h"
+#include "gameplay/Tools.h"
 #include "headless/HeadlessGame.h"
 #include "platform/TapSDKManager.h"
 #include "save/SaveCipher.h"
@@ -339,6 +341,136 @@ TEST(HeadlessGameTest, StartingAgainAfterABreakOffersOfflineEarnings) {
             EXPECT_NE(again.errors.find("note: no window OfflineUI is open"), std::string::npos) << again.errors;
         }
     }
+}
+
+// Runs `script` in a running game: the state lines printed and the texts of the windows' trees.
+struct Step {
+    std::vector<nlohmann::json> states;
+    std::string out, errors;
+};
+
+Step RunPart(HeadlessGame& game, std::ostringstream& out, std::ostringstream& err, const std::string& script) {
+    out.str("");
+    err.str("");
+    std::istringstream in(script);
+    Status ran = game.RunScript(in);
+    EXPECT_TRUE(ran) << ran.message() << err.str();
+    Step step{{}, out.str(), err.str()};
+    std::istringstream lines(step.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] != '{') continue;
+        nlohmann::json json = nlohmann::json::parse(line);
+        if (json.contains("gold")) step.states.push_back(std::move(json)); // not a click's line
+    }
+    return step;
+}
+
+int CountEvents(const std::filesystem::path& dataDir, const std::string& event) {
+    auto text = ReadWholeFile(dataDir / "analytics.jsonl");
+    if (!text) return 0;
+    int count = 0;
+    for (size_t at = text->find("\"" + event + "\""); at != std::string::npos; at = text->find("\"" + event + "\"", at + 1)) ++count;
+    return count;
+}
+
+// The currencies of the state line are those of the game document on disk.
+void ExpectDocumentsAgree(const std::filesystem::path& dataDir, const nlohmann::json& state, int claims, int adsWatched) {
+    std::map<std::string, nlohmann::json> docs = ReadSaves(dataDir);
+    EXPECT_DOUBLE_EQ(docs["Game"].value("Gold", 0.0), state["gold"].get<double>());
+    EXPECT_EQ(docs["Game"].value("Diamonds", 0), state["diamonds"].get<int>());
+    EXPECT_EQ(docs["Game"].value("AdCoupon", 0), state["adCoupons"].get<int>());
+    EXPECT_EQ(docs["SignIn"].value("DailyGoldClaimCount", 0), claims);
+    EXPECT_EQ(docs["Achievement"].value("AdCount", 0), adsWatched);
+    EXPECT_FALSE(docs["Game"].contains("PendingAd"));
+    EXPECT_FALSE(docs["Game"].contains("GrantedDocs"));
+}
+
+// A player's session as a script plays it: the sign-in claimed in the first second, taps whose
+// gold reaches the balance (and the label) as each coin lands, an advert watched for the daily
+// gold, a second one whose game is killed after its reward, and a start two hours later (a later
+// --now) that offers the offline earnings and pays them. The currencies, the documents and the
+// events file agree at every step; the killed view is granted once.
+TEST(HeadlessGameTest, ARewardSessionAcrossAKillAndTwoHoursAway) {
+    test::TempDir dir;
+    const std::filesystem::path data = dir / "data", killed = dir / "killed";
+    const int64_t killedAtMs = kStartMs + 19 * 60'000; // about when the second advert pays
+    double goldAtKill = 0;
+    {
+        std::ostringstream out, err;
+        HeadlessGame game(Options(data, 1), out, err);
+        ASSERT_TRUE(game.Start()) << err.str();
+
+        // The sign-in, claimed at once.
+        Step signIn = RunPart(game, out, err, "signin\nwait 2\nstate\n");
+        ASSERT_EQ(signIn.states.size(), 1u);
+        EXPECT_EQ(signIn.states[0]["diamonds"], 220);
+
+        // Taps: the gold rises only as coins land, and the label shows the balance.
+        Step taps = RunPart(game, out, err, "cheat food\nwait 1\nclose UnlockUI\n" +
+                                                Repeat("tap eat\nwait 0.3\ntap chew\nwait 0.3\ntap digest\nwait 0.1\nstate\n", 30) +
+                                                "wait 1\nstate\ntree MainUI\n");
+        ASSERT_GE(taps.states.size(), 2u);
+        double previous = taps.states[0]["gold"].get<double>();
+        int landings = 0;
+        for (size_t i = 1; i < taps.states.size(); ++i) {
+            const double gold = taps.states[i]["gold"].get<double>();
+            EXPECT_GE(gold, previous);
+            if (gold > previous) {
+                ++landings;
+                EXPECT_LT(taps.states[i]["coinsInFlight"].get<int>(), taps.states[i - 1]["coinsInFlight"].get<int>() + 1)
+                    << "gold came with a coin landing, at state " << i;
+            }
+            previous = gold;
+        }
+        EXPECT_GT(landings, 0) << taps.errors;
+        const nlohmann::json& afterTaps = taps.states.back();
+        EXPECT_EQ(afterTaps["coinsInFlight"], 0);
+        EXPECT_NE(taps.out.find("GoldTxt \"" + Tools::AmountToString(afterTaps["gold"].get<double>()) + "\""), std::string::npos)
+            << taps.out;
+
+        // The daily gold for an advert: its coupon, then its gold when the result's coin lands.
+        Step daily = RunPart(game, out, err, "dailygold\nwait 0.5\nstate\nclose GoldResultUI\nwait 1\nstate\n");
+        ASSERT_EQ(daily.states.size(), 2u) << daily.errors;
+        EXPECT_EQ(daily.states[0]["adCoupons"], 1);
+        EXPECT_EQ(daily.states[0]["windows"], nlohmann::json::array({"GoldResultUI"}));
+        const double dailyGold = daily.states[1]["gold"].get<double>() - daily.states[0]["gold"].get<double>();
+        EXPECT_GT(dailyGold, 0);
+        EXPECT_EQ(CountEvents(data, "total_ads"), 1);
+
+        // The second advert, once the first one's cooldown is over: the game dies after its reward,
+        // before the viewer closes it.
+        Step second = RunPart(game, out, err, "wait 900\nclick MainUI:DailyGoldBtn\nwait 31\nstate\nwait 2\n");
+        ASSERT_EQ(second.states.size(), 1u) << second.errors;
+        EXPECT_EQ(second.states[0]["adCoupons"], 2);
+        EXPECT_EQ(second.states[0]["windows"], nlohmann::json::array({"GoldResultUI", "AdvertUI"}))
+            << "the reward's result waits under the advert, still on screen";
+        goldAtKill = second.states[0]["gold"].get<double>();
+        std::filesystem::copy(data, killed, std::filesystem::copy_options::recursive);
+        ExpectDocumentsAgree(killed, second.states[0], 2, 2);
+        EXPECT_EQ(CountEvents(killed, "total_ads"), 2);
+        ASSERT_TRUE(game.Quit());
+    }
+
+    // Two hours later, from what the kill left.
+    std::ostringstream out, err;
+    HeadlessGame game(Options(killed, 1, killedAtMs + 2 * 3'600'000), out, err);
+    ASSERT_TRUE(game.Start()) << err.str();
+    Step back = RunPart(game, out, err, "wait 1\nstate\nclose GoldResultUI\nwait 1\nstate\ntree OfflineUI\nclose OfflineUI\nstate\n");
+    ASSERT_EQ(back.states.size(), 3u) << back.errors;
+    const nlohmann::json& offered = back.states[0];
+    EXPECT_EQ(offered["adCoupons"], 2) << "the killed view is granted once, not twice, not never";
+    EXPECT_EQ(offered["gold"].get<double>(), goldAtKill);
+    std::vector<std::string> windows = offered["windows"].get<std::vector<std::string>>();
+    std::sort(windows.begin(), windows.end());
+    EXPECT_EQ(windows, (std::vector<std::string>{"GoldResultUI", "OfflineUI"})) << "its gold offered, and the earnings";
+    EXPECT_GT(back.states[1]["gold"].get<double>(), offered["gold"].get<double>()) << "the second claim's gold";
+    const double offline = back.states[2]["gold"].get<double>() - back.states[1]["gold"].get<double>();
+    EXPECT_GT(offline, 1000.0) << "two hours of the food's gold per second";
+    EXPECT_NE(back.out.find("GoldCount \"" + Tools::AmountToString(offline) + "\""), std::string::npos) << back.out;
+    EXPECT_EQ(back.states[2]["windows"], nlohmann::json::array());
+    EXPECT_EQ(CountEvents(killed, "total_ads"), 2) << "settling shows no advert";
+    ASSERT_TRUE(game.Quit());
+    ExpectDocumentsAgree(killed, back.states[2], 2, 2);
 }
 
 } // namespace

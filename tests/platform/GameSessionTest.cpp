@@ -12,10 +12,12 @@
 #include "engine/AtomicFile.h"
 #include "framework/UIDriver.h"
 #include "framework/UIManager.h"
+#include "framework/GlobalEvent.h"
 #include "gameplay/ADManager.h"
 #include "gameplay/CSJManager.h"
 #include "platform/GameSession.h"
 #include "save/GameDoc.h"
+#include "save/SaveDocManager.h"
 #include "save/SignInDoc.h"
 #include "ui/AdvertUICtrl.h"
 #include "ui/GoldResultUICtrl.h"
@@ -296,6 +298,109 @@ TEST(GameSessionTest, AGameKilledAroundTheVerdictGrantsTheRewardOnce) {
             EXPECT_EQ(GameDoc::Doc().UnclaimedGold(), 0);
         }
         ASSERT_TRUE(again.Bootstrap().Shutdown());
+    }
+}
+
+// The full-screen advert through the stand-in network: loaded on the first request, shown in the
+// advert window counting down to its end; it pays nothing, counts no "total_ads" and closes with
+// the close button. The build-wide switch keeps it from ever being ready.
+TEST(GameSessionTest, AFullScreenAdvertShowsInTheAdvertWindowAndPaysNothing) {
+    test::TempDir dir;
+    GameSession session(Options(dir, SettingsWith(dir, nlohmann::json{{"standInSeconds", 2}})));
+    GameBootstrap& game = session.Bootstrap();
+    ASSERT_TRUE(game.Start());
+    ADManager& ads = ADManager::Instance();
+    GameConfig::isNoAds = true;
+    EXPECT_FALSE(ads.IsReadyInterstitialAd());
+    for (int frame = 0; frame < 10; ++frame) game.StepFrame();
+    EXPECT_FALSE(ads.IsReadyInterstitialAd()) << "switched off: never ready";
+    GameConfig::isNoAds = false;
+    ASSERT_GE(FramesUntil(game, [&] { return ads.IsReadyInterstitialAd(); }), 0);
+    const int coupons = GameDoc::Doc().AdCoupon();
+    ads.ShowInterstitialAD();
+    AdvertUICtrl* window = UIManager::Instance().Get<AdvertUICtrl>();
+    ASSERT_GE(FramesUntil(game, [&] { return window->IsOpen(); }, 10), 0);
+    EXPECT_FALSE(window->Rewarded());
+    EXPECT_TRUE(session.Adverts().IsShowingFullScreen());
+    EXPECT_EQ(window->SecondsLeft(), 2);
+    ASSERT_GE(FramesUntil(game, [&] { return window->SecondsLeft() == 0; }, 30 * 3), 0);
+    EXPECT_TRUE(window->IsOpen()) << "it stays until the viewer closes it";
+    ASSERT_TRUE(window->OnCloseBtn());
+    EXPECT_FALSE(session.Adverts().IsShowing());
+    game.StepFrame();
+    EXPECT_FALSE(window->IsOpen());
+    EXPECT_EQ(GameDoc::Doc().AdCoupon(), coupons);
+    EXPECT_FALSE(GameDoc::Doc().PendingAd());
+    EXPECT_EQ(CountLines(dir / "data" / StandInAnalytics::kFileName, "total_ads"), 0);
+    EXPECT_EQ(session.Adverts().FullScreenShown(), 1);
+    // A rewarded advert shows as one again afterwards.
+    ASSERT_GE(FramesUntil(game, [&] { return ads.IsReadyVideoAd(); }), 0);
+    ASSERT_TRUE(ads.ShowVideoAD(AdOffer{MainUICtrl::kDailyGoldOffer}));
+    game.StepFrame();
+    EXPECT_TRUE(window->Rewarded());
+    ASSERT_TRUE(game.Shutdown());
+}
+
+// Gold on its way to the balance is owed: a game killed while a coin flies (a bite's, or the daily
+// gold claimed from its result window) pays it at the next start, once.
+TEST(GameSessionTest, AGameKilledWhileACoinFliesPaysItAtTheNextStart) {
+    enum class Source { Bite, DailyGold };
+    struct Row {
+        const char* label;
+        Source source;
+    } rows[] = {{"a bite's coin", Source::Bite}, {"the daily gold's coin", Source::DailyGold}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        test::TempDir dir;
+        const auto settings = SettingsWith(dir, std::nullopt);
+        const std::filesystem::path copy = dir / "killed";
+        double gold = 0, paid = 0;
+        {
+            GameSession session(Options(dir, settings));
+            GameBootstrap& game = session.Bootstrap();
+            ASSERT_TRUE(game.Start());
+            MainUICtrl* main = UIManager::Instance().Get<MainUICtrl>();
+            ASSERT_GE(FramesUntil(game, [&] { return main->IsOpen(); }), 0);
+            // A quiet spell, so that the next change is written in its own frame.
+            for (int frame = 0; frame < 60; ++frame) game.StepFrame();
+            gold = GameDoc::Doc().Gold();
+            if (row.source == Source::Bite) {
+                paid = 250;
+                GlobalEvent::Dispatcher().Dispatch(EventName::FlyGold, paid);
+            } else {
+                main->GrantDailyGold();
+                GoldResultUICtrl* result = UIManager::Instance().Get<GoldResultUICtrl>();
+                ASSERT_GE(FramesUntil(game, [&] { return result->IsOpen(); }), 0);
+                for (int frame = 0; frame < 60; ++frame) game.StepFrame();
+                paid = result->gold;
+                ASSERT_TRUE(result->Claim());
+            }
+            ASSERT_EQ(main->CoinsInFlight(), 1);
+            EXPECT_EQ(GameDoc::Doc().GoldInFlight(), paid);
+            ASSERT_GE(FramesUntil(game, [&] {
+                          auto text = SaveDocManager::Instance().ReadFromFile("Game");
+                          return text && text->find("GoldInFlight") != std::string::npos;
+                      }, 10), 0);
+            ASSERT_EQ(main->CoinsInFlight(), 1) << "still flying when the game dies";
+            std::filesystem::copy(dir / "data", copy, std::filesystem::copy_options::recursive);
+            ASSERT_GE(FramesUntil(game, [&] { return main->CoinsInFlight() == 0; }), 0);
+            EXPECT_EQ(GameDoc::Doc().Gold(), gold + paid) << "landed in the run that goes on";
+            EXPECT_EQ(GameDoc::Doc().GoldInFlight(), 0);
+            ASSERT_TRUE(game.Shutdown());
+        }
+        GameOptions options = Options(dir, settings);
+        options.dataDir = copy;
+        for (int start = 0; start < 2; ++start) {
+            SCOPED_TRACE(start == 0 ? "the start after the kill" : "the start after that");
+            GameSession again(options);
+            ASSERT_TRUE(again.Bootstrap().Start());
+            ASSERT_GE(FramesUntil(again.Bootstrap(), [] { return UIManager::Instance().Get<MainUICtrl>()->IsOpen(); }), 0);
+            EXPECT_EQ(GameDoc::Doc().Gold(), gold + paid);
+            EXPECT_EQ(GameDoc::Doc().GoldInFlight(), 0);
+            EXPECT_EQ(GameDoc::Doc().UnclaimedGold(), 0) << "the result was claimed: not offered again";
+            EXPECT_FALSE(UIManager::Instance().Get<GoldResultUICtrl>()->IsOpen());
+            ASSERT_TRUE(again.Bootstrap().Shutdown());
+        }
     }
 }
 

@@ -43,7 +43,7 @@ TEST(JsonFieldsTest, SettingsCanKeepDefaultsAndIndent) {
     JsonWriterSettings keep;
     keep.ignoreDefault = false;
     keep.ignoreNull = false;
-    EXPECT_EQ(WriteRecordJson(GameDocData(), keep), R"({"account":null,"AdCoupon":0,"Gold":0.0,"Diamonds":0,"GoldFoodCD":0,"PendingAd":null,"PendingAdConfirmed":false,"UnclaimedGold":0.0})");
+    EXPECT_EQ(WriteRecordJson(GameDocData(), keep), R"({"account":null,"AdCoupon":0,"Gold":0.0,"Diamonds":0,"GoldFoodCD":0,"PendingAd":null,"PendingAdConfirmed":false,"UnclaimedGold":0.0,"GoldInFlight":0.0,"GrantedDocs":null})");
     JsonWriterSettings indented;
     indented.indent = 2;
     EXPECT_EQ(WriteRecordJson(GameDocData(), indented), "{}");
