@@ -53,12 +53,13 @@ int RunChecked(GameOptions options, const WindowGameOptions& window, SdlFrontEnd
 }
 } // namespace
 
-int RunWindowGame(GameOptions options, const WindowGameOptions& window) {
+int RunWindowGame(char**, GameOptions options, const WindowGameOptions& window) {
     SdlFrontEndOptions frontOptions;
     frontOptions.fontFile = window.fontFile;
     frontOptions.windowWidth = window.width;
     frontOptions.windowHeight = window.height;
-    frontOptions.renderer = window.renderer;
+    if (window.renderer == "accelerated") frontOptions.renderer = SdlRendererKind::Accelerated;
+    if (window.renderer == "software") frontOptions.renderer = SdlRendererKind::Software;
     // Sprites are read from the designers' art folder by name, the localized pictures
     // ("Texture/<iso>/<name>") from the built-in resources; a missing one is drawn as its colour.
     frontOptions.sprites = SdlFrontEnd::FolderSprites(window.artRoot, options.resourcesDir);

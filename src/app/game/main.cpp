@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,7 +22,6 @@
 #include "headless/HeadlessGame.h"
 #include "online/GameBootstrap.h"
 #include "engine/TimeZone.h"
-#include "engine/sdl/SdlFrontEnd.h"
 #include "WindowGame.h"
 
 namespace {
@@ -58,6 +58,14 @@ nomlet::Status CheckWritable(const fs::path& file) {
         return nomlet::MakeError("cannot write " + path.string() + ": " + std::strerror(errno));
     }
     return nomlet::Status::Ok();
+}
+
+// Whether there is a display to open a window on (X11 or Wayland): SdlFrontEnd::DisplayAvailable,
+// asked without linking the front end.
+bool DisplayAvailable() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
 }
 
 int Fail(const std::string& message) {
@@ -122,7 +130,7 @@ int main(int argc, char** argv) {
 
     bool windowed = false;
     if (!headless && botProfile.empty()) {
-        if (nomlet::SdlFrontEnd::DisplayAvailable()) {
+        if (DisplayAvailable()) {
             windowed = true;
         } else if (isatty(STDIN_FILENO)) {
             std::cout << "nomlet: no display to open a window on (DISPLAY is not set).\n"
@@ -187,13 +195,12 @@ int main(int argc, char** argv) {
             window.height = h;
         }
         if (!script.empty()) window.script = fs::path(script);
-        if (rendererName == "accelerated") window.renderer = nomlet::SdlRendererKind::Accelerated;
-        if (rendererName == "software") window.renderer = nomlet::SdlRendererKind::Software;
+        window.renderer = rendererName;
         window.artRoot = Locate(fs::path(NOMLET_SOURCE_DIR) / "data", exeDir / "data");
         window.fontFile = fontFile;
         if (quitAfterFrames > 0) window.quitAfterFrames = quitAfterFrames;
         if (!screenshot.empty()) window.screenshot = fs::path(screenshot);
-        return nomlet::RunWindowGame(std::move(options), window);
+        return nomlet::RunWindowGame(argv, std::move(options), window);
     }
 
     if (!botProfile.empty()) {
