@@ -13,8 +13,9 @@ void AnimatorBoneFollower::LateUpdate() {
     if (!skeleton || !skeleton->Data()) return;
     const int slot = skeleton->Data()->FindSlot(bone);
     if (slot < 0) return;
-    const std::vector<SlotPlacement> pose = skeleton->Pose();
-    const Vector2 moved = pose[static_cast<size_t>(slot)].position - skeleton->Data()->Slots()[static_cast<size_t>(slot)].position;
+    const std::optional<SlotPlacement> placed = skeleton->SlotPose(slot);
+    if (!placed) return;
+    const Vector2 moved = placed->position - skeleton->Data()->Slots()[static_cast<size_t>(slot)].position;
     gameObject().transform().localPosition = {rest_.x + moved.x, rest_.y + moved.y, rest_.z};
 }
 

@@ -13,11 +13,13 @@ namespace nomlet {
 namespace {
 
 // The change a clip makes to each slot at `moment`, added into `poses`.
-void AddClip(const AnimatorState& clip, double time, float weight, const AnimatorSkeletonData& data, std::vector<BonePose>& poses) {
+// `wanted`, when given, limits the work to the slots it marks (the others keep their set-up pose).
+void AddClip(const AnimatorState& clip, double time, float weight, const AnimatorSkeletonData& data, std::vector<BonePose>& poses,
+             const std::vector<bool>* wanted) {
     const double moment = ClipMoment(time, clip.length, clip.loop);
     for (const AnimationTrack& track : clip.tracks) {
         const int slot = data.FindSlot(track.bone);
-        if (slot < 0) continue;
+        if (slot < 0 || (wanted && !(*wanted)[static_cast<size_t>(slot)])) continue;
         const BonePose pose = BonePose::Lerp(BonePose{}, track.Sample(moment), weight);
         poses[static_cast<size_t>(slot)] = poses[static_cast<size_t>(slot)].Then(pose);
     }
@@ -43,6 +45,41 @@ struct Affine {
     }
 };
 
+// The motion of every slot (or of the slots `wanted` marks) for the clips `animator` plays now.
+std::vector<BonePose> SampleClips(const Animator* animator, const AnimatorSkeletonData& data, const std::vector<bool>* wanted) {
+    std::vector<BonePose> poses(data.Slots().size());
+    if (animator && animator->Controller()) {
+        for (size_t layer = 0; layer < animator->LayerCount(); ++layer) {
+            const Animator::LayerPlayback playback = animator->Playback(static_cast<int>(layer));
+            if (!playback.state) continue;
+            const float weight =
+                playback.previous ? static_cast<float>(std::clamp(playback.time / AnimatorSkeleton::kBlendSeconds, 0.0, 1.0)) : 1.0f;
+            if (weight < 1) AddClip(*playback.previous, playback.previousTime, 1 - weight, data, poses, wanted);
+            AddClip(*playback.state, playback.time, weight, data, poses, wanted);
+        }
+    }
+    return poses;
+}
+
+// Places slot `i` through its parent, which is placed already (parents come first).
+void PlaceSlot(size_t i, const AnimatorSkeletonData& data, const std::vector<BonePose>& poses, std::vector<Affine>& world,
+               std::vector<SlotPlacement>& placements) {
+    const AnimatorSlot& slot = data.Slots()[i];
+    const Affine local = Affine::About(slot.pivot, poses[i]);
+    SlotPlacement& out = placements[i];
+    out.rotation = poses[i].rotation;
+    out.scale = poses[i].scale;
+    if (slot.parent >= 0) {
+        const size_t parent = static_cast<size_t>(slot.parent);
+        world[i] = world[parent].Then(local);
+        out.rotation += placements[parent].rotation;
+        out.scale = {out.scale.x * placements[parent].scale.x, out.scale.y * placements[parent].scale.y};
+    } else {
+        world[i] = local;
+    }
+    out.position = world[i].Apply(slot.position);
+}
+
 } // namespace
 
 std::vector<SlotPlacement> AnimatorSkeleton::Pose() const {
@@ -52,36 +89,27 @@ std::vector<SlotPlacement> AnimatorSkeleton::Pose() const {
 std::vector<SlotPlacement> AnimatorSkeleton::Pose(const Animator* animator) const {
     std::vector<SlotPlacement> placements;
     if (!data_) return placements;
-    const auto& slots = data_->Slots();
-    std::vector<BonePose> poses(slots.size());
-    if (animator && animator->Controller()) {
-        for (size_t layer = 0; layer < animator->LayerCount(); ++layer) {
-            const Animator::LayerPlayback playback = animator->Playback(static_cast<int>(layer));
-            if (!playback.state) continue;
-            const float weight = playback.previous ? static_cast<float>(std::clamp(playback.time / kBlendSeconds, 0.0, 1.0)) : 1.0f;
-            if (weight < 1) AddClip(*playback.previous, playback.previousTime, 1 - weight, *data_, poses);
-            AddClip(*playback.state, playback.time, weight, *data_, poses);
-        }
-    }
-    std::vector<Affine> world(slots.size());
-    placements.resize(slots.size());
-    for (size_t i = 0; i < slots.size(); ++i) {
-        const AnimatorSlot& slot = slots[i];
-        const Affine local = Affine::About(slot.pivot, poses[i]);
-        SlotPlacement& out = placements[i];
-        out.rotation = poses[i].rotation;
-        out.scale = poses[i].scale;
-        if (slot.parent >= 0) {
-            const size_t parent = static_cast<size_t>(slot.parent);
-            world[i] = world[parent].Then(local);
-            out.rotation += placements[parent].rotation;
-            out.scale = {out.scale.x * placements[parent].scale.x, out.scale.y * placements[parent].scale.y};
-        } else {
-            world[i] = local;
-        }
-        out.position = world[i].Apply(slot.position);
-    }
+    const size_t count = data_->Slots().size();
+    const std::vector<BonePose> poses = SampleClips(animator, *data_, nullptr);
+    std::vector<Affine> world(count);
+    placements.resize(count);
+    for (size_t i = 0; i < count; ++i) PlaceSlot(i, *data_, poses, world, placements);
     return placements;
+}
+
+std::optional<SlotPlacement> AnimatorSkeleton::SlotPose(int slot) const {
+    if (!data_ || slot < 0 || static_cast<size_t>(slot) >= data_->Slots().size()) return std::nullopt;
+    const auto& slots = data_->Slots();
+    // Only the slot and the slots it moves with: the same arithmetic as the whole pose, for less.
+    std::vector<bool> chain(slots.size(), false);
+    for (int i = slot; i >= 0; i = slots[static_cast<size_t>(i)].parent) chain[static_cast<size_t>(i)] = true;
+    const std::vector<BonePose> poses = SampleClips(HasGameObject() ? gameObject().GetComponent<Animator>() : nullptr, *data_, &chain);
+    std::vector<Affine> world(slots.size());
+    std::vector<SlotPlacement> placements(slots.size());
+    for (size_t i = 0; i <= static_cast<size_t>(slot); ++i) {
+        if (chain[i]) PlaceSlot(i, *data_, poses, world, placements);
+    }
+    return placements[static_cast<size_t>(slot)];
 }
 
 void AnimatorSkeleton::SetData(std::shared_ptr<const AnimatorSkeletonData> data) {

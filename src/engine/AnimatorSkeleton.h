@@ -45,6 +45,9 @@ public:
     std::vector<SlotPlacement> Pose(const Animator* animator) const;
     // The same for the Animator on this skeleton's object.
     std::vector<SlotPlacement> Pose() const;
+    // The placement of slot `slot` alone in that pose (nullopt without data or for an unknown slot);
+    // only the slots it moves with are worked out.
+    std::optional<SlotPlacement> SlotPose(int slot) const;
 
     void SetData(std::shared_ptr<const AnimatorSkeletonData> data);
     const std::shared_ptr<const AnimatorSkeletonData>& Data() const { return data_; }

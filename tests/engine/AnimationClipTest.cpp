@@ -121,6 +121,20 @@ void ExpectAt(const SlotPlacement& slot, float x, float y, const char* what) {
     EXPECT_NEAR(slot.position.y, y, 1e-3) << what;
 }
 
+// One slot placed alone is exactly where the whole pose puts it (the bone follower relies on it).
+void ExpectSlotPosesMatch(const AnimatorSkeleton& skeleton, const std::vector<SlotPlacement>& pose, const char* what) {
+    for (size_t i = 0; i < pose.size(); ++i) {
+        const auto alone = skeleton.SlotPose(static_cast<int>(i));
+        ASSERT_TRUE(alone.has_value()) << what;
+        EXPECT_EQ(alone->position.x, pose[i].position.x) << what << " slot " << i;
+        EXPECT_EQ(alone->position.y, pose[i].position.y) << what << " slot " << i;
+        EXPECT_EQ(alone->rotation, pose[i].rotation) << what << " slot " << i;
+        EXPECT_EQ(alone->scale.x, pose[i].scale.x) << what << " slot " << i;
+    }
+    EXPECT_FALSE(skeleton.SlotPose(static_cast<int>(pose.size())).has_value()) << what << ": a slot past the end";
+    EXPECT_FALSE(skeleton.SlotPose(-1).has_value()) << what << ": no slot";
+}
+
 TEST_F(SkeletonPoseTest, FramesMoveTheBonesLayersStackAndParentsCarryTheirChildren) {
     std::vector<SlotPlacement> pose = skeleton->Pose();
     ASSERT_EQ(pose.size(), 3u);
@@ -130,6 +144,7 @@ TEST_F(SkeletonPoseTest, FramesMoveTheBonesLayersStackAndParentsCarryTheirChildr
     pose = skeleton->Pose();
     ExpectAt(pose[1], 0.25f, 1, "the head layer moves the head");
     ExpectAt(pose[2], 1, 0, "the idle body leaves the arm");
+    ExpectSlotPosesMatch(*skeleton, pose, "nodding");
 
     animator->SetTrigger("wave");
     engine.Step(0.5); // the wave starts and runs 0.5 s: faded in, arm at its top, body on its side
@@ -140,6 +155,7 @@ TEST_F(SkeletonPoseTest, FramesMoveTheBonesLayersStackAndParentsCarryTheirChildr
     // at (-2, 0); the head at (0, 1) plus the nod (0.5, 0) at moment 1 ends at (-2, -0.5).
     ExpectAt(pose[2], -2, 0, "the arm moves with the turned body");
     ExpectAt(pose[1], -2, -0.5f, "the head turns with the body and still nods");
+    ExpectSlotPosesMatch(*skeleton, pose, "waving");
     EXPECT_NEAR(pose[1].rotation, 90, 1e-3) << "a child turns with its parent";
 
     engine.Step(0.6); // the wave ended at 1 s and went back to idle 0.1 s ago: fully idle again
