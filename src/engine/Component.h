@@ -7,6 +7,7 @@
 // GameObject owns its components. Tasks started through Tasks() are cancelled when the component
 // is destroyed.
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/Handle.h"
@@ -58,6 +59,9 @@ private:
     bool walkUpdate_ = true;     // false once the base Update ran: nothing to call each frame
     bool walkLateUpdate_ = true; // the same for LateUpdate
     bool enabledCalled_ = false; // OnEnable ran and OnDisable has not yet
+    bool parkedUpdate_ = false;  // out of the update walk while inactive (Scene::Unpark)
+    bool parkedLateUpdate_ = false;
+    uint64_t walkSeq_ = 0;       // creation order in the scene's walks
     std::unique_ptr<TaskScope> tasks_;
     Lifetime lifetime_;
 };

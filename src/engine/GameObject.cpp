@@ -46,6 +46,7 @@ void GameObject::PropagateActive() {
         const bool want = active && c->enabled_;
         if (want && !c->enabledCalled_) {
             c->enabledCalled_ = true;
+            scene_.Unpark(c);
             c->OnEnable();
         } else if (!want && c->enabledCalled_) {
             c->enabledCalled_ = false;
@@ -162,6 +163,7 @@ void Component::SetEnabled(bool enabled) {
     const bool want = enabled && owner_->activeInHierarchy();
     if (want && !enabledCalled_) {
         enabledCalled_ = true;
+        owner_->scene_.Unpark(this);
         OnEnable();
     } else if (!want && enabledCalled_) {
         enabledCalled_ = false;

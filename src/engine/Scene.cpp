@@ -56,25 +56,54 @@ void Scene::Unload() {
 }
 
 void Scene::Unregister(Component* component) {
-    auto null = [component](std::vector<Component*>& list) {
+    for (size_t i = components_.size(); i-- > 0;) {
+        if (components_[i] == component) {
+            components_[i] = nullptr;
+            needsCompact_ = true;
+            break;
+        }
+    }
+    auto null = [component](std::vector<WalkEntry>& list) {
         for (size_t i = list.size(); i-- > 0;) {
-            if (list[i] == component) {
-                list[i] = nullptr;
+            if (list[i].component == component) {
+                list[i].component = nullptr;
                 return true;
             }
         }
         return false;
     };
-    if (null(components_)) needsCompact_ = true;
-    // A component is in a walk as long as its flag says so.
-    if (component->walkUpdate_ && null(updateWalk_)) compactWalks_ = true;
-    if (component->walkLateUpdate_ && null(lateWalk_)) compactWalks_ = true;
+    // A component is in a walk as long as its flag says so and it is not parked.
+    if (component->walkUpdate_ && !component->parkedUpdate_ && null(updateWalk_)) compactWalks_ = true;
+    if (component->walkLateUpdate_ && !component->parkedLateUpdate_ && null(lateWalk_)) compactWalks_ = true;
+}
+
+void Scene::Reinsert(std::vector<WalkEntry>& list, Component* component) {
+    const auto at = std::lower_bound(list.begin(), list.end(), component->walkSeq_,
+                                      [](const WalkEntry& e, uint64_t seq) { return e.seq < seq; });
+    const size_t index = static_cast<size_t>(at - list.begin());
+    list.insert(at, {component->walkSeq_, component});
+    if (walkList_ != &list) return;
+    // Keep the walk under way on the entry it is at; a place ahead of it is still reached.
+    if (index <= walkIndex_) ++walkIndex_;
+    if (index <= walkEnd_) ++walkEnd_;
+}
+
+void Scene::Unpark(Component* component) {
+    if (component->parkedUpdate_) {
+        component->parkedUpdate_ = false;
+        Reinsert(updateWalk_, component);
+    }
+    if (component->parkedLateUpdate_) {
+        component->parkedLateUpdate_ = false;
+        Reinsert(lateWalk_, component);
+    }
 }
 
 void Scene::CompactWalks() {
     if (!compactWalks_ || walking_) return;
-    updateWalk_.erase(std::remove(updateWalk_.begin(), updateWalk_.end(), nullptr), updateWalk_.end());
-    lateWalk_.erase(std::remove(lateWalk_.begin(), lateWalk_.end(), nullptr), lateWalk_.end());
+    auto gone = [](const WalkEntry& e) { return e.component == nullptr; };
+    updateWalk_.erase(std::remove_if(updateWalk_.begin(), updateWalk_.end(), gone), updateWalk_.end());
+    lateWalk_.erase(std::remove_if(lateWalk_.begin(), lateWalk_.end(), gone), lateWalk_.end());
     compactWalks_ = false;
 }
 
@@ -89,40 +118,62 @@ std::unique_ptr<GameObject> Scene::ReleaseRoot(GameObject* object) {
 void Scene::UpdateComponents() {
     // Components added during the pass wait for the next frame. Every component that has not
     // started is in this walk (it leaves only after its first Update), so Start runs here.
-    const size_t count = updateWalk_.size();
     WalkGuard walk(walking_);
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = updateWalk_[i];
-        if (!c || c->owner_->destroyPending_ || !c->IsActiveAndEnabled()) continue;
+    walkList_ = &updateWalk_;
+    walkEnd_ = updateWalk_.size();
+    for (walkIndex_ = 0; walkIndex_ < walkEnd_; ++walkIndex_) {
+        Component* c = updateWalk_[walkIndex_].component;
+        if (!c || c->owner_->destroyPending_) continue;
+        if (!c->IsActiveAndEnabled()) {
+            Park(updateWalk_[walkIndex_], c->parkedUpdate_);
+            continue;
+        }
         if (!c->started_) {
             c->started_ = true;
             c->Start();
-            if (updateWalk_[i] != c || !c->IsActiveAndEnabled()) continue;
+            if (updateWalk_[walkIndex_].component != c || !c->IsActiveAndEnabled()) continue;
         }
         c->Update();
-        if (!c->walkUpdate_ && updateWalk_[i] == c) {
-            updateWalk_[i] = nullptr;
+        if (!c->walkUpdate_ && updateWalk_[walkIndex_].component == c) {
+            updateWalk_[walkIndex_].component = nullptr;
             compactWalks_ = true;
         }
     }
+    walkList_ = nullptr;
     walk.End();
     CompactWalks();
 }
 
 void Scene::LateUpdateComponents() {
-    const size_t count = lateWalk_.size();
     WalkGuard walk(walking_);
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = lateWalk_[i];
-        if (!c || !c->started_ || c->owner_->destroyPending_ || !c->IsActiveAndEnabled()) continue;
+    walkList_ = &lateWalk_;
+    walkEnd_ = lateWalk_.size();
+    for (walkIndex_ = 0; walkIndex_ < walkEnd_; ++walkIndex_) {
+        Component* c = lateWalk_[walkIndex_].component;
+        if (!c || c->owner_->destroyPending_) continue;
+        if (!c->IsActiveAndEnabled()) {
+            Park(lateWalk_[walkIndex_], c->parkedLateUpdate_);
+            continue;
+        }
+        if (!c->started_) continue;
         c->LateUpdate();
-        if (!c->walkLateUpdate_ && lateWalk_[i] == c) {
-            lateWalk_[i] = nullptr;
+        if (!c->walkLateUpdate_ && lateWalk_[walkIndex_].component == c) {
+            lateWalk_[walkIndex_].component = nullptr;
             compactWalks_ = true;
         }
     }
+    walkList_ = nullptr;
     walk.End();
     CompactWalks();
+}
+
+void Scene::Park(WalkEntry& entry, bool& parked) {
+    // Only a component whose OnDisable state agrees is parked: becoming active again is what
+    // brings it back (the OnEnable that follows).
+    if (entry.component->enabledCalled_) return;
+    parked = true;
+    entry.component = nullptr;
+    compactWalks_ = true;
 }
 
 void Scene::BroadcastFocus(bool hasFocus) {

@@ -2,6 +2,7 @@
 // The scene: its root objects, the components in creation order (the order the frame loop calls
 // them in), and the objects waiting to be destroyed at the end of the frame.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,11 +41,15 @@ private:
     friend class Component;
 
     void Register(Component* component) {
+        component->walkSeq_ = nextWalkSeq_++;
         components_.push_back(component);
-        updateWalk_.push_back(component);
-        lateWalk_.push_back(component);
+        updateWalk_.push_back({component->walkSeq_, component});
+        lateWalk_.push_back({component->walkSeq_, component});
     }
     void Unregister(Component* component);
+    // A component parked by a walk (inactive there) goes back to its place in creation order when
+    // it becomes active and enabled; a walk under way still reaches it when its place is ahead.
+    void Unpark(Component* component);
     void QueueDestroy(GameObject* object) { toDestroy_.emplace_back(object); }
     void AdoptRoot(std::unique_ptr<GameObject> object) { roots_.push_back(std::move(object)); }
     std::unique_ptr<GameObject> ReleaseRoot(GameObject* object);
@@ -53,8 +58,21 @@ private:
     std::vector<Component*> components_; // creation order; destroyed ones are nulled, then compacted
     // What each walk visits, in creation order: every component until its base hook has run once
     // (then it leaves that walk); entries are nulled when they leave and compacted after a walk.
-    std::vector<Component*> updateWalk_;
-    std::vector<Component*> lateWalk_;
+    // A component the walk finds inactive is parked (leaves it) until it becomes active again, so
+    // the hidden parts of the UI cost the frame nothing.
+    struct WalkEntry {
+        uint64_t seq = 0; // creation order; kept when the component is nulled
+        Component* component = nullptr;
+    };
+    std::vector<WalkEntry> updateWalk_;
+    std::vector<WalkEntry> lateWalk_;
+    uint64_t nextWalkSeq_ = 0;
+    // The walk under way (nullptr: none), the index it is at and where it stops.
+    std::vector<WalkEntry>* walkList_ = nullptr;
+    size_t walkIndex_ = 0;
+    size_t walkEnd_ = 0;
+    void Reinsert(std::vector<WalkEntry>& list, Component* component);
+    void Park(WalkEntry& entry, bool& parked);
     bool compactWalks_ = false;
     bool walking_ = false; // a walk is running: its lists keep their positions until it ends
     void CompactWalks();
