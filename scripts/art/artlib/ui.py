@@ -534,6 +534,17 @@ def button(color, w=320, h=120):
     return svg
 
 
+def tile(color, size=220):
+    """A square push button for the main screen's big buttons: the button's look with smaller corners."""
+    svg = Svg(size, size)
+    r = size * 0.2
+    svg.poly(geom.rrect(4, 12, size - 8, size - 16, r), fill=dark(color, 0.35), stroke=outline_of(color), stroke_width=5)
+    svg.poly(geom.rrect(4, 4, size - 8, size - 24, r), fill=svg.lin([(0, light(color, 0.35)), (0.6, color), (1, dark(color, 0.08))]),
+             stroke=outline_of(color), stroke_width=5)
+    svg.poly(geom.rrect(18, 14, size - 36, (size - 24) * 0.22, r * 0.6), fill="#ffffff", opacity=0.3)
+    return svg
+
+
 def panel(w=600, h=800):
     svg = Svg(w, h)
     svg.poly(geom.rrect(6, 10, w - 12, h - 14, 40), fill="#c9925a", stroke=INK, stroke_width=6)
@@ -855,6 +866,7 @@ UI = {
 }
 for _name, _color in BUTTONS.items():
     UI["btn_" + _name] = (lambda c: (lambda: button(c)))(_color)
+    UI["tile_" + _name] = (lambda c: (lambda: tile(c)))(_color)
 for _name, _color in QUALITY:
     UI["frame_" + _name] = (lambda c: (lambda: quality_frame(c)))(_color)
 UI["card"] = card
