@@ -212,9 +212,9 @@ private:
         Merge();
         while (AgeUICtrl::CanUpgrade()) {
             const int age = AttributeDoc::Doc().Age();
-            (void)player_.WithMenu<AgeUICtrl>([this](AgeUICtrl& w) { return Press(w, "UpgradeBtn"); });
+            (void)player_.WithMenu<AgeUICtrl>([this](AgeUICtrl& w) { return Press(w, ScreenPlayer::kAgeUpgradeButton); });
             if (!Changed(AttributeDoc::Doc().Age() != age, "the age screen's UpgradeBtn did not move on to the next age")) break;
-            Dismiss<AgeUpgradeUICtrl>();
+            (void)player_.ClosePopped<AgeUpgradeUICtrl>();
         }
         if (GameDoc::Doc().GoldFoodCD() >= Global().goldFoodCD) (void)player_.GoldFood();
 
@@ -228,8 +228,10 @@ private:
     // A tap on a button of an open screen, by its path (ScreenPlayer::PressIn). The bot presses
     // only what it expects to work, so a failed press (a renamed button, one nothing listens to,
     // a covered one) is an error of the game's screens: logged once, never skipped silently.
-    Status Press(BaseUI<>& window, const std::string& path) {
-        Status pressed = player_.PressIn(window, path);
+    Status Press(BaseUI<>& window, const std::string& path) { return Reported(window, player_.PressIn(window, path)); }
+
+    // A press's failure, logged unless a window of the game's own covers the screen.
+    Status Reported(BaseUI<>& window, Status pressed) {
         // A window that came up over the screen meanwhile (a challenge's result) is the game's
         // own doing: the next look closes it.
         const std::vector<std::string> waiting = ScreenPlayer::WaitingWindows();
@@ -251,38 +253,13 @@ private:
     void SignIn() {
         const int day = SignInDoc::Doc().Index();
         (void)player_.WithMenu<SignInUICtrl>(
-            [this, day](SignInUICtrl& w) { return Press(w, "SignInItem_" + std::to_string(day) + "/Button"); });
+            [this, day](SignInUICtrl& w) { return Press(w, ScreenPlayer::SignInButton(day)); });
         (void)Changed(SignInDoc::Doc().IsSignInToday(), "the sign-in screen's SignInItem_" + std::to_string(day) + " claimed nothing");
     }
 
     void ChooseFood(int food) {
-        (void)player_.WithMenu<FoodUICtrl>([this, food](FoodUICtrl& w) -> Status {
-            // The rows are made when the screen first opens.
-            auto row = [&w, food]() -> FoodTypeItem* {
-                std::vector<FoodTypeItem*> items;
-                w.root()->GetComponentsInChildren(items);
-                for (FoodTypeItem* item : items) {
-                    if (item->foodId == food && item->Button) return item;
-                }
-                return nullptr;
-            };
-            if (!player_.RunUntil([&row] { return row() != nullptr; }, ScreenPlayer::kMaxOpenFrames)) {
-                Fault("the food screen shows no row for food " + std::to_string(food));
-                return Status::Ok();
-            }
-            if (Status pressed = player_.PressNode(w, row()->Button->gameObject()); !pressed) Fault(pressed.message());
-            return Status::Ok();
-        });
+        (void)player_.WithMenu<FoodUICtrl>([this, food](FoodUICtrl& w) { return Reported(w, player_.PressFood(w, food)); });
         (void)Changed(AttributeDoc::Doc().CurFood() == food, "the food screen's row for food " + std::to_string(food) + " did not serve it");
-    }
-
-    // Lets a window that a press opened at once come up, then closes it.
-    template <typename T>
-    void Dismiss() {
-        T* window = UIManager::Instance().Get<T>();
-        if (player_.RunUntil([window] { return window->IsOpen(); }, ScreenPlayer::kMaxOpenFrames)) {
-            (void)player_.Close(UIManager::NameOf(*window));
-        }
     }
 
     // Closes every window waiting for the player, the queued ones as they come up, taking what
@@ -313,7 +290,7 @@ private:
         if (!any) return;
         (void)player_.WithMenu<AchieveUICtrl>([this](AchieveUICtrl& w) {
             for (int idx = 0; idx < Tools::kAchievementCount; ++idx) {
-                const std::string button = "AchieveItem_" + std::to_string(idx) + "/Button";
+                const std::string button = ScreenPlayer::AchieveButton(idx);
                 while (AchieveUICtrl::CanClaim(idx)) {
                     const int diamonds = GameDoc::Doc().Diamonds();
                     if (!Press(w, button) || !Changed(GameDoc::Doc().Diamonds() != diamonds, "the achievement screen's " + button + " paid nothing")) break;
@@ -329,7 +306,7 @@ private:
         if (Tools::GetAdCooldown(signIn.ClaimDailyGoldTimeStamp()) <= 0 &&
             signIn.DailyGoldClaimCount() < player_.Main().dailyGoldMaxClaimCount && player_.DailyGold()) {
             ++report_.advertsWatched;
-            Dismiss<GoldResultUICtrl>();
+            (void)player_.ClosePopped<GoldResultUICtrl>();
         }
         bool any = false;
         for (int kind = 0; kind < ChestUICtrl::kKinds; ++kind) any = any || ChestUICtrl::CanOpenWithAdvert(kind);
@@ -371,16 +348,7 @@ private:
         });
     }
 
-    // A chest row's button; a prize display left open over the rows is closed first.
-    bool PressChest(ChestUICtrl& w, int kind, const char* button) {
-        // The display may come up a few frames after the opening that fills it.
-        UIManager& ui = UIManager::Instance();
-        (void)player_.RunUntil([&ui] { return !ui.Blocked(); }, ScreenPlayer::kMaxOpenFrames);
-        if (GameObject* result = w.root()->Find("Result"); result && result->activeInHierarchy()) {
-            if (!Press(w, "Result")) return false;
-        }
-        return Press(w, "ChestListItem_" + std::to_string(kind) + "/" + button).ok();
-    }
+    bool PressChest(ChestUICtrl& w, int kind, const char* button) { return Reported(w, player_.PressChest(w, kind, button)).ok(); }
 
     // Chest kinds, the one whose slots lag furthest behind first.
     std::vector<int> ChestKindsByNeed() const {
@@ -428,7 +396,7 @@ private:
         if (!EquipUICtrl::CanMerge()) return;
         (void)player_.WithMenu<EquipUICtrl>([this](EquipUICtrl& w) {
             // Something can merge, so the press shows what it made.
-            if (Press(w, "MergeAllBtn")) Dismiss<GetItemUICtrl>();
+            if (Press(w, ScreenPlayer::kMergeAllButton)) (void)player_.ClosePopped<GetItemUICtrl>();
             return Status::Ok();
         });
         (void)Changed(!EquipUICtrl::CanMerge(), "the equipment screen's MergeAllBtn left items to merge");
@@ -524,7 +492,7 @@ private:
             if (best < 0) return;
             const double price = Tools::GetAttributeUpgradeCost(best + 1);
             const int level = AttributeDoc::Doc().GetAttributeLevel(best);
-            const std::string button = "AttributeTypeItem_" + std::to_string(best) + "/Button";
+            const std::string button = ScreenPlayer::AttributeButton(best);
             if (!Press(screen, button) ||
                 !Changed(AttributeDoc::Doc().GetAttributeLevel(best) > level, "the attribute screen's " + button + " bought no level")) {
                 return;

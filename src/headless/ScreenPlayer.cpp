@@ -69,8 +69,9 @@ Status ScreenPlayer::Click(std::string_view path) {
 
 namespace {
 
-// Scrolls the nearest list above `node` until the node's centre is in its viewport, as a finger's
-// drag would; the list's bounds still hold.
+// Scrolls each list above `node`, the innermost first, until the node's centre is in its viewport,
+// as a finger's drags would (a row's own list across, then the list of rows down); the lists'
+// bounds still hold.
 void ScrollIntoView(GameObject& node) {
     for (GameObject* up = node.parent(); up; up = up->parent()) {
         ScrollView* scroll = up->GetComponent<ScrollView>();
@@ -78,14 +79,13 @@ void ScrollIntoView(GameObject& node) {
         const GameObject& viewport = scroll->viewport ? scroll->viewport->gameObject() : *up;
         const Rect view = UIFrame::Of(viewport).World();
         const Vector2 centre = UIFrame::Of(node).World().center();
-        if (view.Contains(centre)) return;
+        if (view.Contains(centre)) continue;
         const GameObject* parent = scroll->content->gameObject().parent();
         const Vector2 scale = parent ? UIFrame::Of(*parent).scale : Vector2{1, 1};
         const Vector2 move = {scroll->horizontal && scale.x != 0 ? (view.center().x - centre.x) / scale.x : 0,
                               scroll->vertical && scale.y != 0 ? (view.center().y - centre.y) / scale.y : 0};
         scroll->StopMovement();
         scroll->SetContentPosition(scroll->content->anchoredPosition() + move);
-        return;
     }
 }
 
@@ -142,6 +142,22 @@ Status ScreenPlayer::PressNode(BaseUI<>& window, GameObject& node) {
     }
     if (events.LastTap().clicked != node.Path()) return MakeError("the tap on " + where + " reached " + (hit.empty() ? std::string("nothing") : hit));
     return Status::Ok();
+}
+
+Status ScreenPlayer::PressChest(ChestUICtrl& window, int kind, std::string_view button) {
+    // The display may come up a few frames after the opening that fills it.
+    UIManager& ui = UIManager::Instance();
+    (void)RunUntil([&ui] { return !ui.Blocked(); }, kMaxOpenFrames);
+    if (!window.IsOpen()) return MakeError(UIManager::NameOf(window) + " is not open to press " + std::string(button));
+    if (GameObject* result = window.root()->Find("Result"); result && result->activeInHierarchy()) {
+        if (Status closed = PressIn(window, "Result"); !closed) return closed;
+    }
+    return PressIn(window, "ChestListItem_" + std::to_string(kind) + "/" + std::string(button));
+}
+
+Status ScreenPlayer::PressFood(FoodUICtrl& window, int food) {
+    (void)RunUntil([&window] { return window.view && window.view->Content && window.view->Content->ChildCount() > 0; }, kMaxOpenFrames);
+    return PressIn(window, FoodButton(food));
 }
 
 Status ScreenPlayer::Tap(int type) {

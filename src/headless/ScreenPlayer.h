@@ -2,8 +2,8 @@
 // The player's finger on the game's screens, for scripts and the balance bot. Taps and the main
 // screen's buttons are clicks through UIDriver (hit testing and the window manager's blocker, so
 // a covered or blocked button does not get them). A menu screen is opened the way the main
-// screen opens it (its toggle or button), then frames run until it is open and its controller's
-// handler is pressed; a screen this player opened for one action is closed again afterwards. An
+// screen opens it (its toggle or button), then frames run until it is open and its button is
+// tapped; a screen this player opened for one action is closed again afterwards. An
 // advert a press starts is watched to its end (frames run while it plays), as a player watches it.
 //
 // Buttons of a window are pressed by their path below its root (PressIn): the list a button is in
@@ -68,6 +68,29 @@ public:
     template <typename T>
     Status PressIn(std::string_view path) {
         return PressIn(*UIManager::Instance().Get<T>(), path);
+    }
+
+    // The menu screens' buttons, by path below their window (PressIn).
+    static std::string AttributeButton(int row) { return "AttributeTypeItem_" + std::to_string(row) + "/Button"; }
+    static std::string EquipItemButton(int id) { return "EquipItem_" + std::to_string(id) + "/Button"; }
+    static std::string FoodButton(int id) { return "FoodTypeItem_" + std::to_string(id) + "/Button"; }
+    static std::string SignInButton(int day) { return "SignInItem_" + std::to_string(day) + "/Button"; }
+    static std::string AchieveButton(int idx) { return "AchieveItem_" + std::to_string(idx) + "/Button"; }
+    static constexpr const char* kAgeUpgradeButton = "UpgradeBtn";
+    static constexpr const char* kMergeAllButton = "MergeAllBtn";
+    // A chest row's button (BuyAdBtn, BuyBtn1, BuyBtn2, BuyBtn3); a prize display left open over
+    // the rows is tapped away first.
+    Status PressChest(ChestUICtrl& window, int kind, std::string_view button);
+    // A food row's button, once the screen has made its rows (they load when it first opens).
+    Status PressFood(FoodUICtrl& window, int food);
+
+    // After a press that opens window T at once (Pop), lets it come up and closes it as a player
+    // does after a look; none coming is fine.
+    template <typename T>
+    Status ClosePopped() {
+        T* popped = UIManager::Instance().Get<T>();
+        if (!RunUntil([popped] { return popped->IsOpen(); }, kMaxOpenFrames)) return Status::Ok();
+        return Close(UIManager::NameOf(*popped));
     }
 
     // Opens menu screen T the way the main screen does (its toggle or button) and runs frames

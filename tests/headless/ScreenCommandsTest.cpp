@@ -28,6 +28,7 @@ constexpr int64_t kStartMs = 1772442000000; // 2026-03-02 09:00 UTC
 struct Played {
     Status status;
     std::string errors;
+    nlohmann::json state; // the last "state" line printed, if any
     std::map<std::string, nlohmann::json> docs; // the save documents after the run, by key
 };
 
@@ -48,6 +49,10 @@ Played Play(const std::string& script, uint64_t seed = 1, int64_t startMs = kSta
         if (run.status) run.status = game.RunScript(in);
     }
     run.errors = err.str();
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line[0] == '{') run.state = nlohmann::json::parse(line);
+    }
     auto settings = Settings::Load(test::SourceDir() / "settings/nomlet.json");
     EXPECT_TRUE(settings.ok());
     auto cipher = SaveCipher::Create(*settings->GetString("save.aesKey"), *settings->GetString("save.aesIv"));
@@ -147,6 +152,51 @@ TEST(ScreenCommandsTest, ChestAdvertAllowanceRefillsAtTheLocalMidnight) {
         EXPECT_EQ(Chest(run, "AdRemainCount", 0), row.left);
         EXPECT_EQ(Chest(run, "AdRemainCount", 1), 3) << "each kind has its own allowance";
         EXPECT_EQ(run.errors.find("cooling down"), std::string::npos) << "900 s apart is enough: " << run.errors;
+    }
+}
+
+// Each menu command taps its screen's button; a refusal the screen shows (a level that does not
+// rise, a balance that does not move) is a note in words and changes nothing in the save, a button
+// the layout lacks is a note naming the layout and the path, and the screen is closed again either
+// way so that the next command finds the main screen.
+TEST(ScreenCommandsTest, MenuCommandsPressTheirButtonAndCloseTheScreen) {
+    struct Row {
+        const char* label;
+        const char* setup;
+        const char* command;
+        const char* note; // the refusal noted, or nullptr when the press works
+    } rows[] = {
+        {"an attribute short of gold", "", "buy stomach", "note: buy stomach: not enough gold: level 2 costs"},
+        {"an attribute bought", "cheat gold 100000\n", "buy stomach", nullptr},
+        {"an age without its items", "", "age up", "age 2 needs an item of that level in every equipment type"},
+        {"an item not owned", "", "equip 105", "item 105 is not owned"},
+        {"the item worn", "", "equip 101", "item 101 is already equipped"},
+        {"an item the screen does not list", "", "equip 199", "has no button EquipItem_199/Button"},
+        {"an owned item worn", "cheat equip 102\n", "equip 102", nullptr},
+        // Its type's row lies below the list's view and the item right of the row's own.
+        {"an item down the list and across its row", "cheat equip 720\n", "equip 720", nullptr},
+        {"a locked food", "", "food 5", "food 5 is not unlocked"},
+        {"a food the list does not have", "", "food 99999", "has no button FoodTypeItem_99999/Button"},
+        {"an unlocked food served", "cheat food\nwait 1\nclose UnlockUI\n", "food 2", nullptr},
+        {"an achievement not reached", "", "achieve 3", "achievement 3 has nothing to claim"},
+        {"a second sign-in", "signin\n", "signin", "already signed in today"},
+        {"a chest one diamond short", "cheat diamond 29\n", "chest kitchen 1", "note: not enough diamonds: 30 needed"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.label);
+        Played base = Play(std::string(row.setup) + "state\n");
+        Played run = Play(std::string(row.setup) + row.command + "\nstate\n");
+        ASSERT_TRUE(run.status) << run.status.message();
+        EXPECT_EQ(run.state["windows"], nlohmann::json::array()) << "the screen is closed again";
+        if (row.note) {
+            EXPECT_NE(run.errors.find(row.note), std::string::npos) << run.errors;
+            for (const char* key : {"Attribute", "Chest", "SignIn", "Achievement"}) EXPECT_EQ(run.docs.at(key), base.docs.at(key)) << key;
+            EXPECT_EQ(run.state["gold"], base.state["gold"]);
+            EXPECT_EQ(run.state["diamonds"], base.state["diamonds"]);
+        } else {
+            EXPECT_EQ(run.errors.find("note:"), std::string::npos) << run.errors;
+            EXPECT_NE(run.docs.at("Attribute"), base.docs.at("Attribute")) << "the press changed nothing";
+        }
     }
 }
 
