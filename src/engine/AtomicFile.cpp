@@ -113,8 +113,21 @@ Result<std::string> ReadWholeFile(const std::filesystem::path& path, size_t maxB
         return MakeError(path.string() + ": " + std::to_string(info.st_size) + " bytes is more than the limit of " +
                          std::to_string(maxBytes));
     }
-    std::string content;
-    content.reserve(static_cast<size_t>(info.st_size));
+    // The size fstat gave is read straight into the result (a bundle is megabytes: one copy
+    // fewer); whatever follows, in case the file grew, goes through the buffer below.
+    std::string content(static_cast<size_t>(info.st_size), '\0');
+    size_t filled = 0;
+    while (filled < content.size()) {
+        const ssize_t got = ::read(fd, content.data() + filled, content.size() - filled);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return MakeError("cannot read " + path.string() + ": " + Errno());
+        }
+        if (got == 0) break; // it shrank
+        filled += static_cast<size_t>(got);
+    }
+    content.resize(filled);
+    if (filled < static_cast<size_t>(info.st_size)) return content;
     char buffer[64 * 1024];
     while (true) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);

@@ -1,13 +1,12 @@
 #include "engine/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "engine/CurlLibrary.h"
 #include "engine/Format.h"
 #include "engine/Log.h"
 
@@ -15,11 +14,8 @@ namespace nomlet {
 
 namespace {
 
-void GlobalInit() {
-    // Once per process, before the first handle; thread-safe through the static's initialisation.
-    static const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT);
-    if (code != CURLE_OK) Log::Error("http: libcurl did not initialise: {0}", curl_easy_strerror(code));
-}
+// libcurl, once a request has loaded it: every call below runs after Start found it loaded.
+const CurlLibrary& Curl() { return *CurlLibrary::Get(nullptr); }
 
 // RFC 9110 token characters: what a method or a field name may hold.
 bool IsToken(std::string_view text) {
@@ -48,20 +44,20 @@ struct ParsedUrl {
 
 Result<ParsedUrl> ParseUrl(const std::string& url) {
     if (url.find('\0') != std::string::npos) return MakeError("it holds a NUL byte");
-    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> handle(curl_url(), &curl_url_cleanup);
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> handle(Curl().url(), Curl().url_cleanup);
     if (!handle) return MakeError("out of memory");
-    if (CURLUcode rc = curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0); rc != CURLUE_OK) {
-        return MakeError(curl_url_strerror(rc));
+    if (CURLUcode rc = Curl().url_set(handle.get(), CURLUPART_URL, url.c_str(), 0); rc != CURLUE_OK) {
+        return MakeError(Curl().url_strerror(rc));
     }
     ParsedUrl parsed;
     auto take = [&](CURLUPart part, std::string& out) {
         char* text = nullptr;
-        if (curl_url_get(handle.get(), part, &text, 0) == CURLUE_OK && text) out = text;
-        curl_free(text);
+        if (Curl().url_get(handle.get(), part, &text, 0) == CURLUE_OK && text) out = text;
+        Curl().free(text);
     };
     take(CURLUPART_SCHEME, parsed.scheme);
     for (CURLUPart part : {CURLUPART_USER, CURLUPART_PASSWORD, CURLUPART_OPTIONS, CURLUPART_QUERY, CURLUPART_FRAGMENT}) {
-        curl_url_set(handle.get(), part, nullptr, 0);
+        Curl().url_set(handle.get(), part, nullptr, 0);
     }
     take(CURLUPART_URL, parsed.shown);
     return parsed;
@@ -107,7 +103,7 @@ struct HttpClient::Transfer {
     void Complete(CURLcode code) {
         if (code == CURLE_OK) {
             long status = 0;
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+            Curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
             response.status = static_cast<int>(status);
             for (auto& field : fields) response.headers.Add(std::move(field.name), std::move(field.value));
             result.emplace(std::move(response));
@@ -154,7 +150,7 @@ struct HttpClient::Transfer {
         default:
             break;
         }
-        const std::string detail = errorText[0] ? errorText : curl_easy_strerror(code);
+        const std::string detail = errorText[0] ? errorText : Curl().easy_strerror(code);
         result.emplace(MakeError(Format("{0}: {1} ({2})", what, reason, detail), static_cast<int>(kind)));
     }
 
@@ -218,7 +214,7 @@ HttpClient::HttpClient() = default;
 HttpClient::~HttpClient() {
     for (auto& [easy, transfer] : transfers_) Release(*transfer);
     transfers_.clear();
-    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    if (multi_) Curl().multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 Task<Result<HttpResponse>> HttpClient::Send(HttpRequest request) {
@@ -229,12 +225,19 @@ Task<Result<HttpResponse>> HttpClient::Send(HttpRequest request) {
 }
 
 std::shared_ptr<HttpClient::Transfer> HttpClient::Start(HttpRequest request, TaskScheduler::Entry waiter) {
-    GlobalInit();
     auto transfer = std::make_shared<Transfer>();
     Transfer& t = *transfer;
     t.waiter = std::move(waiter);
     t.request = std::move(request);
     const HttpRequest& r = t.request;
+
+    std::string unloaded;
+    if (!CurlLibrary::Get(&unloaded)) {
+        t.what = r.method + " " + ClipUrl(r.url);
+        Log::Error("http: {0}", unloaded);
+        t.Fail(HttpFailure::Transport, unloaded);
+        return transfer;
+    }
 
     if (!IsToken(r.method)) {
         t.what = "HTTP request to " + ClipUrl(r.url);
@@ -277,60 +280,60 @@ std::shared_ptr<HttpClient::Transfer> HttpClient::Start(HttpRequest request, Tas
         }
     }
 
-    if (!multi_) multi_ = curl_multi_init();
-    if (multi_) t.easy = curl_easy_init();
+    if (!multi_) multi_ = Curl().multi_init();
+    if (multi_) t.easy = Curl().easy_init();
     if (!t.easy) {
         t.Fail(HttpFailure::Transport, "libcurl could not make a handle");
         return transfer;
     }
     CURL* easy = t.easy;
-    curl_easy_setopt(easy, CURLOPT_URL, r.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(easy, CURLOPT_URL, r.url.c_str());
+    Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // Peers are always verified; there is no switch to turn it off.
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorText);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
-    if (r.timeout.count() > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeout.count()));
+    Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    Curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorText);
+    Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+    Curl().easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+    Curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+    Curl().easy_setopt(easy, CURLOPT_HEADERDATA, &t);
+    if (r.timeout.count() > 0) Curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(r.timeout.count()));
     if (r.connectTimeout.count() > 0) {
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.connectTimeout.count()));
+        Curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(r.connectTimeout.count()));
     }
     if (r.followRedirects) {
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        Curl().easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+        Curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     }
 
     bool rawBody = false;
     if (!r.form.empty()) {
-        t.mime = curl_mime_init(easy);
+        t.mime = Curl().mime_init(easy);
         for (const auto& part : r.form) {
-            curl_mimepart* p = curl_mime_addpart(t.mime);
-            curl_mime_name(p, part.name.c_str());
-            curl_mime_data(p, part.data.data(), part.data.size());
-            if (part.fileName) curl_mime_filename(p, part.fileName->c_str());
-            if (part.contentType) curl_mime_type(p, part.contentType->c_str());
+            curl_mimepart* p = Curl().mime_addpart(t.mime);
+            Curl().mime_name(p, part.name.c_str());
+            Curl().mime_data(p, part.data.data(), part.data.size());
+            if (part.fileName) Curl().mime_filename(p, part.fileName->c_str());
+            if (part.contentType) Curl().mime_type(p, part.contentType->c_str());
         }
-        curl_easy_setopt(easy, CURLOPT_MIMEPOST, t.mime);
-        if (r.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+        Curl().easy_setopt(easy, CURLOPT_MIMEPOST, t.mime);
+        if (r.method != "POST") Curl().easy_setopt(easy, CURLOPT_CUSTOMREQUEST, r.method.c_str());
     } else if (r.method == "HEAD") {
-        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        Curl().easy_setopt(easy, CURLOPT_NOBODY, 1L);
     } else if (r.method == "GET" && r.body.empty()) {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        Curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     } else if (!r.body.empty() || r.method == "POST" || r.method == "PUT" || r.method == "PATCH") {
         rawBody = true;
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, r.body.data());
-        if (r.method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+        Curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+        Curl().easy_setopt(easy, CURLOPT_POSTFIELDS, r.body.data());
+        if (r.method != "POST") Curl().easy_setopt(easy, CURLOPT_CUSTOMREQUEST, r.method.c_str());
     } else {
-        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, r.method.c_str());
+        Curl().easy_setopt(easy, CURLOPT_CUSTOMREQUEST, r.method.c_str());
     }
 
-    auto appendField = [&](const std::string& line) { t.headerList = curl_slist_append(t.headerList, line.c_str()); };
+    auto appendField = [&](const std::string& line) { t.headerList = Curl().slist_append(t.headerList, line.c_str()); };
     for (const auto& field : r.headers.Fields()) {
         // "Name:" would tell curl to drop the field; "Name;" sends it with an empty value.
         appendField(field.value.empty() ? field.name + ";" : field.name + ": " + field.value);
@@ -339,10 +342,10 @@ std::shared_ptr<HttpClient::Transfer> HttpClient::Start(HttpRequest request, Tas
     if (rawBody && !r.headers.Has("Content-Type")) appendField("Content-Type: application/octet-stream");
     // No "Expect: 100-continue" round trip before larger bodies.
     if (!r.headers.Has("Expect")) appendField("Expect:");
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headerList);
+    Curl().easy_setopt(easy, CURLOPT_HTTPHEADER, t.headerList);
 
-    if (CURLMcode rc = curl_multi_add_handle(static_cast<CURLM*>(multi_), easy); rc != CURLM_OK) {
-        t.Fail(HttpFailure::Transport, std::string("libcurl refused the transfer: ") + curl_multi_strerror(rc));
+    if (CURLMcode rc = Curl().multi_add_handle(static_cast<CURLM*>(multi_), easy); rc != CURLM_OK) {
+        t.Fail(HttpFailure::Transport, std::string("libcurl refused the transfer: ") + Curl().multi_strerror(rc));
         Release(t);
         return transfer;
     }
@@ -353,14 +356,14 @@ std::shared_ptr<HttpClient::Transfer> HttpClient::Start(HttpRequest request, Tas
 
 void HttpClient::Release(Transfer& t) {
     if (t.easy) {
-        if (t.added) curl_multi_remove_handle(static_cast<CURLM*>(multi_), t.easy);
-        curl_easy_cleanup(t.easy);
+        if (t.added) Curl().multi_remove_handle(static_cast<CURLM*>(multi_), t.easy);
+        Curl().easy_cleanup(t.easy);
         t.easy = nullptr;
         t.added = false;
     }
-    if (t.headerList) curl_slist_free_all(t.headerList);
+    if (t.headerList) Curl().slist_free_all(t.headerList);
     t.headerList = nullptr;
-    if (t.mime) curl_mime_free(t.mime);
+    if (t.mime) Curl().mime_free(t.mime);
     t.mime = nullptr;
 }
 
@@ -380,13 +383,13 @@ void HttpClient::Poll(TaskScheduler& scheduler, long long frame) {
     if (transfers_.empty()) return;
     auto* multi = static_cast<CURLM*>(multi_);
     int running = 0;
-    if (CURLMcode rc = curl_multi_perform(multi, &running); rc != CURLM_OK) {
-        Log::Error("http: curl_multi_perform: {0}", curl_multi_strerror(rc));
+    if (CURLMcode rc = Curl().multi_perform(multi, &running); rc != CURLM_OK) {
+        Log::Error("http: curl_multi_perform: {0}", Curl().multi_strerror(rc));
     }
     // Copy the messages out first: they do not survive the removal of their handle.
     std::vector<std::pair<CURL*, CURLcode>> finished;
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* message = Curl().multi_info_read(multi, &left)) {
         if (message->msg == CURLMSG_DONE) finished.emplace_back(message->easy_handle, message->data.result);
     }
     for (auto [easy, code] : finished) {
@@ -406,7 +409,7 @@ void HttpClient::Poll(TaskScheduler& scheduler, long long frame) {
 void HttpClient::WaitForActivity(std::chrono::milliseconds limit) {
     if (transfers_.empty() || !multi_) return;
     int ready = 0;
-    curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, static_cast<int>(std::max<long long>(0, limit.count())), &ready);
+    Curl().multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, static_cast<int>(std::max<long long>(0, limit.count())), &ready);
 }
 
 } // namespace nomlet

@@ -2,14 +2,33 @@
 
 #include "engine/Log.h"
 
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <exception>
 
 namespace nomlet {
 
-WorkerPool::WorkerPool(size_t threadCount) {
+namespace {
+
+// Lowers the calling thread's priority; a thread that cannot be lowered works on at its own.
+void LowerThisThread() {
+    sched_param normal{};
+    int failure = ::pthread_setschedparam(::pthread_self(), SCHED_BATCH, &normal);
+    if (failure == 0 && ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 19) != 0) failure = errno;
+    if (failure != 0) Log::Warning("worker: could not lower a background thread's priority: {0}", std::strerror(failure));
+}
+
+} // namespace
+
+WorkerPool::WorkerPool(size_t threadCount, WorkerPriority priority) {
     if (threadCount == 0) threadCount = 1;
     threads_.reserve(threadCount);
-    for (size_t i = 0; i < threadCount; ++i) threads_.emplace_back([this] { Run(); });
+    for (size_t i = 0; i < threadCount; ++i) threads_.emplace_back([this, priority] { Run(priority); });
 }
 
 WorkerPool::~WorkerPool() {
@@ -34,7 +53,8 @@ void WorkerPool::WaitIdle() {
     idle_.wait(lock, [this] { return jobs_.empty() && running_ == 0; });
 }
 
-void WorkerPool::Run() {
+void WorkerPool::Run(WorkerPriority priority) {
+    if (priority == WorkerPriority::Background) LowerThisThread();
     for (;;) {
         std::function<void()> job;
         {

@@ -13,9 +13,17 @@
 
 namespace nomlet {
 
+enum class WorkerPriority {
+    Normal,
+    // Below the game's own threads: a woken worker does not take the core from the thread that
+    // woke it, and while the core is busy it gets only a small share (batch policy, lowest nice
+    // value). For work the game hands off and never waits for within a frame (the save writes).
+    Background,
+};
+
 class WorkerPool {
 public:
-    explicit WorkerPool(size_t threadCount = 2);
+    explicit WorkerPool(size_t threadCount = 2, WorkerPriority priority = WorkerPriority::Normal);
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
@@ -26,7 +34,7 @@ public:
     size_t ThreadCount() const { return threads_.size(); }
 
 private:
-    void Run();
+    void Run(WorkerPriority priority);
 
     std::mutex mutex_;
     std::condition_variable wake_;

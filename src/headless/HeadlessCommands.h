@@ -6,6 +6,7 @@
 //            achieve, food, close)
 //   cheats   the debug console's grants (cheat)
 //   windows  the window manager itself (open, click, windows, tree, gallery) and keys (key)
+//   login    the login screen and the cloud save (login, logout, sync, account)
 //   platform the stand-in TapTap platform (platform)
 // and the argument helpers they share.
 
@@ -23,6 +24,7 @@ void RegisterPlayCommands(HeadlessGame& game);
 void RegisterScreenCommands(HeadlessGame& game);
 void RegisterCheatCommands(HeadlessGame& game);
 void RegisterWindowCommands(HeadlessGame& game);
+void RegisterLoginCommands(HeadlessGame& game);
 void RegisterPlatformCommands(HeadlessGame& game);
 
 namespace command {

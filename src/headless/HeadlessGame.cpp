@@ -1,6 +1,7 @@
 #include "headless/HeadlessGame.h"
 
 #include <cmath>
+#include <set>
 #include <istream>
 #include <ostream>
 
@@ -11,6 +12,9 @@
 #include "gameplay/FoodBehaviour.h"
 #include "gameplay/GameManager.h"
 #include "headless/HeadlessCommands.h"
+#include "online/CloudSave.h"
+#include "online/KorvixProxy.h"
+#include "online/Launcher.h"
 #include "save/AttributeDoc.h"
 #include "save/GameDoc.h"
 #include "save/SaveDocManager.h"
@@ -30,7 +34,14 @@ nlohmann::json StageJson(const Progress& stage) {
 } // namespace
 
 HeadlessGame::HeadlessGame(GameOptions options, std::ostream& out, std::ostream& err)
-    : session_(std::move(options)), player_([this] { Bootstrap().StepFrame(); }), out_(out), err_(err) {
+    : options_(options), autoLogin_(options.autoLogin), player_([this] { Bootstrap().StepFrame(); }), out_(out), err_(err) {
+    // The script may log in itself: the guest login waits for the first command that needs the game.
+    options_.autoLogin = false;
+    session_ = std::make_unique<GameSession>(options_);
+    interpreter_.SetGuard([this](const std::string& command) { return Guard(command); });
+    // The platform button's answer: the stand-in platform logs in as that union id.
+    SetPlatformAnswer([this](const std::string& unionId) { return TapPlatform().NextAccount(unionId); });
+    RegisterLoginCommands(*this);
     RegisterPlayCommands(*this);
     RegisterScreenCommands(*this);
     RegisterCheatCommands(*this);
@@ -44,6 +55,16 @@ HeadlessGame::~HeadlessGame() {
 
 Status HeadlessGame::Start() {
     if (Status started = Bootstrap().Start(); !started) return started;
+    if (!Bootstrap().InGame()) {
+        (void)Note(MakeError("the login screen waits: log in with \"login guest\" or \"login platform UNIONID\""));
+        return Status::Ok();
+    }
+    return WaitForMainScreen();
+}
+
+bool HeadlessGame::InGame() const { return !quit_ && session_->Bootstrap().InGame(); }
+
+Status HeadlessGame::WaitForMainScreen() {
     // Playable once the main screen and its flying coins are there.
     UIManager& ui = UIManager::Instance();
     const bool ready = player_.RunUntil(
@@ -59,6 +80,106 @@ Status HeadlessGame::Start() {
         return Status::Ok();
     });
     return Status::Ok();
+}
+
+Status HeadlessGame::Guard(const std::string& command) {
+    if (quit_) return Status::Ok();
+    static const std::set<std::string, std::less<>> kBeforeGame = {"login", "logout", "account", "platform", "help", "quit", "wait",
+                                                                    "windows", "tree", "click", "press", "release", "screenshot"};
+    if (Bootstrap().SessionLost()) {
+        (void)Note(MakeError("the backend refused the session: back to the login screen"));
+        if (Status again = Relaunch(); !again) return again;
+    }
+    // A script that does not see to the login itself gets the guest login before its first
+    // other command.
+    static const std::set<std::string, std::less<>> kLoginCommands = {"login", "logout", "platform", "account", "help", "quit"};
+    if (kLoginCommands.contains(command)) autoLogin_ = false;
+    if (autoLogin_ && !InGame()) {
+        if (Status in = LoginIfNobodyChose(); !in) return in;
+    }
+    if (InGame() || kBeforeGame.contains(command)) return Status::Ok();
+    return MakeError(command + ": the game is behind the login screen: log in first (\"login guest\" or \"login platform UNIONID\")");
+}
+
+Status HeadlessGame::LoginIfNobodyChose() {
+    autoLogin_ = false;
+    Launcher* login = Bootstrap().LoginScreen();
+    if (InGame() || !login || login->State() != LauncherState::Choosing) return Status::Ok();
+    (void)Note(MakeError("nobody chose a login: the guest login"));
+    return LoginGuest();
+}
+
+Status HeadlessGame::PressLogin(const std::string& path, bool confirmPlatform) {
+    autoLogin_ = false; // the script chose
+    Launcher* login = Bootstrap().LoginScreen();
+    if (InGame() || !login) return MakeError("login: already in the game (\"logout\" goes back to the login screen)");
+    if (login->State() != LauncherState::Choosing) {
+        return MakeError(std::string("login: the login screen is not waiting for a choice (") + LauncherStateName(login->State()) + ")");
+    }
+    if (Status clicked = player_.Click(path); !clicked) return clicked;
+    if (Status ran = Bootstrap().RunLogin(false, confirmPlatform); !ran) return ran;
+    if (!Bootstrap().InGame()) {
+        login = Bootstrap().LoginScreen();
+        const int result = login ? login->LastResult() : 0;
+        return Note(MakeError(std::string("login: not in the game: ") + (login ? LauncherStateName(login->State()) : "?") +
+                              (result ? ", failed step " + std::to_string(result) : std::string())));
+    }
+    return WaitForMainScreen();
+}
+
+// A guest accepts the platform's login of the compliance check when its dialog opens.
+Status HeadlessGame::LoginGuest() { return PressLogin("LauncherUI:buttons/BtnGuest", true); }
+
+Status HeadlessGame::LoginPlatform(const std::string& unionId) {
+    if (!platformAnswer_) return MakeError("login platform: this build's platform login has no stand-in to answer");
+    if (Status set = platformAnswer_(unionId); !set) return set;
+    return PressLogin("LauncherUI:buttons/BtnTap", false);
+}
+
+Status HeadlessGame::Logout() {
+    KorvixProxy::Logout();
+    return Relaunch();
+}
+
+Status HeadlessGame::Relaunch() {
+    if (Status left = session_->Bootstrap().Shutdown(); !left) return left;
+    session_.reset();
+    GameOptions options = options_;
+    options.autoLogin = false; // the player chooses again
+    autoLogin_ = false;
+    session_ = std::make_unique<GameSession>(std::move(options));
+    if (Status started = Bootstrap().Start(); !started) return started;
+    if (Bootstrap().InGame()) return WaitForMainScreen();
+    return Status::Ok();
+}
+
+Status HeadlessGame::Sync() {
+    CloudSync* sync = CloudSync::Find();
+    if (!sync) return MakeError("sync: the game runs without a backend (no login)");
+    SaveDocManager& saves = SaveDocManager::Instance();
+    // An upload in flight first: what the pass writes meanwhile would not be queued.
+    player_.RunUntil([sync] { return !sync->InFlight(); }, GameBootstrap::kMaxLoginFrames);
+    saves.WaitForWrites();
+    saves.SavePass();
+    saves.WaitForWrites();
+    sync->SyncNow();
+    player_.RunUntil([sync] { return !sync->InFlight(); }, GameBootstrap::kMaxLoginFrames);
+    out_ << nlohmann::json{{"uploads", sync->Uploads()}, {"offline", sync->Offline()}, {"queued", saves.toSync.size()}}.dump() << "\n";
+    return Status::Ok();
+}
+
+nlohmann::json HeadlessGame::Account() const {
+    nlohmann::json account;
+    const Launcher* login = session_->Bootstrap().LoginScreen();
+    account["login"] = InGame() ? "in-game" : (login ? LauncherStateName(login->State()) : "none");
+    account["uid"] = SaveDocManager::Exists() ? SaveDocManager::Instance().player_uid : std::string();
+    account["storedLogin"] = KorvixProxy::HasToken();
+    if (const CloudSync* sync = CloudSync::Find()) {
+        account["uploads"] = sync->Uploads();
+        account["offline"] = sync->Offline();
+        account["queued"] = SaveDocManager::Instance().toSync.size();
+    }
+    return account;
 }
 
 Status HeadlessGame::RunScript(std::istream& in) { return interpreter_.RunScript(in); }

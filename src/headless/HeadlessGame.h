@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -69,15 +70,48 @@ public:
     // A refusal of the game is reported and is not an error of the script: always Ok.
     Status Note(const Status& status);
 
-    GameBootstrap& Bootstrap() { return session_.Bootstrap(); }
+    // ---- The login screen (a game started behind it) ----
+    // Presses the login screen's guest button, or its platform button after the stand-in
+    // platform was told to answer with `unionId`, then runs frames until the game is entered (the
+    // main screen open) or the login screen waits for the player again.
+    Status LoginGuest();
+    // A run nobody sits in front of: the guest login when the login screen waits for a choice.
+    Status LoginIfNobodyChose();
+    Status LoginPlatform(const std::string& unionId);
+    // Forgets the stored login and starts over at the login screen.
+    Status Logout();
+    // Starts over at the login screen (the game is left with a last save first).
+    Status Relaunch();
+    // Uploads the queued documents now and runs frames until the upload is over.
+    Status Sync();
+    // One JSON object: the login screen's state, the account, the uploads.
+    nlohmann::json Account() const;
+    bool InGame() const;
+    // How the platform button's next answer is set (the stand-in platform's hook).
+    using PlatformAnswer = std::function<Status(const std::string& unionId)>;
+    void SetPlatformAnswer(PlatformAnswer answer) { platformAnswer_ = std::move(answer); }
+
+    GameBootstrap& Bootstrap() { return session_->Bootstrap(); }
+    const GameBootstrap& Bootstrap() const { return session_->Bootstrap(); }
     ScreenPlayer& Player() { return player_; }
     ScriptInterpreter& Interpreter() { return interpreter_; }
-    StandInAdNetwork& Adverts() { return session_.Adverts(); }
-    StandInTapPlatform& TapPlatform() { return session_.TapPlatform(); }
+    StandInAdNetwork& Adverts() { return session_->Adverts(); }
+    GameSession& Session() { return *session_; }
+    StandInTapPlatform& TapPlatform() { return session_->TapPlatform(); }
     std::ostream& Out() { return out_; }
 
 private:
-    GameSession session_;
+    // Frames until the main screen can be played.
+    Status WaitForMainScreen();
+    Status PressLogin(const std::string& path, bool confirmPlatform);
+    // Before each command: back to the login screen after a refused session; game commands wait
+    // for the login.
+    Status Guard(const std::string& command);
+
+    GameOptions options_; // what a relaunch starts again with
+    bool autoLogin_ = false; // the guest login before the first command that needs the game
+    std::unique_ptr<GameSession> session_;
+    PlatformAnswer platformAnswer_;
     ScreenPlayer player_;
     ScriptInterpreter interpreter_;
     std::ostream& out_;

@@ -33,7 +33,11 @@ Result<ScriptInterpreter::Action> ScriptInterpreter::ParseLine(std::string_view 
     std::vector<std::string> args(words.begin() + 1, words.end());
     auto action = it->second.parse(args);
     if (!action) return MakeError(words[0] + ": " + action.message() + " (usage: " + it->second.usage + ")");
-    return action;
+    if (!guard_) return action;
+    return Action([guard = guard_, name = words[0], run = std::move(action).value()] {
+        if (Status allowed = guard(name); !allowed) return allowed;
+        return run();
+    });
 }
 
 Status ScriptInterpreter::RunScript(std::istream& in) {

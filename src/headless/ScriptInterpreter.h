@@ -27,6 +27,8 @@ public:
     };
 
     void Register(std::string name, std::string usage, std::string help, Parser parse);
+    // Asked with the command's name right before each action runs; an error stops the action.
+    void SetGuard(std::function<Status(const std::string& name)> guard) { guard_ = std::move(guard); }
 
     // Parses one line; an empty or comment line gives an action that does nothing.
     Result<Action> ParseLine(std::string_view line) const;
@@ -46,6 +48,7 @@ public:
 private:
     std::map<std::string, Command, std::less<>> commands_;
     bool stopped_ = false;
+    std::function<Status(const std::string& name)> guard_;
 };
 
 // Argument helpers for parsers: each returns a clear error naming the argument.

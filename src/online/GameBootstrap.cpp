@@ -1,10 +1,13 @@
 #include "online/GameBootstrap.h"
 
+#include <openssl/rand.h>
+
 #include <algorithm>
 #include <cstdio>
 
 #include "config/ConfigManager.h"
 #include "engine/AnimatorAssets.h"
+#include "engine/BoundedJson.h"
 #include "engine/DataFolderLock.h"
 #include "engine/DeviceClock.h"
 #include "engine/Engine.h"
@@ -25,7 +28,13 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/GameplayProcessState.h"
 #include "gameplay/Tools.h"
+#include "online/CloudSave.h"
+#include "online/IBackendHost.h"
 #include "online/IPlatformServices.h"
+#include "online/KorvixProxy.h"
+#include "online/KorvixSDKManager.h"
+#include "online/Launcher.h"
+#include "online/SDKManager.h"
 #include "save/JsonWriterSettings.h"
 #include "save/SaveDocManager.h"
 #include "save/SaveRepair.h"
@@ -37,8 +46,11 @@
 #include "services/LocalizationTMPFontTool.h"
 #include "ui/MainUICtrl.h"
 #include "ui/Screens.h"
+#include "ui/LauncherUICtrl.h"
+#include "ui/TapLoginUICtrl.h"
 #include "ui/SettingUICtrl.h"
 #include "ui/TipsUICtrl.h"
+#include "framework/UIDriver.h"
 
 namespace nomlet {
 
@@ -128,10 +140,17 @@ void GameBootstrap::ValidateGameVersion() {
 Status GameBootstrap::Start(IAudio* audio, IGameScreens* screens) {
     if (started_) return MakeError("start: the game is already running");
     started_ = true;
+    audio_in_ = audio;
+    screens_ = screens;
 
     auto loaded = Settings::Load(options_.settingsFile);
     if (!loaded) return MakeError("start: settings: " + loaded.message());
     settings_ = std::move(loaded).value();
+    for (const auto& [key, value] : options_.settingOverrides) {
+        // A number or a truth value is one; anything else is text.
+        Result<nlohmann::json> parsed = ParseBoundedJson(value, key);
+        settings_.Set(key, parsed && (parsed->is_number() || parsed->is_boolean()) ? *parsed : nlohmann::json(value));
+    }
     ApplyProcessSettings();
     // The advert layer (and the platform's other adapters) before the documents.
     if (platform_) {
@@ -189,18 +208,51 @@ Status GameBootstrap::Start(IAudio* audio, IGameScreens* screens) {
 
     if (Status tables = LoadConfigNow(); !tables) return MakeError("start: tables: " + tables.message());
 
-    // Entering the game: every document (loaded once, by Initialize) held to the tables and
-    // marked for saving, then the game clock and the controller.
-    ADManager::RestoreGrantedDocuments();
-    SaveRepair::ApplyToGame();
-    saves.SaveAll();
-    GameManager& clock = GameManager::Instance();
-    clock.ApplySettings(settings_);
-    SettingUICtrl::ApplySettings(settings_);
-    clock.Init();
-    // The platform's advert network starts once the engine runs its callbacks.
-    if (platform_) ADManager::Instance().Initialize();
+    if (options_.login == LoginMode::None) {
+        EnterGame();
+        for (int frame = 0; frame < kMaxStartFrames && !enterResult_->has_value(); ++frame) StepFrame();
+        if (!enterResult_->has_value()) return MakeError("start: the game scene did not load within " + std::to_string(kMaxStartFrames) + " frames");
+        if (!**enterResult_) return MakeError("start: " + (*enterResult_)->message());
+        // A confirmed advert view the last run did not save as granted.
+        ADManager::Instance().SettlePendingReward();
+        return Status::Ok();
+    }
+    StartWindows();
+    if (Status screen = StartLoginScreen(); !screen) return screen;
+    return RunLogin(options_.autoLogin, options_.autoLogin);
+}
 
+Status GameBootstrap::RunLogin(bool pressGuest, bool confirmPlatform) {
+    bool pressed = false;
+    bool confirmed = false;
+    for (int frame = 0; frame < kMaxLoginFrames; ++frame) {
+        if (std::optional<Status> failed = EnterFailure()) return MakeError("start: " + failed->message());
+        if (InGame()) return Status::Ok();
+        if (TapLoginUICtrl* dialog = UIManager::Instance().Get<TapLoginUICtrl>(); dialog->IsOpen()) {
+            if (!confirmPlatform || confirmed) return Status::Ok();
+            Result<UIDriver::ClickResult> click = UIDriver::Click("TapLoginUI:Panel/ConfirmBtn");
+            if (!click) return MakeError("start: the platform's login dialog: " + click.message());
+            confirmed = true;
+        }
+        Launcher* login = LoginScreen();
+        if (login && login->Failed()) return MakeError("start: the login screen could not be shown (see the errors above)");
+        LauncherUICtrl* screen = UIManager::Instance().Get<LauncherUICtrl>();
+        if (login && login->WaitingForPlayer() && screen->IsOpen()) {
+            if (!pressGuest || pressed || login->State() != LauncherState::Choosing) return Status::Ok();
+            // Pressed as the player presses it: through the screen's hit testing.
+            Result<UIDriver::ClickResult> click = UIDriver::Click("LauncherUI:buttons/BtnGuest");
+            if (!click) return MakeError("start: the guest login: " + click.message());
+            Log::Info("login: nobody to choose: the guest login");
+            pressed = true;
+        }
+        StepFrame();
+    }
+    return MakeError("start: the login did not finish within " + std::to_string(kMaxLoginFrames) + " frames");
+}
+
+void GameBootstrap::StartWindows() {
+    if (windowsStarted_) return;
+    windowsStarted_ = true;
     // For the whole run beside the windows: the selectors' texts from the localization table,
     // the font data and the screen fade.
     SelectText::SetLocalizer([](const std::string& key) { return Localization::GetLocalString(key); });
@@ -215,29 +267,118 @@ Status GameBootstrap::Start(IAudio* audio, IGameScreens* screens) {
     windows.SetLayoutSource(std::make_shared<AssetLayoutSource>());
     windows.Initialize();
     TipsUICtrl::InstallTipsHandler();
+}
+
+Status GameBootstrap::StartLoginScreen() {
+    auto client = KorvixSettings::FromSettings(settings_);
+    if (!client) return MakeError("start: backend settings: " + client.message());
+    KorvixSettings backend = std::move(client).value();
+    if (backend.Domain.empty()) {
+        if (!backendHost_) return MakeError("start: no backend address is configured (backend.baseUrl) and none runs in the game");
+        backendHost_->FollowClock(engine_->Device().UtcNowMs());
+        auto served = backendHost_->Start(settings_, paths_, backend);
+        if (!served) return MakeError("start: the game's own backend: " + served.message());
+        backendStarted_ = true;
+        backend = std::move(served).value();
+        Log::Info("backend: korvixd runs in the game (loopback)");
+    } else {
+        Log::Info("backend: the configured server");
+    }
+    KorvixProxy::Configure(std::move(backend), paths_.Root());
+    if (settings_.Has("backend.leaderboardId")) {
+        if (Result<std::string> board = settings_.GetString("backend.leaderboardId")) KorvixSDKManager::Instance().leaderBoard.boardId = *board;
+    }
+    SDKManager::Init();
+    Launcher* launcher = GameObject::Create("Launcher")->AddComponent<Launcher>();
+    launcher->Configure({saves_, paths_.Root(), DeviceId(), [this] { EnterGame(); }});
+    launcher_ = Handle<Launcher>(launcher);
+    return Status::Ok();
+}
+
+Launcher* GameBootstrap::LoginScreen() const { return launcher_.Get(); }
+
+std::optional<Status> GameBootstrap::EnterFailure() const {
+    if (!enterResult_ || !enterResult_->has_value() || (*enterResult_)->ok()) return std::nullopt;
+    return **enterResult_;
+}
+
+std::string GameBootstrap::DeviceId() {
+    constexpr const char* kDeviceIdKey = "DeviceUniqueIdentifier";
+    Preferences& prefs = engine_->Prefs();
+    if (prefs.HasKey(kDeviceIdKey) && !prefs.GetString(kDeviceIdKey).empty()) return prefs.GetString(kDeviceIdKey);
+    // Not from the game's seeded random: two games of one seed are still two devices.
+    unsigned char bytes[16];
+    std::string id;
+    if (RAND_bytes(bytes, sizeof bytes) == 1) {
+        static const char* kHex = "0123456789abcdef";
+        for (unsigned char b : bytes) {
+            id += kHex[b >> 4];
+            id += kHex[b & 15];
+        }
+    } else {
+        id = std::to_string(engine_->Device().UtcNowMs()) + std::to_string(reinterpret_cast<uintptr_t>(this));
+    }
+    prefs.SetString(kDeviceIdKey, id);
+    if (Status saved = prefs.Save(); !saved) Log::Error("preferences: {0}", saved.message());
+    return id;
+}
+
+void GameBootstrap::EnterGame() {
+    SaveDocManager& saves = *saves_;
+    // Entering the game: every document (loaded once, by Initialize, or again by the login)
+    // held to the tables and marked for saving, then the game clock and the controller.
+    ADManager::RestoreGrantedDocuments();
+    SaveRepair::ApplyToGame();
+    saves.SaveAll();
+    GameManager& clock = GameManager::Instance();
+    clock.ApplySettings(settings_);
+    SettingUICtrl::ApplySettings(settings_);
+    clock.Init();
+    // The platform's advert network starts once the engine runs its callbacks.
+    if (platform_) ADManager::Instance().Initialize();
+    if (options_.login != LoginMode::None) {
+        // The uploads of the documents, for as long as the game runs.
+        GameObject::Create("CloudSync")->AddComponent<CloudSync>()->Attach(saves);
+        // A session the backend refuses from now on sends the player back to the login screen.
+        sessionHandler_ = KorvixProxy::AddExceptionHandler([this](int status) {
+            if (status != 401 || sessionLost_) return;
+            sessionLost_ = true;
+            Log::Warning("login: the backend refused the session; back to the login screen");
+        });
+    }
+    StartWindows();
 
     ClickerMain& controller = ClickerMain::Instance();
-    controller.SetScreens(screens ? screens : windows.Get<MainUICtrl>());
+    controller.SetScreens(screens_ ? screens_ : UIManager::Instance().Get<MainUICtrl>());
+    IAudio* audio = audio_in_;
     if (!audio) {
         audio_ = std::make_unique<GameAudio>();
         Sfx::SetPlayer(audio_.get());
         audio = audio_.get();
     }
     controller.SetAudio(audio);
-    auto result = std::make_shared<std::optional<Status>>();
-    controller.StartTask(LambdaTask([&controller, result]() -> Task<void> { *result = co_await controller.Init(); }));
-    for (int frame = 0; frame < kMaxStartFrames && !result->has_value(); ++frame) StepFrame();
-    if (!result->has_value()) return MakeError("start: the game scene did not load within " + std::to_string(kMaxStartFrames) + " frames");
-    if (!**result) return MakeError("start: " + (*result)->message());
-    // A confirmed advert view the last run did not save as granted.
-    ADManager::Instance().SettlePendingReward();
-    return Status::Ok();
+    enterResult_ = std::make_shared<std::optional<Status>>();
+    auto result = enterResult_;
+    const bool afterLogin = options_.login != LoginMode::None;
+    controller.StartTask(LambdaTask([&controller, result, afterLogin]() -> Task<void> {
+        *result = co_await controller.Init();
+        if (!afterLogin) co_return; // Start goes on from here
+        if (!**result) {
+            Log::Error("start: {0}", (*result)->message());
+            co_return;
+        }
+        ADManager::Instance().SettlePendingReward();
+    }));
 }
 
 void GameBootstrap::StepFrame() {
+    // A frame that would only find the backend's answer still missing waits for it a little, so
+    // that an exchange takes a few frames, however fast the frames run.
+    if (options_.login != LoginMode::None && engine_->Http().InFlight() > 0) engine_->Http().WaitForActivity(kNetworkWait);
     engine_->Workers().WaitIdle();
     if (options_.deterministicSaves && saves_) saves_->WaitForWrites();
     engine_->Step(kFrameSeconds);
+    if (backendStarted_) backendHost_->FollowClock(engine_->Device().UtcNowMs());
 }
 
 Status GameBootstrap::Shutdown() {
@@ -270,9 +411,16 @@ Status GameBootstrap::Shutdown() {
         }
     }
     saves_ = nullptr;
+    if (sessionHandler_) KorvixProxy::RemoveExceptionHandler(sessionHandler_);
+    sessionHandler_ = 0;
     // An advert still playing goes before the engine that runs it.
     StopPlatform();
     engine_.reset();
+    // The game's own backend after the engine (no request of the game is left in flight).
+    if (backendStarted_) {
+        backendStarted_ = false;
+        backendHost_->Stop();
+    }
     ClearProcessState(); // takes the effects player out before it goes
     audio_.reset();
     ReleaseProcessHolds();
@@ -296,6 +444,8 @@ void GameBootstrap::ReleaseProcessHolds() {
 void GameBootstrap::ClearProcessState() {
     // Every layer the game runs on registers its state (again: a no-op), then all of it is reset.
     RegisterGameplayProcessState();
+    ProcessState::Register("online.KorvixProxy", [] { KorvixProxy::Reset(); });
+    ProcessState::Register("online.SDKManager", [] { SDKManager::Reset(); });
     ProcessState::ResetAll();
 }
 

@@ -1,9 +1,12 @@
 #pragma once
-// Starts the game without the login flow: the process-wide settings made once at start-up, the
-// engine (system or manual device clock in the device's zone, seedable random, null renderer), the assets, the save documents,
-// the configuration tables, the game clock and the clicker controller, in the order the game's
-// start-up makes them; then runs frames until the controller is ready. The headless game and the
-// balance bot use it; the login flow will enter the game through the same steps.
+// Starts the game: the process-wide settings made once at start-up, the engine (system or manual
+// device clock in the device's zone, seedable random, null renderer), the assets, the save
+// documents, the configuration tables, then (LoginMode::Screen) the login screen, and the game
+// clock and the clicker controller, in the order the game's start-up makes them. Without the
+// login screen (LoginMode::None: tests, the balance bot) it enters the game at once and runs
+// frames until the controller is ready. With it, Start returns once the login screen is up; the
+// login flow (Launcher) enters the game through the same steps when it is done, during a frame.
+// The backend is the configured one, or korvixd run in this process (IBackendHost) when none is.
 //
 // Ownership: the bootstrap owns the engine, and so every scene singleton (save manager, game
 // clock, controller). The platform adapters it is given (IPlatformServices) are started from the
@@ -12,6 +15,7 @@
 // process-wide state (global bus, tables, assets, sound player), so that another bootstrap can run
 // in the same process. One bootstrap at a time. Main thread only.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -19,9 +23,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/DataFolderLock.h"
 #include "engine/DataPaths.h"
+#include "engine/Handle.h"
 #include "engine/Result.h"
 #include "engine/Settings.h"
 
@@ -33,10 +40,22 @@ class IAudio;
 class IAudioDevice;
 class IGameScreens;
 class IPlatformServices;
+class IBackendHost;
 class ClickerMain;
+class Launcher;
 class SaveDocManager;
 
+// Whether the game starts behind the login screen.
+enum class LoginMode { None, Screen };
+
 struct GameOptions {
+    LoginMode login = LoginMode::None;
+    // Runs nobody sits in front of (scripts, checks): when the login screen waits for a choice at
+    // start, the guest button is pressed for the player.
+    bool autoLogin = false;
+    // Settings given on the command line, over the settings file ("backend.baseUrl" = "http://...");
+    // a value that reads as a number or true/false is one.
+    std::vector<std::pair<std::string, std::string>> settingOverrides;
     std::filesystem::path settingsFile;           // the build settings (settings/nomlet.json)
     std::optional<std::filesystem::path> dataDir; // the persistent data folder; default from the environment
     std::filesystem::path streamingAssets;        // the folder that holds "AssetBundles/"
@@ -71,6 +90,9 @@ class GameBootstrap {
 public:
     static constexpr double kFrameSeconds = 1.0 / 30; // the game runs at 30 frames a second
     static constexpr int kMaxStartFrames = 600;       // a start that takes longer has failed
+    // A login (retries and their pauses included) that takes longer has failed.
+    static constexpr int kMaxLoginFrames = 30 * 600;
+    static constexpr std::chrono::milliseconds kNetworkWait{100};
 
     // `platform` (may be null: no advert network, as in tests of the start-up) must outlive the
     // bootstrap.
@@ -92,6 +114,27 @@ public:
     // Leaves the game: a last save pass, then every write finished. Safe to call twice.
     Status Shutdown();
 
+    // Where the backend korvixd runs when no address is configured; must outlive the bootstrap.
+    void SetBackendHost(IBackendHost* host) { backendHost_ = host; }
+    // The login flow while the login screen is up; null before Start, without the login screen
+    // and once the game is entered.
+    Launcher* LoginScreen() const;
+    // The game is entered and its controller ready (at once after Start without the login screen).
+    bool InGame() const { return enterResult_ && enterResult_->has_value() && (*enterResult_)->ok(); }
+    // Why entering the game failed, if it did.
+    std::optional<Status> EnterFailure() const;
+    // The backend refused the session while the game ran (HTTP 401): the stored login is gone
+    // and the player must log in again (the window and the headless game start over at the
+    // login screen).
+    bool SessionLost() const { return sessionLost_; }
+    // Runs frames until the game is entered (its controller ready) or the login screen waits for
+    // the player (its buttons, or the platform's login dialog of the compliance check); with
+    // `pressGuest` the guest button is pressed when it waits for a choice, with `confirmPlatform`
+    // the platform dialog's confirm button when it opens.
+    Status RunLogin(bool pressGuest, bool confirmPlatform);
+    // The guest login's device id: made once per data folder and kept in the preferences.
+    std::string DeviceId();
+
     Engine& engine() { return *engine_; }
     ClickerMain& Controller();
     const Settings& settings() const { return settings_; }
@@ -101,6 +144,13 @@ public:
     bool Running() const { return started_ && !shutDown_; }
 
 private:
+    // The windows beside the game (selectors' texts, fonts, screen fade, window manager).
+    void StartWindows();
+    // The rest of the start-up after the login: documents held to the tables and saved, clock,
+    // advert network, controller (its Init started, finished in a later frame).
+    void EnterGame();
+    Status StartLoginScreen();
+
     void ApplyProcessSettings();
     void ValidateFirstGame();
     void ValidateGameVersion();
@@ -114,6 +164,15 @@ private:
     DataPaths paths_;
     IPlatformServices* platform_ = nullptr;
     bool platformStarted_ = false;
+    IBackendHost* backendHost_ = nullptr;
+    bool backendStarted_ = false;
+    IAudio* audio_in_ = nullptr;
+    IGameScreens* screens_ = nullptr;
+    bool windowsStarted_ = false;
+    Handle<Launcher> launcher_;
+    int sessionHandler_ = 0;
+    bool sessionLost_ = false;
+    std::shared_ptr<std::optional<Status>> enterResult_; // set when the controller's Init is started
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<GameAudio> audio_; // the game's sound when Start was given none; outlives the engine
     std::optional<DataFolderLock> dataLock_; // held from Start until every write of Shutdown is done

@@ -8,6 +8,7 @@
 
 #include "online/GameBootstrap.h"
 #include "online/IPlatformServices.h"
+#include "platform/EmbeddedBackend.h"
 #include "platform/StandInAdNetwork.h"
 #include "platform/StandInAnalytics.h"
 #include "platform/StandInTapPlatform.h"
@@ -31,7 +32,8 @@ private:
 
     StandInAdNetwork adverts_;
     StandInTapPlatform tap_;
-    GameBootstrap bootstrap_; // declared after the network it stops
+    EmbeddedBackend backend_; // korvixd in the game, when no backend address is configured
+    GameBootstrap bootstrap_; // declared after the network, the platform and the backend it stops
     StandInAnalytics analytics_;
 };
 

@@ -65,8 +65,10 @@ void JsonTextWriter::operator()(const char* name, const double& value) {
     const double finite = std::isnan(value) ? 0.0 : std::clamp(value, -kMax, kMax);
     if (finite == 0.0 && settings_.ignoreDefault) return;
     Name(name);
-    // The library's shortest round-trip form ("12.5", "3.0", "1e+300"), as the tree writer has it.
-    out_ += nlohmann::ordered_json(finite).dump();
+    // The library's shortest round-trip form ("12.5", "3.0", "1e+300"): the very routine its tree
+    // writer formats a finite number with, called without building a tree and a writer for it.
+    char buffer[64];
+    out_.append(buffer, nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, finite));
 }
 
 void JsonTextWriter::operator()(const char* name, const bool& value) {

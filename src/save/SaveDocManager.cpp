@@ -46,7 +46,8 @@ Status SaveDocManager::Initialize(SaveDocManagerConfig config) {
     if (Status dir = store.EnsureDir(); !dir.ok()) return MakeError("save manager: " + dir.message());
     store_.emplace(std::move(store));
     beforeWrite_ = std::move(config.beforeWrite);
-    if (!writers_) writers_ = std::make_unique<WorkerPool>(config.writerThreads);
+    // The frame never waits for storage: the writers run below the game's thread.
+    if (!writers_) writers_ = std::make_unique<WorkerPool>(config.writerThreads, WorkerPriority::Background);
     if (!endOfFrame_ && Engine::HasCurrent()) {
         Engine& engine = Engine::Current();
         endOfFrame_ = std::make_unique<EndOfFrameHook>(

@@ -51,7 +51,10 @@ struct SaveDocManagerConfig {
     std::filesystem::path docDir; // the data directory's "Doc"
     std::string aesKey;           // 32 bytes; a secret of the build, never logged
     std::string aesIv;            // 16 bytes; a secret of the build, never logged
-    size_t writerThreads = 2;
+    // One per document: a pass that writes them all (the first of every start) syncs them side by
+    // side instead of two at a time, and a headless frame that waits for the writes waits for one
+    // sync rather than four.
+    size_t writerThreads = 8;
     // Called on the worker before each file write (tests hold writes back with it).
     std::function<void(const std::string& key)> beforeWrite;
 

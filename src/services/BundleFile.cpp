@@ -18,16 +18,23 @@ constexpr size_t kDataSizeOffset = 16;
 constexpr size_t kCrcOffset = 24;
 constexpr size_t kReservedOffset = 28;
 
-constexpr std::array<uint32_t, 256> MakeCrcTable() {
-    std::array<uint32_t, 256> table{};
+// Slicing by 8: table k holds the CRC of a byte followed by k zero bytes, so that eight bytes are
+// folded in with eight look-ups and no dependency between them. A bundle is checked in full each
+// time it is read, the 3 MB of sounds included, so this is most of the cost of reading one.
+using CrcTables = std::array<std::array<uint32_t, 256>, 8>;
+constexpr CrcTables MakeCrcTables() {
+    CrcTables tables{};
     for (uint32_t i = 0; i < 256; ++i) {
         uint32_t c = i;
         for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[i] = c;
+        tables[0][i] = c;
     }
-    return table;
+    for (size_t k = 1; k < 8; ++k) {
+        for (uint32_t i = 0; i < 256; ++i) tables[k][i] = (tables[k - 1][i] >> 8) ^ tables[0][tables[k - 1][i] & 0xFF];
+    }
+    return tables;
 }
-constexpr std::array<uint32_t, 256> kCrcTable = MakeCrcTable();
+constexpr CrcTables kCrcTables = MakeCrcTables();
 
 template <typename T>
 void Put(std::string& out, T value) {
@@ -53,7 +60,16 @@ std::string Prefix(std::string_view origin) { return "bundle " + std::string(ori
 
 uint32_t BundleFile::Crc32(std::string_view bytes, uint32_t crc) {
     crc = ~crc;
-    for (char ch : bytes) crc = kCrcTable[(crc ^ static_cast<uint8_t>(ch)) & 0xFF] ^ (crc >> 8);
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+    size_t n = bytes.size();
+    const auto& t = kCrcTables;
+    for (; n >= 8; p += 8, n -= 8) {
+        // Little-endian words assembled byte by byte: no alignment or byte-order assumption.
+        const uint32_t lo = crc ^ (uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24);
+        crc = t[7][lo & 0xFF] ^ t[6][(lo >> 8) & 0xFF] ^ t[5][(lo >> 16) & 0xFF] ^ t[4][lo >> 24] ^ t[3][p[4]] ^
+              t[2][p[5]] ^ t[1][p[6]] ^ t[0][p[7]];
+    }
+    for (; n > 0; ++p, --n) crc = t[0][(crc ^ *p) & 0xFF] ^ (crc >> 8);
     return ~crc;
 }
 

@@ -21,6 +21,7 @@
 #include "ui/GameConsole.h"
 #include "ui/GetItemUICtrl.h"
 #include "ui/GoldResultUICtrl.h"
+#include "ui/LauncherUICtrl.h"
 #include "ui/MainUICtrl.h"
 #include "ui/OfflineUICtrl.h"
 #include "ui/RankUICtrl.h"
@@ -77,6 +78,7 @@ void RegisterScreens() {
     View<RankItem>("RankItem");
     View<ConsoleUI>("ConsoleUI");
     View<AdvertUI>("AdvertUI");
+    View<LauncherUI>("LauncherUI");
     View<TapLoginUI>("TapLoginUI");
 
     // The window table, in its order.
@@ -102,6 +104,7 @@ void RegisterScreens() {
     UIManager::RegisterWindow<GameConsole>();
     UIManager::RegisterWindow<ConsoleUICtrl>();
     UIManager::RegisterWindow<AdvertUICtrl>();
+    UIManager::RegisterWindow<LauncherUICtrl>();
     UIManager::RegisterWindow<TapLoginUICtrl>();
 
     // The rewards of the advert offers, granted also when the screen that asked is gone.

@@ -148,6 +148,14 @@ TEST(BundleFileTest, AssetsOutliveTheirBundle) {
 
 TEST(BundleFileTest, Crc32MatchesTheCommonCheckValue) {
     EXPECT_EQ(BundleFile::Crc32("123456789"), 0xCBF43926u);
+    // Longer than a block of eight with a ragged end, whole and continued from any split.
+    std::string bytes;
+    for (int i = 0; i < 1003; ++i) bytes.push_back(static_cast<char>((i * 7) % 251));
+    EXPECT_EQ(BundleFile::Crc32(bytes), 0xC9AA2134u);
+    for (size_t split : {size_t{0}, size_t{1}, size_t{5}, size_t{8}, size_t{500}, size_t{1003}}) {
+        const std::string_view view(bytes);
+        EXPECT_EQ(BundleFile::Crc32(view.substr(split), BundleFile::Crc32(view.substr(0, split))), 0xC9AA2134u) << split;
+    }
 }
 
 } // namespace

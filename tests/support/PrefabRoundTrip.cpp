@@ -129,7 +129,7 @@ const std::set<std::string>& ScreenAndDataTypes() {
     static const std::set<std::string> types = {
         "MainUI", "AttributeUI", "AttributeTypeItem", "AgeUI", "AgeUIEquipItem", "AgeUpgradeUI", "AgeUpgradeAttributeItem",
         "FoodUI", "FoodTypeItem", "UnlockUI", "EquipUI", "EquipTypeItem", "EquipItem", "GetItemUI", "ChestUI", "ChestListItem",
-        "ChestInfoItem", "SignInUI", "SignInItem", "AchieveUI", "AchieveItem", "OfflineUI", "GoldResultUI", "ChallengeResultUI", "AdvertUI", "TapLoginUI",
+        "ChestInfoItem", "SignInUI", "SignInItem", "AchieveUI", "AchieveItem", "OfflineUI", "GoldResultUI", "ChallengeResultUI", "AdvertUI", "TapLoginUI", "LauncherUI",
         "TipsUI", "ShopUI", "ShopListItem", "SettingUI", "RankUI", "RankItem", "ConsoleUI", "TestView", "GalleryUI", "GalleryListItem",
         // The labels' localization (the services layer).
         "LocalizationBehaviour", "LocalizationRawImage", "LocalizationTMPFont", "LocalizationTMPUGUIFont",

@@ -90,6 +90,21 @@ TEST(NomletGameCliTest, TheBuiltInResourcesLieBesideTheProgramAndAStartLogsNoFau
     EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
 }
 
+// A headless game loads neither the window's libraries nor the HTTP client's: the dynamic loader
+// lists every library it maps (LD_DEBUG=libs), and none of them may be SDL2's, X11's or curl's.
+TEST(NomletGameCliTest, AHeadlessGameLoadsNoWindowOrHttpLibrary) {
+    test::TempDir tmp;
+    const fs::path script = tmp / "play.txt";
+    ASSERT_TRUE(WriteFileAtomically(script, "wait 1\nstate\nquit\n").ok());
+    test::ToolRun run = test::RunTool(NOMLET_GAME, {"--headless", "--script", script.string(), "--data-dir", (tmp / "data").string()},
+                                      {{"LD_DEBUG", "libs"}});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("libstdc++"), std::string::npos) << "the loader's list is there";
+    for (const char* library : {"libSDL2", "libX11", "libwayland", "libpulse", "libcurl"}) {
+        EXPECT_EQ(run.err.find(library), std::string::npos) << library;
+    }
+}
+
 // An unwritable --csv is refused before the bot plays its hours.
 TEST(NomletGameCliTest, AnUnwritableCsvIsRefusedBeforeTheRun) {
     test::TempDir tmp;

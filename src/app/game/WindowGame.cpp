@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <memory>
 
 #include "engine/AtomicFile.h"
 #include "engine/Engine.h"
@@ -34,6 +35,9 @@ int RunChecked(GameOptions options, const WindowGameOptions& window, SdlFrontEnd
         if (Status ran = game.RunScript(script); !ran) exitCode = Fail(window.script->string() + ": " + ran.message());
     }
     if (exitCode == 0 && !game.Quitted()) {
+        if (Status in = game.LoginIfNobodyChose(); !in) exitCode = Fail(in.message());
+    }
+    if (exitCode == 0 && !game.Quitted()) {
         const int frames = window.quitAfterFrames.value_or(0);
         for (int i = 0; i < frames && screen.PumpEvents(game.Bootstrap().engine()); ++i) game.Bootstrap().StepFrame();
         // The frame that is saved: drawn now, with what the commands left on screen.
@@ -49,12 +53,13 @@ int RunChecked(GameOptions options, const WindowGameOptions& window, SdlFrontEnd
 }
 } // namespace
 
-int RunWindowGame(GameOptions options, const WindowGameOptions& window) {
+int RunWindowGame(char**, GameOptions options, const WindowGameOptions& window) {
     SdlFrontEndOptions frontOptions;
     frontOptions.fontFile = window.fontFile;
     frontOptions.windowWidth = window.width;
     frontOptions.windowHeight = window.height;
-    frontOptions.renderer = window.renderer;
+    if (window.renderer == "accelerated") frontOptions.renderer = SdlRendererKind::Accelerated;
+    if (window.renderer == "software") frontOptions.renderer = SdlRendererKind::Software;
     // Sprites are read from the designers' art folder by name, the localized pictures
     // ("Texture/<iso>/<name>") from the built-in resources; a missing one is drawn as its colour.
     frontOptions.sprites = SdlFrontEnd::FolderSprites(window.artRoot, options.resourcesDir);
@@ -67,15 +72,24 @@ int RunWindowGame(GameOptions options, const WindowGameOptions& window) {
     // The window plays through the sound card when there is one; without it, in silence.
     options.audioDevice = [] { return OpenAudioDeviceOrNull(); };
     // The same session as headless: the screens layer's main screen, the same advert network.
-    GameSession session(std::move(options));
-    GameBootstrap& game = session.Bootstrap();
-    if (Status started = game.Start(); !started) return Fail(started.message());
-    Engine& engine = game.engine();
-    screen.Attach(engine);
-
+    // A session the backend refuses during play starts the game over at the login screen.
+    auto session = std::make_unique<GameSession>(options);
     SdlFrontEnd::RunOptions run;
     if (window.quitAfterFrames) run.frames = *window.quitAfterFrames;
-    screen.Run(engine, run);
+    for (;;) {
+        GameBootstrap& game = session->Bootstrap();
+        if (Status started = game.Start(); !started) return Fail(started.message());
+        Engine& engine = game.engine();
+        screen.Attach(engine);
+        run.afterFrame = [&game] { return !game.SessionLost(); };
+        screen.Run(engine, run);
+        if (!game.SessionLost()) break;
+        if (Status left = game.Shutdown(); !left) return Fail(left.message());
+        session.reset();
+        options.autoLogin = false;
+        session = std::make_unique<GameSession>(options);
+    }
+    GameBootstrap& game = session->Bootstrap();
 
     int exitCode = 0;
     // Leaving the game: the offline stamp and a last save.

@@ -11,8 +11,8 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 
-#include "engine/sdl/SdlFrontEnd.h"
 #include "online/GameBootstrap.h"
 
 namespace nomlet {
@@ -24,11 +24,16 @@ struct WindowGameOptions {
     std::optional<std::filesystem::path> screenshot; // .png or .bmp, written at the end
     std::optional<std::filesystem::path> script;     // headless commands to run in the window
     int width = 540, height = 960;                   // the window's size in pixels
-    SdlRendererKind renderer = SdlRendererKind::Automatic;
+    std::string renderer = "auto";                   // auto, accelerated or software
 };
 
 // The process's exit code: 0 after the player closed the window (or the run ended), 1 when the
 // window or the game could not start, the script failed or the last save failed.
-int RunWindowGame(GameOptions game, const WindowGameOptions& window);
+//
+// Two programs define it. nomlet-window, the only one linked with the window front end (SDL2 and
+// its libraries), plays the game in its window. nomlet is linked without it, so that its headless
+// runs start without loading any of them: it starts nomlet-window beside it in its own place with
+// the same arguments (`argv`), and returns only when that cannot be done.
+int RunWindowGame(char** argv, GameOptions game, const WindowGameOptions& window);
 
 } // namespace nomlet

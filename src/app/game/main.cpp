@@ -8,6 +8,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,7 +22,6 @@
 #include "headless/HeadlessGame.h"
 #include "online/GameBootstrap.h"
 #include "engine/TimeZone.h"
-#include "engine/sdl/SdlFrontEnd.h"
 #include "WindowGame.h"
 
 namespace {
@@ -58,6 +58,14 @@ nomlet::Status CheckWritable(const fs::path& file) {
         return nomlet::MakeError("cannot write " + path.string() + ": " + std::strerror(errno));
     }
     return nomlet::Status::Ok();
+}
+
+// Whether there is a display to open a window on (X11 or Wayland): SdlFrontEnd::DisplayAvailable,
+// asked without linking the front end.
+bool DisplayAvailable() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
 }
 
 int Fail(const std::string& message) {
@@ -108,13 +116,21 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"auto", "accelerated", "software"}));
     app.add_option("--size", windowSize, "In a window: its size in pixels, WxH (default 540x960)");
     app.add_option("--font", fontFile, "The font of the window's texts");
+    std::string loginMode = "screen";
+    std::string backendUrl;
+    app.add_option("--login", loginMode,
+                   "screen: start behind the login screen (scripts and checks log in as a guest unless they log in themselves); "
+                   "none: straight into the game on this device, without a backend")
+        ->check(CLI::IsMember({"screen", "none"}));
+    app.add_option("--backend", backendUrl,
+                   "The backend's address (http://host:port), over the setting backend.baseUrl; default: korvixd run in the game");
     CLI11_PARSE(app, argc, argv);
     const auto seed = nomlet::Random::ParseSeed(seedText);
     if (!seed) return Fail("--seed: " + seed.message());
 
     bool windowed = false;
     if (!headless && botProfile.empty()) {
-        if (nomlet::SdlFrontEnd::DisplayAvailable()) {
+        if (DisplayAvailable()) {
             windowed = true;
         } else if (isatty(STDIN_FILENO)) {
             std::cout << "nomlet: no display to open a window on (DISPLAY is not set).\n"
@@ -153,9 +169,18 @@ int main(int argc, char** argv) {
         if (!offset) return Fail("--utc-offset: " + offset.message());
         options.utcOffsetSeconds = *offset;
     }
+    if (!backendUrl.empty()) options.settingOverrides.emplace_back("backend.baseUrl", backendUrl);
     if (!timeZone.empty()) {
         if (nomlet::Status known = nomlet::TimeZone::CheckZoneName(timeZone); !known) return Fail("--tz: " + known.message());
         options.timeZone = timeZone;
+    }
+
+    // The bot plays on this device without a login; everything else starts behind the login
+    // screen, and a run nobody sits in front of chooses the guest login when it must choose.
+    if (botProfile.empty() && loginMode == "screen") {
+        options.login = nomlet::LoginMode::Screen;
+        options.autoLogin = windowed ? (!script.empty() || !screenshot.empty() || quitAfterFrames > 0)
+                                     : (!script.empty() || !isatty(STDIN_FILENO));
     }
 
     if (windowed) {
@@ -170,13 +195,12 @@ int main(int argc, char** argv) {
             window.height = h;
         }
         if (!script.empty()) window.script = fs::path(script);
-        if (rendererName == "accelerated") window.renderer = nomlet::SdlRendererKind::Accelerated;
-        if (rendererName == "software") window.renderer = nomlet::SdlRendererKind::Software;
+        window.renderer = rendererName;
         window.artRoot = Locate(fs::path(NOMLET_SOURCE_DIR) / "data", exeDir / "data");
         window.fontFile = fontFile;
         if (quitAfterFrames > 0) window.quitAfterFrames = quitAfterFrames;
         if (!screenshot.empty()) window.screenshot = fs::path(screenshot);
-        return nomlet::RunWindowGame(std::move(options), window);
+        return nomlet::RunWindowGame(argv, std::move(options), window);
     }
 
     if (!botProfile.empty()) {

@@ -1,10 +1,15 @@
 #include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SvgSize.h"
 
 #include <algorithm>
 
 #include <SDL_image.h>
 
+#include <atomic>
 #include <cmath>
+#include <optional>
+#include <set>
+#include <thread>
 #include <vector>
 
 #include "engine/AnimatorSkeleton.h"
@@ -46,6 +51,7 @@ SdlRenderer::SdlRenderer(SDL_Window* window, SDL_Renderer* renderer, SdlFonts& f
 }
 
 SdlRenderer::~SdlRenderer() {
+    for (auto& [key, surface] : prepared_) SDL_FreeSurface(surface);
     for (auto& [key, cached] : textures_) {
         if (cached.texture) SDL_DestroyTexture(cached.texture);
     }
@@ -90,34 +96,94 @@ UIScreen::Fit SdlRenderer::CurrentFit() const {
     return UIScreen::FitWindow(static_cast<float>(w), static_cast<float>(h));
 }
 
+namespace {
+
+int PixelSize(float size) { return std::max(1, static_cast<int>(std::lround(size))); }
+
+// The picture in `bytes` at w x h (an SVG) or at its own size (anything else); null on failure,
+// with the reason in this thread's SDL error.
+SDL_Surface* Rasterise(const std::string& bytes, int w, int h) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    const bool svg = bytes.find("<svg") != std::string::npos;
+    SDL_Surface* surface = svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
+    SDL_RWclose(rw);
+    return surface;
+}
+
+} // namespace
+
+std::string SdlRenderer::SpriteKey(const std::string& name, int width, int height) {
+    return name + "@" + std::to_string(width) + "x" + std::to_string(height);
+}
+
+void SdlRenderer::PrepareSprites(const std::vector<SpriteRequest>& requests) {
+    if (!sprites_) return;
+    struct Job {
+        std::string key;
+        std::string bytes;
+        int w, h;
+        SDL_Surface* surface = nullptr;
+    };
+    std::vector<Job> jobs;
+    std::set<std::string> seen;
+    for (const SpriteRequest& r : requests) {
+        const int w = PixelSize(r.width), h = PixelSize(r.height);
+        std::string key = SpriteKey(*r.name, w, h);
+        if (r.name->empty() || textures_.count(key) || prepared_.count(key) || !seen.insert(key).second) continue;
+        // Read here: the sprite source is the caller's and runs on this thread only.
+        if (auto bytes = sprites_(*r.name)) jobs.push_back({std::move(key), std::move(bytes).value(), w, h});
+    }
+    if (jobs.size() < 2) return; // one picture is drawn as fast by Sprite itself
+    // Decoding is self-contained (its own parser and rasteriser per call, a new surface); only the
+    // textures need this thread, and Sprite makes them.
+    std::atomic<size_t> next{0};
+    auto work = [&jobs, &next] {
+        for (size_t i; (i = next.fetch_add(1)) < jobs.size();) jobs[i].surface = Rasterise(jobs[i].bytes, jobs[i].w, jobs[i].h);
+    };
+    const size_t helpers = std::min<size_t>({jobs.size(), std::max(1u, std::thread::hardware_concurrency()), 8}) - 1;
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+    // A picture that failed is decoded again by Sprite, which reports why on this thread.
+    for (Job& job : jobs) {
+        if (job.surface) prepared_.emplace(std::move(job.key), job.surface);
+    }
+}
+
 SDL_Texture* SdlRenderer::Sprite(const std::string& name, float width, float height) {
     if (name.empty() || !sprites_) return nullptr;
     // Rasterised at the size it is drawn, so that the copy is a plain one; whatever changes size
     // from frame to frame asks for its size at rest and is scaled when copied.
-    const int w = std::max(1, static_cast<int>(std::lround(width))), h = std::max(1, static_cast<int>(std::lround(height)));
-    std::string key = name + "@" + std::to_string(w) + "x" + std::to_string(h);
+    const int w = PixelSize(width), h = PixelSize(height);
+    std::string key = SpriteKey(name, w, h);
     if (auto it = textures_.find(key); it != textures_.end()) {
         it->second.lastFrame = frame_;
         return it->second.texture;
     }
     CachedTexture cached;
     cached.lastFrame = frame_;
-    if (auto bytes = sprites_(name)) {
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-        const bool svg = bytes->find("<svg") != std::string::npos;
-        SDL_Surface* surface = svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0);
-        SDL_RWclose(rw);
-        if (surface) {
-            cached.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-            // A picture without see-through pixels is copied without blending, which the software
-            // renderer does several times faster (the wall, most panels).
-            if (cached.texture && Opaque(surface)) opaque_.insert(cached.texture);
-            cached.width = surface->w;
-            cached.height = surface->h;
-            SDL_FreeSurface(surface);
-        } else {
-            Log::Warning("sprite {0} cannot be decoded: {1}", name, IMG_GetError());
-        }
+    // A missing picture is no warning: it is drawn as its colour.
+    SDL_Surface* surface = nullptr;
+    bool found = true;
+    if (auto it = prepared_.find(key); it != prepared_.end()) {
+        surface = it->second;
+        prepared_.erase(it);
+    } else if (auto bytes = sprites_(name)) {
+        surface = Rasterise(*bytes, w, h);
+    } else {
+        found = false;
+    }
+    if (surface) {
+        cached.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        // A picture without see-through pixels is copied without blending, which the software
+        // renderer does several times faster (the wall, most panels).
+        if (cached.texture && Opaque(surface)) opaque_.insert(cached.texture);
+        cached.width = surface->w;
+        cached.height = surface->h;
+        SDL_FreeSurface(surface);
+    } else if (found) {
+        Log::Warning("sprite {0} cannot be decoded: {1}", name, IMG_GetError());
     }
     textures_[key] = cached;
     return cached.texture;
@@ -289,6 +355,12 @@ Vector2 SdlRenderer::NativeSize(const std::string& name) {
         size = *known;
     } else if (sprites_) {
         if (auto bytes = sprites_(name)) {
+            // An SVG says its size itself: rasterising the whole picture only to measure it was
+            // most of the first frame's cost.
+            if (auto declared = DeclaredSvgSize(*bytes)) {
+                nativeSizes_[name] = *declared;
+                return *declared;
+            }
             SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
             if (SDL_Surface* surface = IMG_Load_RW(rw, 0)) {
                 size = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
@@ -364,19 +436,38 @@ void SdlRenderer::DrawWorld(const Scene& scene, const UIScreen::Fit& fit) {
     std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) {
         return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
     });
-    for (const Piece& piece : pieces) {
+    // Where each piece goes and the size its picture is rasterised at; nullopt: too small to draw.
+    struct Placed {
+        Rect window;
+        Vector2 raster;
+    };
+    auto place = [&](const Piece& piece) -> std::optional<Placed> {
         const Vector2 native = NativeSize(*piece.sprite);
         const float w = native.x / 100.0f * kPixelsPerUnit * std::abs(piece.scale.x);
         const float h = native.y / 100.0f * kPixelsPerUnit * std::abs(piece.scale.y);
-        if (w < 0.5f || h < 0.5f) continue;
+        if (w < 0.5f || h < 0.5f) return std::nullopt;
         const float cx = UIScreen::kReferenceWidth / 2 + piece.position.x * kPixelsPerUnit;
         const float cy = UIScreen::kReferenceHeight / 2 - piece.position.y * kPixelsPerUnit;
-        Rect window = fit.ToWindow(Rect{cx - w / 2, cy - h / 2, w, h});
+        const Rect window = fit.ToWindow(Rect{cx - w / 2, cy - h / 2, w, h});
         // A picture that squashes and stretches is rasterised at its rest size and scaled when
         // drawn, so a breathing body does not make a new texture every few frames.
         const Vector2 rest = {native.x / 100.0f * kPixelsPerUnit * fit.scale, native.y / 100.0f * kPixelsPerUnit * fit.scale};
         const bool moving = piece.scale.x != 1 || piece.scale.y != 1 || piece.rotation != 0;
-        SDL_Texture* texture = moving ? Sprite(*piece.sprite, rest.x, rest.y) : Sprite(*piece.sprite, window.width, window.height);
+        return Placed{window, moving ? rest : Vector2{window.width, window.height}};
+    };
+    std::vector<std::optional<Placed>> placed;
+    std::vector<SpriteRequest> requests;
+    placed.reserve(pieces.size());
+    for (const Piece& piece : pieces) {
+        placed.push_back(place(piece));
+        if (placed.back()) requests.push_back({piece.sprite, placed.back()->raster.x, placed.back()->raster.y});
+    }
+    PrepareSprites(requests);
+    for (size_t p = 0; p < pieces.size(); ++p) {
+        const Piece& piece = pieces[p];
+        if (!placed[p]) continue;
+        const Rect& window = placed[p]->window;
+        SDL_Texture* texture = Sprite(*piece.sprite, placed[p]->raster.x, placed[p]->raster.y);
         if (!texture) continue;
         const SDL_Color c = ToSdl(piece.color);
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);

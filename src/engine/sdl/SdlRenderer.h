@@ -52,6 +52,14 @@ private:
     static constexpr long long kTextureKeepFrames = 300;
     static constexpr long long kTextureSweepFrames = 30;
     SDL_Texture* Sprite(const std::string& name, float width, float height);
+    // Rasterises the pictures of these (name, width, height) requests that are not cached yet side
+    // by side on threads of their own, for Sprite to make textures of: a first frame draws dozens.
+    struct SpriteRequest {
+        const std::string* name;
+        float width, height;
+    };
+    void PrepareSprites(const std::vector<SpriteRequest>& requests);
+    static std::string SpriteKey(const std::string& name, int width, int height);
     void DropUnusedTextures();
     // Copies without blending what has no see-through pixel and is not faded.
     void SetBlend(SDL_Texture* texture, Uint8 alpha);
@@ -74,6 +82,7 @@ private:
     SdlFonts& fonts_;
     SpriteSource sprites_;
     std::map<std::string, CachedTexture> textures_; // key: name + drawn size (SVG is sized at load)
+    std::map<std::string, SDL_Surface*> prepared_;  // rasterised by PrepareSprites, owned until Sprite takes it
     std::map<std::string, Vector2> nativeSizes_;
     std::map<std::string, CachedText> texts_; // key: size, bold, colour and the text
     long long frame_ = 0;

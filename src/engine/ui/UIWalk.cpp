@@ -1,6 +1,7 @@
 #include "engine/ui/UIWalk.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <typeinfo>
 
@@ -28,16 +29,23 @@ using Visitor = std::function<void(const UIWalkGraphic&, const std::vector<int>&
 enum class Kind : uint8_t { Canvas, Group, Raycaster, Mask, Rect, Graphic, Other };
 
 // What a component is for the walk, by its dynamic type. Scenes hold few component types, so a
-// short list searched by type identity beats comparing type names or casting on every visit.
+// short list searched by type identity beats comparing type names or casting on every visit; a
+// small table in front of it, indexed by the type's address, answers nearly every visit at once.
 Kind KindOf(const Component& c) {
     struct Entry {
         const std::type_info* type;
         Kind kind;
     };
     static std::vector<Entry> known;
+    static std::array<Entry, 64> recent{};
     const std::type_info* type = &typeid(c);
+    Entry& slot = recent[(reinterpret_cast<uintptr_t>(type) >> 4) % recent.size()];
+    if (slot.type == type) return slot.kind;
     for (const Entry& e : known) {
-        if (e.type == type) return e.kind;
+        if (e.type == type) {
+            slot = e;
+            return e.kind;
+        }
     }
     Kind kind = Kind::Other;
     if (*type == typeid(Canvas)) kind = Kind::Canvas;
