@@ -90,18 +90,29 @@ TEST(NomletGameCliTest, TheBuiltInResourcesLieBesideTheProgramAndAStartLogsNoFau
     EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
 }
 
-// A headless game loads neither the window's libraries nor the HTTP client's: the dynamic loader
-// lists every library it maps (LD_DEBUG=libs), and none of them may be SDL2's, X11's or curl's.
-TEST(NomletGameCliTest, AHeadlessGameLoadsNoWindowOrHttpLibrary) {
-    test::TempDir tmp;
-    const fs::path script = tmp / "play.txt";
-    ASSERT_TRUE(WriteFileAtomically(script, "wait 1\nstate\nquit\n").ok());
-    test::ToolRun run = test::RunTool(NOMLET_GAME, {"--headless", "--script", script.string(), "--data-dir", (tmp / "data").string()},
-                                      {{"LD_DEBUG", "libs"}});
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.err.find("libstdc++"), std::string::npos) << "the loader's list is there";
-    for (const char* library : {"libSDL2", "libX11", "libwayland", "libpulse", "libcurl"}) {
-        EXPECT_EQ(run.err.find(library), std::string::npos) << library;
+// A headless game never loads the window's libraries (the dynamic loader lists every library it
+// maps with LD_DEBUG=libs, and none may be SDL2's, X11's, Wayland's or PulseAudio's); the HTTP
+// client's library is loaded by the first request, so a run without the login flow maps no curl.
+TEST(NomletGameCliTest, AHeadlessGameLoadsNoWindowLibraryAndCurlOnlyForTheBackend) {
+    struct Case {
+        const char* login;
+        bool curlExpected;
+    };
+    for (const Case& c : {Case{"none", false}, Case{"screen", true}}) {
+        SCOPED_TRACE(c.login);
+        test::TempDir tmp;
+        const fs::path script = tmp / "play.txt";
+        ASSERT_TRUE(WriteFileAtomically(script, "wait 1\nstate\nquit\n").ok());
+        test::ToolRun run = test::RunTool(NOMLET_GAME,
+                                          {"--headless", "--login", c.login, "--script", script.string(), "--data-dir",
+                                           (tmp / "data").string()},
+                                          {{"LD_DEBUG", "libs"}});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.err.find("libstdc++"), std::string::npos) << "the loader's list is there";
+        for (const char* library : {"libSDL2", "libX11", "libwayland", "libpulse"}) {
+            EXPECT_EQ(run.err.find(library), std::string::npos) << library;
+        }
+        EXPECT_EQ(run.err.find("libcurl") != std::string::npos, c.curlExpected);
     }
 }
 
