@@ -170,6 +170,45 @@ TEST_F(EngineTest, ComponentAddedDuringUpdateStartsNextFrame) {
     EXPECT_EQ(trace, (std::vector<std::string>{"late-born:start", "late-born:update", "late-born:late"}));
 }
 
+// Inactive components leave the walks and come back at their place when enabled: one enabled
+// mid-walk behind the walk waits for the next frame, one ahead of it still runs this frame.
+TEST_F(EngineTest, ComponentsEnabledDuringTheWalkKeepTheirPlace) {
+    Engine engine;
+    GameObject* behind = GameObject::Create("Behind");
+    behind->AddComponent<Recorder>("a");
+    behind->SetActive(false);
+    struct Switcher : Component {
+        GameObject* behind = nullptr;
+        Component* ahead = nullptr;
+        int frame = 0;
+        void Update() override {
+            if (++frame != 3) return;
+            behind->SetActive(true);
+            ahead->SetEnabled(true);
+        }
+    };
+    auto* switcher = GameObject::Create("Switcher")->AddComponent<Switcher>();
+    auto* ahead = GameObject::Create("Ahead")->AddComponent<Recorder>("b");
+    ahead->SetEnabled(false);
+    switcher->behind = behind;
+    switcher->ahead = ahead;
+    engine.Step(0.1);
+    engine.Step(0.1);
+    trace.clear();
+    engine.Step(0.1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a:enable", "b:enable", "b:start", "b:update", "b:late"}));
+    trace.clear();
+    engine.Step(0.1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a:start", "a:update", "b:update", "a:late", "b:late"}));
+    // Parked again, and destroyed while parked (at the end of the frame, as always).
+    behind->SetActive(false);
+    engine.Step(0.1);
+    GameObject::Destroy(behind);
+    trace.clear();
+    engine.Step(0.1);
+    EXPECT_EQ(trace, (std::vector<std::string>{"b:update", "b:late", "a:destroy"}));
+}
+
 TEST_F(EngineTest, ManualDeviceClockFollowsFrameTime) {
     Engine engine;
     const int64_t start = engine.Device().UtcNowMs();
