@@ -93,8 +93,10 @@ Status HeadlessGame::Guard(const std::string& command) {
     // A script that does not see to the login itself gets the guest login before its first
     // other command.
     static const std::set<std::string, std::less<>> kLoginCommands = {"login", "logout", "platform", "account", "help", "quit"};
+    // Commands that only look (a screenshot, the window list) neither choose nor trigger it.
+    static const std::set<std::string, std::less<>> kLooking = {"screenshot", "windows", "tree"};
     if (kLoginCommands.contains(command)) autoLogin_ = false;
-    if (autoLogin_ && !InGame()) {
+    if (autoLogin_ && !InGame() && !kLooking.contains(command)) {
         if (Status in = LoginIfNobodyChose(); !in) return in;
     }
     if (InGame() || kBeforeGame.contains(command)) return Status::Ok();

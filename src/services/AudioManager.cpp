@@ -151,6 +151,9 @@ void AudioManager::Recycle(AudioBehaviour* audio) {
 }
 
 AudioBehaviour* AudioManager::Request(std::string_view name) {
+    // Before the game starts its sound (the login screen's buttons) there is nothing to play yet;
+    // that is not a missing sound.
+    if (!loaded_) return nullptr;
     auto found = sfxPrefab_.find(name);
     if (found == sfxPrefab_.end()) {
         WarnOnce("name " + std::string(name), "audio: no sound named \"" + Excerpt(name) + "\"; it stays silent");

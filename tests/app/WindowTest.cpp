@@ -151,10 +151,10 @@ TEST(WindowDisplayTest, ADisplayWithoutAServerIsAClearErrorNotASilentRun) {
 }
 
 // The eat button of the main screen as its layout places it: its rectangle in reference pixels
-// (origin top-left) and its colour.
+// (origin top-left) and its picture.
 struct LayoutButton {
     float left = 0, top = 0, width = 0, height = 0;
-    Rgb colour;
+    std::string sprite;
 };
 
 std::optional<LayoutButton> EatButtonOfTheLayout() {
@@ -167,42 +167,47 @@ std::optional<LayoutButton> EatButtonOfTheLayout() {
         if (child.value("name", "") == "EatBtn") button = &child;
     }
     if (!button) return std::nullopt;
-    nlohmann::json rect, imageColour;
+    nlohmann::json rect;
+    LayoutButton b;
     for (const auto& component : (*button)["components"]) {
         if (component["type"] == "RectTransform") rect = component;
-        if (component["type"] == "Image") imageColour = component["color"];
+        if (component["type"] == "Image") b.sprite = component.value("sprite", "");
     }
-    if (!rect.is_object() || !imageColour.is_string()) return std::nullopt;
-    LayoutButton b;
+    if (!rect.is_object()) return std::nullopt;
     b.width = rect["sizeDelta"][0];
     b.height = rect["sizeDelta"][1];
     b.left = rect["anchorMin"][0].get<float>() * kReferenceWidth + rect["anchoredPosition"][0].get<float>() - rect["pivot"][0].get<float>() * b.width;
     const float bottom =
         rect["anchorMin"][1].get<float>() * kReferenceHeight + rect["anchoredPosition"][1].get<float>() - rect["pivot"][1].get<float>() * b.height;
     b.top = kReferenceHeight - bottom - b.height;
-    const std::string hex = imageColour.get<std::string>(); // "#RRGGBBAA"
-    b.colour = {std::stoi(hex.substr(1, 2), nullptr, 16), std::stoi(hex.substr(3, 2), nullptr, 16), std::stoi(hex.substr(5, 2), nullptr, 16)};
     return b;
 }
 
-// Points of the button near its corners and edges, clear of the label in the middle, in the
-// screenshot's pixels.
+// Points on the button's face along its left and right sides, clear of its rounded corners, its
+// lower lip and the icon and label in the middle, in the screenshot's pixels.
 std::vector<std::pair<int, int>> ButtonSamples(const LayoutButton& b, const Bitmap& image) {
     const float scale = static_cast<float>(image.Width()) / kReferenceWidth;
     std::vector<std::pair<int, int>> points;
-    for (float fx : {0.12f, 0.5f, 0.88f}) {
-        for (float fy : {0.12f, 0.88f}) {
+    for (float fx : {0.15f, 0.85f}) {
+        for (float fy : {0.3f, 0.6f, 0.8f}) {
             points.emplace_back(static_cast<int>((b.left + fx * b.width) * scale), static_cast<int>((b.top + fy * b.height) * scale));
         }
     }
     return points;
 }
 
-// The eat button of the main screen, where its layout puts it, in its colour. The window shows the
-// main screen from its first frames.
+// The face of the yellow button picture: warm yellow from its light top to its deeper bottom,
+// unlike the room, the character and the dark counters behind and around it.
+bool IsButtonYellow(const Rgb& p) { return p.r >= 200 && p.g >= 140 && p.g <= 225 && p.b <= 150 && p.r - p.b >= 90; }
+
+std::string Describe(const Rgb& p) { return std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b); }
+
+// The eat button of the main screen, where its layout puts it, in the yellow of its picture. The
+// window shows the main screen from its first frames.
 TEST_F(WindowTest, EatButtonIsDrawnWhereItsLayoutPutsIt) {
     const std::optional<LayoutButton> button = EatButtonOfTheLayout();
     ASSERT_TRUE(button.has_value());
+    ASSERT_EQ(button->sprite, "Sprite/UI/tile_yellow") << "the samples below know the yellow button's colours";
     const std::filesystem::path shot = dir / "shot.bmp";
     const test::ToolRun run = Play(45, shot);
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -210,14 +215,19 @@ TEST_F(WindowTest, EatButtonIsDrawnWhereItsLayoutPutsIt) {
     ASSERT_TRUE(image.has_value());
     for (auto [x, y] : ButtonSamples(*button, *image)) {
         const Rgb p = image->At(x, y);
-        const Rgb& expected = button->colour;
-        EXPECT_LE(std::abs(p.r - expected.r) + std::abs(p.g - expected.g) + std::abs(p.b - expected.b), 18)
-            << "at (" << x << ", " << y << "): " << p.r << "," << p.g << "," << p.b;
+        EXPECT_TRUE(IsButtonYellow(p)) << "at (" << x << ", " << y << "): " << Describe(p);
+    }
+    // Just left of and above the button the screen shows something else.
+    const float scale = static_cast<float>(image->Width()) / kReferenceWidth;
+    for (auto [x, y] : {std::pair<float, float>{button->left - 25, button->top + button->height / 2},
+                        std::pair<float, float>{button->left + button->width / 2, button->top - 25}}) {
+        const Rgb p = image->At(static_cast<int>(x * scale), static_cast<int>(y * scale));
+        EXPECT_FALSE(IsButtonYellow(p)) << "outside the button at (" << x << ", " << y << "): " << Describe(p);
     }
 }
 
-// A finger held on the eat button darkens it; lifted, it shows its colour again (and the tap
-// went through). Both pictures come from one run of a script in the window, saved as PNG and BMP.
+// A finger held on the eat button darkens it; lifted, it shows its own colours again (and the
+// tap went through). Both pictures come from one run of a script in the window, saved as PNG and BMP.
 TEST_F(WindowTest, PressedButtonIsDrawnDarkerThanReleased) {
     const std::optional<LayoutButton> button = EatButtonOfTheLayout();
     ASSERT_TRUE(button.has_value());
@@ -240,8 +250,7 @@ TEST_F(WindowTest, PressedButtonIsDrawnDarkerThanReleased) {
     EXPECT_EQ(png->substr(1, 3), "PNG");
     for (auto [x, y] : ButtonSamples(*button, *pressed)) {
         const Rgb up = released->At(x, y), down = pressed->At(x, y);
-        const Rgb& expected = button->colour;
-        EXPECT_LE(std::abs(up.r - expected.r) + std::abs(up.g - expected.g) + std::abs(up.b - expected.b), 18) << "released at " << x << "," << y;
+        EXPECT_TRUE(IsButtonYellow(up)) << "released at " << x << "," << y << ": " << Describe(up);
         EXPECT_LT(down.r + down.g + down.b, up.r + up.g + up.b - 60) << "pressed at " << x << "," << y << " is not darker";
     }
 }

@@ -108,6 +108,15 @@ TEST(AudioManagerTest, OverlappingEffectsUseObjectsOfOnePoolAndComeBackToIt) {
     EXPECT_EQ(audio.Pool("ChewFood")->CountInactive(), 1u);
 }
 
+TEST(AudioManagerTest, ASoundAskedForBeforeTheStartIsSilentWithoutAWarning) {
+    AudioRig rig;
+    ScopedLogCapture log;
+    EXPECT_EQ(AudioManager::PlaySfx("TakeFood"), nullptr);
+    EXPECT_EQ(log.Text().find("no sound named"), std::string::npos) << log.Text();
+    rig.Start();
+    EXPECT_NE(AudioManager::PlaySfx("TakeFood"), nullptr) << "the same sound plays once the sound is started";
+}
+
 TEST(AudioManagerTest, ANameWithoutATemplateIsLoggedOnceAndStaysSilent) {
     AudioRig rig;
     rig.Start();

@@ -534,6 +534,17 @@ def button(color, w=320, h=120):
     return svg
 
 
+def tile(color, size=220):
+    """A square push button for the main screen's big buttons: the button's look with smaller corners."""
+    svg = Svg(size, size)
+    r = size * 0.2
+    svg.poly(geom.rrect(4, 12, size - 8, size - 16, r), fill=dark(color, 0.35), stroke=outline_of(color), stroke_width=5)
+    svg.poly(geom.rrect(4, 4, size - 8, size - 24, r), fill=svg.lin([(0, light(color, 0.35)), (0.6, color), (1, dark(color, 0.08))]),
+             stroke=outline_of(color), stroke_width=5)
+    svg.poly(geom.rrect(18, 14, size - 36, (size - 24) * 0.22, r * 0.6), fill="#ffffff", opacity=0.3)
+    return svg
+
+
 def panel(w=600, h=800):
     svg = Svg(w, h)
     svg.poly(geom.rrect(6, 10, w - 12, h - 14, 40), fill="#c9925a", stroke=INK, stroke_width=6)
@@ -594,17 +605,26 @@ def gauge_fill(size=160, color="#ffb020"):
     return svg
 
 
-def signin_day(claimed=False):
+def signin_day(claimed=False, gem=True, band="#f5a83c", body=("#fff8ea", "#fbe6c4"), rim=None):
     svg = Svg(160, 200)
-    c = "#f5a83c"
-    svg.poly(geom.rrect(6, 8, 148, 186, 22), fill=dark(c, 0.3), stroke=outline_of(c), stroke_width=5)
-    svg.poly(geom.rrect(6, 4, 148, 182, 22), fill=svg.lin([(0, "#fff8ea"), (1, "#fbe6c4")]), stroke=outline_of(c), stroke_width=5)
+    c = band
+    edge = rim or outline_of(c)
+    svg.poly(geom.rrect(6, 8, 148, 186, 22), fill=dark(c, 0.3), stroke=edge, stroke_width=5)
+    svg.poly(geom.rrect(6, 4, 148, 182, 22), fill=svg.lin([(0, body[0]), (1, body[1])]), stroke=edge, stroke_width=5)
     svg.poly(top_band(6, 4, 148, 44, 22), fill=shade(svg, c))
-    diamond_shape(svg, 80, 116, 70)
+    if gem:
+        diamond_shape(svg, 80, 116, 70)
     if claimed:
         svg.poly(geom.rrect(6, 4, 148, 182, 22), fill="#3a1f0e", opacity=0.35)
         svg.circle(80, 112, 40, fill="#5cc85c", stroke="#ffffff", stroke_width=6)
         svg.line([(60, 114), (74, 128), (102, 96)], stroke="#ffffff", stroke_width=10, stroke_linecap="round", stroke_linejoin="round")
+    return svg
+
+
+def day_card_today():
+    """Today's day card: a red band on a warm yellow card, in a glowing gold rim."""
+    svg = signin_day(gem=False, band="#e8553f", body=("#fff6c8", "#ffe08a"), rim=GOLD_DARK)
+    svg.poly(geom.rrect(12, 50, 136, 134, 16), fill="none", stroke=GOLD, stroke_width=6, opacity=0.8)
     return svg
 
 
@@ -852,9 +872,11 @@ UI = {
     "lock": lock_icon, "close": close_icon, "check": check_icon, "plus": plus_icon, "arrow_up": arrow_up_icon, "reddot": reddot,
     "guide_hand": guide_hand, "panel": panel, "panel_title": panel_title, "bar_bg": bar_bg, "bar_fill": bar_fill,
     "gauge_bg": gauge_bg, "gauge_fill": gauge_fill, "signin_day": signin_day, "signin_claimed": lambda: signin_day(True), "tip_bg": tip_bg,
+    "day_card": lambda: signin_day(gem=False), "day_card_today": day_card_today, "day_shade": lambda: signin_day(gem=False, band="#3a1f0e", body=("#3a1f0e", "#3a1f0e"), rim="#3a1f0e"),
 }
 for _name, _color in BUTTONS.items():
     UI["btn_" + _name] = (lambda c: (lambda: button(c)))(_color)
+    UI["tile_" + _name] = (lambda c: (lambda: tile(c)))(_color)
 for _name, _color in QUALITY:
     UI["frame_" + _name] = (lambda c: (lambda: quality_frame(c)))(_color)
 UI["card"] = card

@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 
 #include "engine/AudioClipInfo.h"
 #include "engine/Log.h"
@@ -25,10 +28,35 @@ void CountMixed(void*, Uint8*, int len) { gMixedBytes.fetch_add(static_cast<uint
 
 std::string MixerError() { return Mix_GetError(); }
 
+// ALSA writes its own lines to stderr while SDL probes for a card ("cannot find card '0'" and a
+// dozen more on a machine without one). Our warning already says that the game plays without
+// sound, so ALSA's lines go to the log instead. SDL opens libasound itself; the handler is the
+// library's one global, so setting it through our own handle to the same library is enough.
+void AlsaLines(const char* file, int line, const char* function, int err, const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    Log::Info("audio: ALSA {0}:{1} ({2}) {3} ({4})", file ? file : "?", line, function ? function : "?", text, err);
+}
+
+void RouteAlsaLinesToTheLog() {
+    static const bool routed = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL); // kept for the process's life
+        if (!alsa) return false; // no ALSA here: nothing will print
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+        return set && set(&AlsaLines) == 0;
+    }();
+    (void)routed;
+}
+
 } // namespace
 
 Result<std::unique_ptr<SdlAudioDevice>> SdlAudioDevice::Open() {
     if (gOpen) return MakeError("cannot open SDL audio: a device is open already");
+    RouteAlsaLinesToTheLog();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return MakeError(std::string("cannot start SDL audio: ") + SDL_GetError());
     // OGG support is a plug-in of SDL_mixer; without it WAV clips still play.
     if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) Log::Warning("audio: OGG clips cannot be decoded: {0}", MixerError());
