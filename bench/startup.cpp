@@ -1,5 +1,6 @@
 // Process start-up, side by side with a trivial program of the same build (trivial_echo):
-// the headless game from its start to its first `state` line, `nomlet --help`, and the trivial
+// the headless game from its start to its first `state` line (a game on this device only, and the
+// default start behind the login screen with a stored login), `nomlet --help`, and the trivial
 // program from its start to echoing one line back. Each iteration starts a fresh process; the
 // time runs until the awaited output has arrived (the process's exit is waited for untimed).
 
@@ -38,12 +39,34 @@ void BM_TrivialFirstLine(benchmark::State& state) {
 }
 BENCHMARK(BM_TrivialFirstLine)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// A game on a data folder that already holds its saves (the folder is made by the first start).
+// A start the timed ones follow: it makes the data folder (saves, preferences and, with the login,
+// the embedded backend's store and the stored login), so that each timed start is a second start.
+bool Prepare(benchmark::State& state, const std::vector<std::string>& args) {
+    if (nomlet::bench::TimeUntilOutput(args, "state\n", 1) >= 0) return true;
+    state.SkipWithError(("the first start failed: " + args[0]).c_str());
+    return false;
+}
+
+// A game on this device only: no login, a data folder that already holds its saves.
 void BM_HeadlessFirstState(benchmark::State& state) {
     TempFolder data;
-    Run(state, {(kBuild / "src/app/nomlet").string(), "--headless", "--data-dir", data.path().string()}, "state\n", 1);
+    const std::vector<std::string> args{(kBuild / "src/app/nomlet").string(), "--headless", "--login", "none",
+                                        "--data-dir", data.path().string()};
+    if (!Prepare(state, args)) return;
+    Run(state, args, "state\n", 1);
 }
 BENCHMARK(BM_HeadlessFirstState)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The default start behind the login screen, a player's second start: the login stored by the
+// first one is restored, against the korvixd the game runs itself.
+void BM_HeadlessLoginFirstState(benchmark::State& state) {
+    TempFolder data;
+    const std::vector<std::string> args{(kBuild / "src/app/nomlet").string(), "--headless", "--data-dir",
+                                        data.path().string()};
+    if (!Prepare(state, args)) return;
+    Run(state, args, "state\n", 1);
+}
+BENCHMARK(BM_HeadlessLoginFirstState)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_Help(benchmark::State& state) {
     Run(state, {(kBuild / "src/app/nomlet").string(), "--help"}, "", 1 << 20);

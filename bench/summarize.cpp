@@ -44,7 +44,9 @@ struct Row {
 const Row kRows[] = {
     {"Window: start to the first presented frame", {"window_start", "BM_WindowFirstFrame", nullptr},
      Figure{"window_start", "BM_BareSdlFirstFrame", nullptr}, Ratio::Slower, "<= 1.3x the bare SDL2 program"},
-    {"Headless: start to the first state line", {"startup", "BM_HeadlessFirstState", nullptr},
+    {"Headless: start to the first state line, --login none", {"startup", "BM_HeadlessFirstState", nullptr},
+     Figure{"startup", "BM_TrivialFirstLine", nullptr}, Ratio::Slower, "<= 5x the trivial program"},
+    {"Headless: start to the first state line, stored login", {"startup", "BM_HeadlessLoginFirstState", nullptr},
      Figure{"startup", "BM_TrivialFirstLine", nullptr}, Ratio::Slower, "<= 5x the trivial program"},
     {"nomlet --help", {"startup", "BM_Help", nullptr}, Figure{"startup", "BM_TrivialFirstLine", nullptr}, Ratio::Slower,
      "-"},

@@ -75,6 +75,14 @@ Result<std::string> AnimationFromBundles(const std::string& path) {
     return std::string(asset->Bytes());
 }
 
+// What a start reads before its first frame in the game (the tables, the manifest, the scene,
+// the character, the sounds, the main screen), begun side by side as soon as the bundle folder is
+// known. A name missing here is only read later, in its turn.
+const std::vector<std::string> kStartBundles = {
+    "gen/cfgdata", "AssetBundles", "prefab/sceneroot", "animation", "audio", "sound", "prefab/commonconfig",
+    "prefab/food", "sprite/equipsprite", "prefab/equip", "prefab/ui/mainui", "prefab/ui/flyitemui", "prefab/flyitem",
+};
+
 } // namespace
 
 Result<int64_t> ParseStartTime(std::string_view text) {
@@ -199,6 +207,8 @@ Status GameBootstrap::Start(IAudio* audio, IGameScreens* screens) {
     AssetManager::SetResourcesRoot(options_.resourcesDir);
     AssetManager::SetPersistentDataRoot(paths_.Root());
     AnimatorAssets::SetSource(AnimationFromBundles);
+    if (options_.login != LoginMode::None) AssetManager::Prefetch({"prefab/ui/launcher"});
+    AssetManager::Prefetch(kStartBundles);
 
     auto saveConfig = SaveDocManagerConfig::FromSettings(settings_, paths_);
     if (!saveConfig) return MakeError("start: save settings: " + saveConfig.message());

@@ -18,7 +18,33 @@ bool IsTemporaryName(const std::string& name) {
     // WriteFileAtomically names its temporary ".<file>.tmp-XXXXXX".
     return name.size() > 1 && name[0] == '.' && name.find(".tmp-") != std::string::npos;
 }
+// The file's inode, size, change and modification times, or empty when it is not an owner-only
+// regular file: what tells that nobody replaced, changed or opened up the file since.
+std::string IdentityOf(const fs::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || (info.st_mode & 077) != 0) return {};
+    char text[160];
+    std::snprintf(text, sizeof text, "%llu:%lld:%lld.%ld:%lld.%ld", static_cast<unsigned long long>(info.st_ino),
+                  static_cast<long long>(info.st_size), static_cast<long long>(info.st_mtim.tv_sec), info.st_mtim.tv_nsec,
+                  static_cast<long long>(info.st_ctim.tv_sec), info.st_ctim.tv_nsec);
+    return text;
+}
 } // namespace
+
+void SaveStore::Remember(std::string_view key, std::string_view text, const std::string& before) const {
+    std::string identity = IdentityOf(PathOf(key));
+    std::lock_guard lock(known_->mutex);
+    if (identity.empty() || identity != before) {
+        known_->byKey.erase(std::string(key));
+        return;
+    }
+    known_->byKey[std::string(key)] = KnownText{std::string(text), std::move(identity)};
+}
+
+void SaveStore::Forget(std::string_view key) const {
+    std::lock_guard lock(known_->mutex);
+    if (auto it = known_->byKey.find(key); it != known_->byKey.end()) known_->byKey.erase(it);
+}
 
 SaveStore::SaveStore(fs::path docDir, SaveCipher cipher) : dir_(std::move(docDir)), cipher_(std::move(cipher)) {}
 
@@ -53,6 +79,7 @@ Result<std::string> SaveStore::ReadText(std::string_view key) const {
         return MakeError(path.string() + ": " + std::to_string(size) + " bytes is too large for a save document",
                          kDamaged);
     }
+    const std::string before = IdentityOf(path); // a file replaced while it is read is not remembered
     auto bytes = ReadWholeFile(path, kMaxFileSize);
     if (!bytes) {
         if (bytes.error().code == kFileMissing) return std::string();
@@ -61,16 +88,29 @@ Result<std::string> SaveStore::ReadText(std::string_view key) const {
     if (bytes->empty()) return std::string();
     auto text = cipher_.Decrypt(*bytes);
     if (!text) return MakeError(path.string() + ": " + text.message(), kDamaged);
+    Remember(key, *text, before);
     return std::move(text).value();
 }
 
 Status SaveStore::WriteText(std::string_view key, std::string_view text) const {
+    const fs::path path = PathOf(key);
+    {
+        std::lock_guard lock(known_->mutex);
+        auto it = known_->byKey.find(key);
+        if (it != known_->byKey.end() && it->second.text == text && it->second.identity == IdentityOf(path)) {
+            return Status::Ok();
+        }
+    }
+    Forget(key);
     auto bytes = cipher_.Encrypt(text);
-    if (!bytes) return MakeError(PathOf(key).string() + ": " + bytes.message());
-    return WriteFileAtomically(PathOf(key), *bytes, FileMode::OwnerOnly);
+    if (!bytes) return MakeError(path.string() + ": " + bytes.message());
+    if (Status written = WriteFileAtomically(path, *bytes, FileMode::OwnerOnly); !written) return written;
+    Remember(key, text, IdentityOf(path));
+    return Status::Ok();
 }
 
 Result<StagedFile> SaveStore::StageText(std::string_view key, std::string_view text) const {
+    Forget(key); // the staged file replaces it behind this store's back
     auto bytes = cipher_.Encrypt(text);
     if (!bytes) return MakeError(PathOf(key).string() + ": " + bytes.message());
     if (bytes->size() > kMaxFileSize) {
@@ -81,6 +121,7 @@ Result<StagedFile> SaveStore::StageText(std::string_view key, std::string_view t
 }
 
 Result<fs::path> SaveStore::MoveAside(std::string_view key, const DateTime& now) const {
+    Forget(key);
     const fs::path folder = DamagedDir();
     std::error_code ec;
     fs::create_directories(folder.parent_path(), ec);
@@ -111,6 +152,10 @@ std::vector<fs::path> SaveStore::DamagedFiles() const {
 }
 
 Status SaveStore::ClearAll() const {
+    {
+        std::lock_guard lock(known_->mutex);
+        known_->byKey.clear();
+    }
     std::error_code ec;
     fs::remove_all(dir_, ec);
     if (ec) return MakeError("cannot delete the save folder " + dir_.string() + ": " + ec.message());

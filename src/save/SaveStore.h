@@ -9,6 +9,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +54,8 @@ public:
     bool Exists(std::string_view key) const;
     // The decrypted text; the empty string for a missing or empty file.
     Result<std::string> ReadText(std::string_view key) const;
+    // A text the key's file already holds (read or written by this store, and the file still the
+    // one it read or wrote: same inode, size, times, owner-only) is not written again.
     Status WriteText(std::string_view key, std::string_view text) const;
     // WriteText in two steps (see StagedFile), refusing a text whose file ReadText would refuse.
     Result<StagedFile> StageText(std::string_view key, std::string_view text) const;
@@ -63,8 +68,22 @@ public:
     Status ClearAll() const;
 
 private:
+    // What a file held when this store last read or wrote it, with the file's identity then.
+    struct KnownText {
+        std::string text;
+        std::string identity;
+    };
+    struct KnownTexts {
+        std::mutex mutex;
+        std::map<std::string, KnownText, std::less<>> byKey;
+    };
+    // Remembers `text` for the key's file when the file is still the one `before` describes.
+    void Remember(std::string_view key, std::string_view text, const std::string& before) const;
+    void Forget(std::string_view key) const;
+
     std::filesystem::path dir_;
     SaveCipher cipher_;
+    std::shared_ptr<KnownTexts> known_ = std::make_shared<KnownTexts>();
 };
 
 } // namespace nomlet

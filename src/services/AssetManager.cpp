@@ -1,6 +1,7 @@
 #include "services/AssetManager.h"
 
 #include <algorithm>
+#include <future>
 #include <map>
 #include <memory>
 
@@ -21,6 +22,8 @@ struct InFlight {
 struct AssetState {
     std::map<std::string, BundlePtr, std::less<>> loadedBundles;
     std::map<std::string, std::shared_ptr<InFlight>, std::less<>> loadingBundles;
+    // Reads begun by Prefetch, each taken by the first request for its bundle.
+    std::map<std::string, std::shared_future<Result<BundlePtr>>, std::less<>> prefetched;
     std::vector<std::string> bundleNames;
     std::optional<BundleManifest> manifest;
     BundleSource source;
@@ -95,13 +98,26 @@ Result<BundlePtr> ReadWith(const BundleSource& source, const std::string& bundle
     }
 }
 
+// The read Prefetch began for `bundleName`, taken out so that a later request reads afresh.
+std::optional<std::shared_future<Result<BundlePtr>>> TakePrefetched(const std::string& bundleName) {
+    auto& prefetched = State().prefetched;
+    auto it = prefetched.find(bundleName);
+    if (it == prefetched.end()) return std::nullopt;
+    std::shared_future<Result<BundlePtr>> read = std::move(it->second);
+    prefetched.erase(it);
+    return read;
+}
+
 // Reads one bundle file on a worker and, back on the main thread, stores it and ends its flight.
 // The guard is a parameter so that it ends the flight even if this task is dropped unstarted.
+// A prefetched bundle's worker job only waits for that read: the request takes the same frames.
 Task<Result<BundlePtr>> LoadBundleInternal(FlightGuard guard) {
     const std::string name = guard.name();
     // The job is a named local: GCC 12 mishandles closures with owning captures that are
     // temporaries inside a co_await expression.
-    auto read = [source = State().source, name]() { return ReadWith(source, name); };
+    auto read = [source = State().source, name, ahead = TakePrefetched(name)]() -> Result<BundlePtr> {
+        return ahead ? ahead->get() : ReadWith(source, name);
+    };
     Result<BundlePtr> result = co_await RunOnWorker(std::move(read));
     if (!result) Log::Error("AssetManager.LoadBundleInternal /ERROR/ 加载 {0} 失败: {1}", name, result.message());
     guard.Resolve(result);
@@ -282,7 +298,19 @@ void AssetManager::UnloadAllBundles(bool unloadAllLoadedObjects) {
 
 Result<BundlePtr> AssetManager::ReadBundleNow(const std::string& bundleName) {
     if (!IsSafeBundleName(bundleName)) return BundleError(bundleName, "not a bundle name");
+    if (auto ahead = TakePrefetched(bundleName)) return ahead->get();
     return ReadWith(State().source, bundleName);
+}
+
+void AssetManager::Prefetch(const std::vector<std::string>& bundleNames) {
+    AssetState& state = State();
+    for (const std::string& name : bundleNames) {
+        if (!IsSafeBundleName(name) || state.loadedBundles.count(name) || state.loadingBundles.count(name) ||
+            state.prefetched.count(name)) {
+            continue;
+        }
+        state.prefetched.emplace(name, std::async(std::launch::async, ReadWith, state.source, name).share());
+    }
 }
 
 bool AssetManager::IsLoaded(std::string_view bundleName) { return State().loadedBundles.count(bundleName) != 0; }
