@@ -3,12 +3,27 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <optional>
 
 #include "server/Crypto.h"
 
 namespace nomlet::server {
 
 namespace {
+
+// One read on the runner that answers what `query` found on its connection.
+template <typename T, typename Query>
+Result<T> ReadOne(SqlRunner& runner, Query query) {
+    std::optional<T> out;
+    Status done = runner.Read([&](ISqlConnection& db) -> Status {
+        Result<T> found = query(db);
+        if (!found) return found.status();
+        out = std::move(found).value();
+        return Status::Ok();
+    });
+    if (!done) return done.error();
+    return std::move(*out);
+}
 
 // Every version of the schema, oldest first; a database gets the ones past its version. The
 // types are those both databases read the same way (BIGINT, DOUBLE PRECISION, TEXT).
@@ -248,15 +263,7 @@ Result<Account> SqlStore::FindOrCreateAccount(const SocialLink& link, int64_t no
 }
 
 Result<std::optional<Account>> SqlStore::FindAccount(std::string_view uid) {
-    std::optional<Account> account;
-    Status done = runner_->Read([&](ISqlConnection& db) -> Status {
-        Result<std::optional<Account>> found = FindAccountOn(db, uid);
-        if (!found) return found.status();
-        account = std::move(found).value();
-        return Status::Ok();
-    });
-    if (!done) return done.error();
-    return account;
+    return ReadOne<std::optional<Account>>(*runner_, [&](ISqlConnection& db) { return FindAccountOn(db, uid); });
 }
 
 Status SqlStore::LinkSocialAccount(std::string_view uid, const SocialLink& link) {
@@ -276,15 +283,7 @@ Status SqlStore::LinkSocialAccount(std::string_view uid, const SocialLink& link)
 }
 
 Result<std::vector<SocialLink>> SqlStore::SocialAccounts(std::string_view uid) {
-    std::vector<SocialLink> links;
-    Status done = runner_->Read([&](ISqlConnection& db) -> Status {
-        Result<std::vector<SocialLink>> found = LinksOn(db, uid);
-        if (!found) return found.status();
-        links = std::move(found).value();
-        return Status::Ok();
-    });
-    if (!done) return done.error();
-    return links;
+    return ReadOne<std::vector<SocialLink>>(*runner_, [&](ISqlConnection& db) { return LinksOn(db, uid); });
 }
 
 Status SqlStore::DeleteAccount(std::string_view uid) {
@@ -444,15 +443,7 @@ Result<std::vector<StorageEntry>> SqlStore::WriteEntries(std::string_view uid, s
 }
 
 Result<Profile> SqlStore::GetProfile(std::string_view uid) {
-    Profile profile;
-    Status done = runner_->Read([&](ISqlConnection& db) -> Status {
-        Result<Profile> found = ProfileOn(db, uid);
-        if (!found) return found.status();
-        profile = std::move(found).value();
-        return Status::Ok();
-    });
-    if (!done) return done.error();
-    return profile;
+    return ReadOne<Profile>(*runner_, [&](ISqlConnection& db) { return ProfileOn(db, uid); });
 }
 
 Result<Profile> SqlStore::SetProfileField(std::string_view uid, std::string_view field, std::string_view value) {
