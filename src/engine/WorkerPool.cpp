@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <system_error>
 
 namespace nomlet {
 
@@ -25,10 +26,9 @@ void LowerThisThread() {
 
 } // namespace
 
-WorkerPool::WorkerPool(size_t threadCount, WorkerPriority priority) {
-    if (threadCount == 0) threadCount = 1;
-    threads_.reserve(threadCount);
-    for (size_t i = 0; i < threadCount; ++i) threads_.emplace_back([this, priority] { Run(priority); });
+WorkerPool::WorkerPool(size_t threadCount, WorkerPriority priority)
+    : maxThreads_(threadCount == 0 ? 1 : threadCount), priority_(priority) {
+    threads_.reserve(maxThreads_);
 }
 
 WorkerPool::~WorkerPool() {
@@ -37,15 +37,38 @@ WorkerPool::~WorkerPool() {
         stopping_ = true;
     }
     wake_.notify_all();
-    for (auto& t : threads_) t.join();
+    // A job may still submit another (and so start a thread) while the pool stops: the list is
+    // read under the lock, and it never reallocates, so a thread taken from it stays put.
+    for (size_t i = 0;; ++i) {
+        std::thread* thread = nullptr;
+        {
+            std::lock_guard lock(mutex_);
+            if (i >= threads_.size()) break;
+            thread = &threads_[i];
+        }
+        thread->join();
+    }
 }
 
 void WorkerPool::Submit(std::function<void()> job) {
+    bool wake = false;
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
+        // Every queued job beyond the sleeping threads would wait for a busy one: start another
+        // thread while the count allows; otherwise a sleeper is woken, or a busy thread takes it.
+        wake = waiting_ > 0;
+        if (jobs_.size() > waiting_ && threads_.size() < maxThreads_) {
+            try {
+                threads_.emplace_back([this] { Run(); });
+                wake = false;
+            } catch (const std::system_error& e) {
+                // The threads already started take the job in their turn.
+                Log::Error("worker: could not start a thread ({0}); {1} running", e.what(), threads_.size());
+            }
+        }
     }
-    wake_.notify_one();
+    if (wake) wake_.notify_one();
 }
 
 void WorkerPool::WaitIdle() {
@@ -53,18 +76,25 @@ void WorkerPool::WaitIdle() {
     idle_.wait(lock, [this] { return jobs_.empty() && running_ == 0; });
 }
 
-void WorkerPool::Run(WorkerPriority priority) {
-    if (priority == WorkerPriority::Background) LowerThisThread();
+size_t WorkerPool::StartedThreads() const {
+    std::lock_guard lock(mutex_);
+    return threads_.size();
+}
+
+void WorkerPool::Run() {
+    if (priority_ == WorkerPriority::Background) LowerThisThread();
+    std::unique_lock lock(mutex_);
     for (;;) {
-        std::function<void()> job;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-            if (jobs_.empty()) return; // stopping and drained
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
-            ++running_;
+        while (!stopping_ && jobs_.empty()) {
+            ++waiting_;
+            wake_.wait(lock);
+            --waiting_;
         }
+        if (jobs_.empty()) return; // stopping and drained
+        std::function<void()> job = std::move(jobs_.front());
+        jobs_.pop_front();
+        ++running_;
+        lock.unlock();
         try {
             job();
         } catch (const std::exception& e) {
@@ -72,11 +102,10 @@ void WorkerPool::Run(WorkerPriority priority) {
         } catch (...) {
             Log::Error("worker job failed with an unknown exception");
         }
-        {
-            std::lock_guard lock(mutex_);
-            --running_;
-            if (jobs_.empty() && running_ == 0) idle_.notify_all();
-        }
+        job = nullptr; // what the job holds is released before the pool counts it finished
+        lock.lock();
+        --running_;
+        if (jobs_.empty() && running_ == 0) idle_.notify_all();
     }
 }
 

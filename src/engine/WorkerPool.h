@@ -1,7 +1,9 @@
 #pragma once
 // A small pool of worker threads for work that must stay off the main thread (file encryption and
-// output, decoding). Jobs run in submission order per thread; the destructor finishes every job
-// already submitted before it joins.
+// output, decoding). Threads start only as work needs them: none before the first job, another
+// only when a job finds every started thread busy, up to the pool's count (a process that never
+// hands off work makes no threads). Jobs are taken in submission order; the destructor finishes
+// every job already submitted before it joins.
 
 #include <condition_variable>
 #include <cstddef>
@@ -28,21 +30,29 @@ public:
     WorkerPool(const WorkerPool&) = delete;
     WorkerPool& operator=(const WorkerPool&) = delete;
 
+    // Safe from any thread, a job of this pool included. A sleeping thread is woken only when no
+    // started thread will come to the job by itself.
     void Submit(std::function<void()> job);
     // Blocks until every submitted job has finished (tests and shutdown).
     void WaitIdle();
-    size_t ThreadCount() const { return threads_.size(); }
+    // The most threads the pool runs at once.
+    size_t ThreadCount() const { return maxThreads_; }
+    // The threads started so far.
+    size_t StartedThreads() const;
 
 private:
-    void Run(WorkerPriority priority);
+    void Run();
 
-    std::mutex mutex_;
+    const size_t maxThreads_;
+    const WorkerPriority priority_;
+    mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::deque<std::function<void()>> jobs_;
-    size_t running_ = 0;
+    size_t running_ = 0; // jobs being run
+    size_t waiting_ = 0; // threads asleep for want of a job
     bool stopping_ = false;
-    std::vector<std::thread> threads_;
+    std::vector<std::thread> threads_; // capacity reserved for every thread: never reallocated
 };
 
 } // namespace nomlet
