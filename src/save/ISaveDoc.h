@@ -27,6 +27,8 @@ public:
     virtual bool IsNeedSave() const = 0;
     // The record as JSON text; clears the dirty flag.
     virtual std::string Serialize() = 0;
+    // The same text into `out` (replaced, its capacity reused); clears the dirty flag.
+    virtual void SerializeTo(std::string& out) = 0;
     // Replaces the record by the one parsed from the text. A text that is not a valid record
     // fails and leaves the record as it was. The dirty flag is left as it was either way.
     virtual Status Deserialize(std::string_view strData) = 0;

@@ -131,6 +131,19 @@ std::string WriteRecordJson(const Record& record, const JsonWriterSettings& sett
     return WriteRecordJsonTree(record, settings);
 }
 
+// The same text into `out` (replaced; a compact text reuses the buffer's capacity).
+template <typename Record>
+void WriteRecordJsonTo(const Record& record, std::string& out,
+                       const JsonWriterSettings& settings = JsonWriterSettings::Current()) {
+    if (settings.indent < 0) {
+        JsonTextWriter text(out, settings);
+        Record::Fields(record, text);
+        text.Finish();
+        return;
+    }
+    out = WriteRecordJsonTree(record, settings);
+}
+
 // Parses `text` (which must be one JSON object) into a fresh record and, when every member is
 // valid, replaces `record` with it.
 template <typename Record>

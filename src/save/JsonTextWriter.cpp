@@ -11,7 +11,14 @@
 
 namespace nomlet {
 
-JsonTextWriter::JsonTextWriter(const JsonWriterSettings& settings) : settings_(settings) { out_.reserve(256); }
+JsonTextWriter::JsonTextWriter(const JsonWriterSettings& settings) : settings_(settings), out_(own_) {
+    out_.reserve(256);
+    out_ += '{';
+}
+
+JsonTextWriter::JsonTextWriter(std::string& out, const JsonWriterSettings& settings) : settings_(settings), out_(out) {
+    out_.assign(1, '{');
+}
 
 void JsonTextWriter::Name(const char* name) {
     if (out_.size() > 1) out_ += ',';
@@ -122,8 +129,10 @@ void JsonTextWriter::operator()(const char* name, const std::map<int32_t, int32_
     out_ += '}';
 }
 
+void JsonTextWriter::Finish() { out_ += '}'; }
+
 std::string JsonTextWriter::Text() && {
-    out_ += '}';
+    Finish();
     return std::move(out_);
 }
 

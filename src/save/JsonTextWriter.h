@@ -20,6 +20,11 @@ namespace nomlet {
 class JsonTextWriter {
 public:
     explicit JsonTextWriter(const JsonWriterSettings& settings = JsonWriterSettings::Current());
+    // Writes into `out`, replacing its text but keeping its capacity: the save pass serializes
+    // each document into the same buffer every time, so a pass allocates nothing for its texts.
+    explicit JsonTextWriter(std::string& out, const JsonWriterSettings& settings = JsonWriterSettings::Current());
+    JsonTextWriter(const JsonTextWriter&) = delete;
+    JsonTextWriter& operator=(const JsonTextWriter&) = delete;
 
     void operator()(const char* name, const int32_t& value);
     void operator()(const char* name, const double& value);
@@ -44,7 +49,9 @@ public:
         out_ += ']';
     }
 
-    // The finished object; the writer is spent afterwards.
+    // Closes the object; the writer is spent afterwards.
+    void Finish();
+    // The finished object (of a writer with its own buffer); the writer is spent afterwards.
     std::string Text() &&;
 
 private:
@@ -55,7 +62,8 @@ private:
     void Date(const DateTime& value);
 
     const JsonWriterSettings& settings_;
-    std::string out_ = "{";
+    std::string own_;
+    std::string& out_; // own_, or the caller's buffer
 };
 
 } // namespace nomlet

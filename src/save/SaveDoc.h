@@ -35,6 +35,10 @@ public:
         needSave = false;
         return WriteRecordJson(Data);
     }
+    void SerializeTo(std::string& out) final {
+        needSave = false;
+        WriteRecordJsonTo(Data, out);
+    }
     Status Deserialize(std::string_view strData) final { return ReadRecordJson(strData, Data); }
 
     T Data; // the record; replaced whole by Clear and Deserialize

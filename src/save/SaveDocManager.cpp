@@ -234,20 +234,24 @@ void SaveDocManager::RunPass(bool write) {
     if (otherDirty) Version.Update();
 
     const bool wasSynchronizing = synchronizing;
-    std::vector<PendingWrite> writes;
+    assert(AllDocs.size() <= kDocKeys.size() && "one text buffer per document");
+    batchSize_ = 0;
+    size_t slot = 0;
     for (auto& [key, doc] : AllDocs) {
-        if (!doc->IsNeedSave() || heldBack_.count(key)) continue;
-        std::string text = doc->Serialize();
+        const size_t at = slot++;
+        if (!doc->IsNeedSave() || (!heldBack_.empty() && heldBack_.count(key))) continue;
+        std::string& text = texts_[at];
+        doc->SerializeTo(text);
         Log::Info("write: {0} {1} {2}", key, text, text.size());
         if (!wasSynchronizing) toSync[key] = text;
-        writes.push_back({key, std::move(text)});
+        batch_[batchSize_++] = static_cast<uint8_t>(at);
     }
-    if (!writes.empty()) {
+    if (batchSize_ > 0) {
         {
             std::lock_guard lock(lockObject);
-            saving += static_cast<int>(writes.size());
+            saving += static_cast<int>(batchSize_);
         }
-        WriteAsync(std::move(writes));
+        WriteAsync();
     }
 
     RunUploads(wasSynchronizing);
@@ -262,40 +266,41 @@ void SaveDocManager::RunUploads(bool wasSynchronizing) {
     }
 }
 
-void SaveDocManager::WriteAsync(std::vector<PendingWrite> writes) {
-    struct Batch {
-        std::vector<PendingWrite> writes;
-        std::atomic<size_t> next{0};
-    };
-    auto batch = std::make_shared<Batch>();
-    batch->writes = std::move(writes);
-    // The main thread wakes one writer; that writer wakes the others, so waking threads (a
-    // system call each) is not part of the frame.
-    writers_->Submit([this, batch] {
-        const size_t helpers = std::min(batch->writes.size(), writers_->ThreadCount()) - 1;
-        auto drain = [this, batch] {
-            for (size_t n; (n = batch->next.fetch_add(1)) < batch->writes.size();) WriteOne(batch->writes[n]);
-        };
-        for (size_t i = 0; i < helpers; ++i) writers_->Submit(drain);
-        drain();
+void SaveDocManager::WriteAsync() {
+    // The jobs carry only small values (no allocation for them), and each reads the batch's size
+    // before its first write: once the last write is counted, the main thread may refill it.
+    writers_->Submit([this] {
+        const size_t count = batchSize_;
+        const size_t step = std::min(count, writers_->ThreadCount());
+        for (size_t first = 1; first < step; ++first) {
+            writers_->Submit([this, first = static_cast<uint8_t>(first), step = static_cast<uint8_t>(step),
+                              count = static_cast<uint8_t>(count)] { WriteBatch(first, step, count); });
+        }
+        WriteBatch(0, step, count);
     });
 }
 
-void SaveDocManager::WriteOne(const PendingWrite& write) {
-    if (beforeWrite_) beforeWrite_(write.key);
-    Status written = store_->WriteText(write.key, write.text);
+void SaveDocManager::WriteBatch(size_t first, size_t step, size_t count) {
+    for (size_t n = first; n < count; n += step) WriteOne(batch_[n]);
+}
+
+void SaveDocManager::WriteOne(size_t slot) {
+    const std::string_view key = kDocKeys[slot];
+    if (beforeWrite_) beforeWrite_(std::string(key));
+    Status written = store_->WriteText(key, texts_[slot]);
     {
         std::lock_guard lock(lockObject);
         // A failing write is retried every pass; it is reported when it starts failing and when
         // it works again, not once a frame.
         if (!written.ok()) {
-            failedWrites_.push_back(write.key);
-            if (failing_.insert(write.key).second) {
-                Log::Error("save: writing {0} failed: {1} (retrying; the game plays on with it in memory)", write.key,
+            failedWrites_.emplace_back(key);
+            if (failing_.emplace(key).second) {
+                Log::Error("save: writing {0} failed: {1} (retrying; the game plays on with it in memory)", key,
                            written.message());
             }
-        } else if (failing_.erase(write.key) > 0) {
-            Log::Warning("save: writing {0} works again", write.key);
+        } else if (auto it = failing_.find(key); it != failing_.end()) {
+            failing_.erase(it);
+            Log::Warning("save: writing {0} works again", key);
         }
         --saving;
     }

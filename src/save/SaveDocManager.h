@@ -157,15 +157,13 @@ protected:
     void _OnDestroy() override;
 
 private:
-    struct PendingWrite {
-        std::string key;
-        std::string text;
-    };
-    // Hands one pass's texts to the workers: at most one job per worker thread, each taking the
-    // next text until none is left, so a pass wakes each thread once however many it writes (and
-    // the main thread wakes only the first).
-    void WriteAsync(std::vector<PendingWrite> writes);
-    void WriteOne(const PendingWrite& write);
+    // Hands the pass's batch to the workers: the main thread wakes one writer, which wakes as
+    // many more as there are texts (up to the pool's count), so a pass costs the frame one wake
+    // at most, and nothing is allocated for it.
+    void WriteAsync();
+    // Writes batch_[first], batch_[first + step], ... below `count`.
+    void WriteBatch(size_t first, size_t step, size_t count);
+    void WriteOne(size_t slot);
     // Marks dirty again every document whose last write failed.
     void RequeueFailedWrites();
     void MarkNeedsCloudCopy(std::string_view key);
@@ -186,6 +184,13 @@ private:
     std::vector<std::string> failedWrites_; // keys whose last write failed, not yet requeued
     std::set<std::string, std::less<>> failing_; // keys whose last write failed (reported once)
     std::set<std::string, std::less<>> heldBack_; // unreadable at start: never written this session
+
+    // The pass's writes: slots (positions in AllDocs, as in kDocKeys) and their texts, in buffers
+    // kept from pass to pass. Filled on the main thread only while no write is pending (a pass
+    // never starts then); a worker reads them only for writes not yet counted finished.
+    std::array<std::string, kDocKeys.size()> texts_;
+    std::array<uint8_t, kDocKeys.size()> batch_{};
+    size_t batchSize_ = 0;
 
     std::unique_ptr<EndOfFrameHook> endOfFrame_;
     // Declared last: destroyed first, so every write finishes while the members it uses exist.
