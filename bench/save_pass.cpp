@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include "config/EquipSlots.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/WorkerPool.h"
 #include "save/SaveDocManager.h"
 
 namespace {
@@ -108,6 +110,24 @@ void BM_SerializeAllDocuments(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SerializeAllDocuments)->Unit(benchmark::kMicrosecond);
+
+// The floor of any hand-off to a writer that sleeps: the cost to the submitting thread of one job
+// given to a pool whose only thread is blocked waiting for work (a condition variable's wake, a
+// system call that, in a virtual machine, usually sends an interrupt to another processor). A
+// pass after a quiet spell cannot hand its texts over for less than this.
+void BM_WakeSleepingWriter(benchmark::State& state) {
+    nomlet::WorkerPool pool(1, nomlet::WorkerPriority::Background);
+    pool.Submit([] {});
+    pool.WaitIdle();
+    for (auto _ : state) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200)); // the thread is asleep again
+        const auto start = Clock::now();
+        pool.Submit([] {});
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        pool.WaitIdle();
+    }
+}
+BENCHMARK(BM_WakeSleepingWriter)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The reference: nlohmann's compact dump of the same eight documents, their trees built beforehand.
 void BM_DumpEightDocuments(benchmark::State& state) {
