@@ -239,6 +239,7 @@ void SaveDocManager::RunPass(bool write) {
     size_t slot = 0;
     for (auto& [key, doc] : AllDocs) {
         const size_t at = slot++;
+        assert(key == kDocKeys[at] && "documents in the order of their keys");
         if (!doc->IsNeedSave() || (!heldBack_.empty() && heldBack_.count(key))) continue;
         std::string& text = texts_[at];
         doc->SerializeTo(text);
