@@ -81,6 +81,9 @@ void ExpectSameTextAsTree(const char* what) {
     JsonWriterSettings keep;
     keep.ignoreDefault = false;
     keep.ignoreNull = false;
+    // The save pass writes into one buffer per document, pass after pass: what the buffer held
+    // before (a longer or a shorter text) must leave no trace.
+    std::string reused = "stale text from an earlier pass, longer than some records' texts";
     for (const JsonWriterSettings& settings : {game, keep}) {
         const Record fresh;
         EXPECT_EQ(WriteRecordJson(fresh, settings), WriteRecordJsonTree(fresh, settings)) << what << " (new)";
@@ -88,7 +91,10 @@ void ExpectSameTextAsTree(const char* what) {
             Record record;
             Filler filler(seed);
             Record::Fields(record, filler);
-            EXPECT_EQ(WriteRecordJson(record, settings), WriteRecordJsonTree(record, settings)) << what << " seed " << seed;
+            const std::string tree = WriteRecordJsonTree(record, settings);
+            EXPECT_EQ(WriteRecordJson(record, settings), tree) << what << " seed " << seed;
+            WriteRecordJsonTo(record, reused, settings);
+            EXPECT_EQ(reused, tree) << what << " seed " << seed << " (reused buffer)";
         }
     }
 }
@@ -112,6 +118,9 @@ TEST(JsonTextWriterTest, IndentedTextStillComesFromTheTree) {
     GameDocData game;
     game.Gold = 2;
     EXPECT_EQ(WriteRecordJson(game, indented), "{\n  \"Gold\": 2.0\n}");
+    std::string reused = "{\"Gold\":1.0}";
+    WriteRecordJsonTo(game, reused, indented);
+    EXPECT_EQ(reused, "{\n  \"Gold\": 2.0\n}");
 }
 
 } // namespace
