@@ -207,8 +207,9 @@ Status GameBootstrap::Start(IAudio* audio, IGameScreens* screens) {
     AssetManager::SetResourcesRoot(options_.resourcesDir);
     AssetManager::SetPersistentDataRoot(paths_.Root());
     AnimatorAssets::SetSource(AnimationFromBundles);
-    if (options_.login != LoginMode::None) AssetManager::Prefetch({"prefab/ui/launcher"});
-    AssetManager::Prefetch(kStartBundles);
+    std::vector<std::string> startBundles = kStartBundles;
+    if (options_.login != LoginMode::None) startBundles.insert(startBundles.begin(), "prefab/ui/launcher");
+    AssetManager::Prefetch(startBundles);
 
     auto saveConfig = SaveDocManagerConfig::FromSettings(settings_, paths_);
     if (!saveConfig) return MakeError("start: save settings: " + saveConfig.message());
