@@ -124,7 +124,7 @@ TEST(ByteBufTest, HugeListCountNeitherAllocatesNorLoopsPastTheData) {
 }
 
 TEST(ByteBufTest, ListOfListsRoundTrips) {
-    const std::vector<std::vector<int32_t>> prizes{{101, 50}, {}, {-1, 300, 7}};
+    const IntListList prizes{{101, 50}, {}, {-1, 300, 7}};
     ByteBuf out;
     out.WriteIntListList(prizes);
     ByteBuf in(out.Bytes());
