@@ -31,7 +31,8 @@ std::atomic<int64_t> allocations{0};
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    // A plain load and store, not a locked add, so that counting costs next to nothing.
+    allocations.store(allocations.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }

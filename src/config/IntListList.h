@@ -18,6 +18,9 @@ public:
     // One inner list, read-only.
     class List {
     public:
+        using value_type = int32_t;
+        using iterator = const int32_t*;
+        using const_iterator = const int32_t*;
         List() = default;
         List(const int32_t* data, size_t size) : data_(data), size_(size) {}
         size_t size() const { return size_; }
@@ -65,6 +68,10 @@ public:
         const IntListList* owner_ = nullptr;
         size_t index_ = 0;
     };
+
+    using value_type = List;
+    using iterator = Iterator;
+    using const_iterator = Iterator;
 
     IntListList() = default;
     IntListList(std::initializer_list<std::initializer_list<int32_t>> lists);

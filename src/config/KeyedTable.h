@@ -6,6 +6,7 @@
 // string_view (the localization texts) view one block of text the table owns.
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -140,15 +141,7 @@ public:
     Status Assign(std::vector<T> rows) {
         list_ = std::move(rows);
         OwnTexts();
-        size_t duplicate = 0;
-        if (!map_.Build(list_, &duplicate)) {
-            const std::string key = detail::KeyText(KeyType(list_[duplicate].Key()));
-            list_.clear();
-            text_.reset();
-            return MakeError(std::string(T::kTableName) + ": row " + std::to_string(duplicate + 1) + ": duplicate " +
-                             std::string(T::kKeyField) + " " + key);
-        }
-        return Status::Ok();
+        return BuildIndex();
     }
 
     // Reads a table file: the row count, then every row. A short or damaged file fails with a
@@ -176,7 +169,9 @@ public:
             return MakeError(std::string(name) + ": " + std::to_string(buf.Size()) + " bytes after the last of " +
                              std::to_string(count) + " rows");
         }
-        return Assign(std::move(rows));
+        list_ = std::move(rows);
+        OwnTexts(buf.Bytes());
+        return BuildIndex();
     }
 
     // Writes the table file: the row count, then every row in DataList order.
@@ -203,26 +198,60 @@ public:
     const std::vector<T>& DataList() const { return list_; }
 
 private:
+    // Indexes list_; at a key seen twice the table is left empty.
+    Status BuildIndex() {
+        size_t duplicate = 0;
+        if (!map_.Build(list_, &duplicate)) {
+            const std::string key = detail::KeyText(KeyType(list_[duplicate].Key()));
+            list_.clear();
+            text_.reset();
+            return MakeError(std::string(T::kTableName) + ": row " + std::to_string(duplicate + 1) + ": duplicate " +
+                             std::string(T::kKeyField) + " " + key);
+        }
+        return Status::Ok();
+    }
+
+    // Calls onText(field) for every string_view field of every row.
+    template <typename OnText>
+    void EachText(OnText&& onText) {
+        for (T& row : list_) {
+            T::Fields(row, [&](std::string_view, auto& field) {
+                if constexpr (std::is_same_v<std::remove_cvref_t<decltype(field)>, std::string_view>) onText(field);
+            });
+        }
+    }
+
+    // Rows just read from `file`, whose texts view it: one copy of the file becomes the block.
+    void OwnTexts(const std::string& file) {
+        bool views = false;
+        EachText([&](std::string_view&) { views = true; });
+        if (!views) return;
+        auto block = std::make_unique_for_overwrite<char[]>(file.size());
+        if (!file.empty()) std::memcpy(block.get(), file.data(), file.size());
+        EachText([&](std::string_view& text) {
+            if (text.empty()) {
+                text = {};
+                return;
+            }
+            assert(text.data() >= file.data() && text.data() + text.size() <= file.data() + file.size());
+            text = std::string_view(block.get() + (text.data() - file.data()), text.size());
+        });
+        text_ = std::move(block);
+    }
+
     // Copies the text of every string_view field into one block of this table and points the
     // fields at it; the old block goes only afterwards, as the rows may view it.
     void OwnTexts() {
         size_t total = 0;
         bool views = false;
-        const auto eachText = [&](auto&& onText) {
-            for (T& row : list_) {
-                T::Fields(row, [&](std::string_view, auto& field) {
-                    if constexpr (std::is_same_v<std::remove_cvref_t<decltype(field)>, std::string_view>) onText(field);
-                });
-            }
-        };
-        eachText([&](std::string_view& text) {
+        EachText([&](std::string_view& text) {
             views = true;
             total += text.size();
         });
         if (!views) return;
         auto block = std::make_unique_for_overwrite<char[]>(total);
         char* at = block.get();
-        eachText([&](std::string_view& text) {
+        EachText([&](std::string_view& text) {
             if (text.empty()) {
                 text = {};
                 return;

@@ -131,6 +131,13 @@ TEST(ByteBufTest, ListOfListsRoundTrips) {
     EXPECT_EQ(in.ReadIntListList(), prizes);
     EXPECT_FALSE(in.Failed());
     EXPECT_EQ(in.Size(), 0);
+
+    // An inner list cut short: what is there is read, and the buffer is damaged, so that a
+    // loader refuses the file.
+    ByteBuf cut(Bytes({0x01, 0x09, 5, 6}));
+    EXPECT_EQ(cut.ReadIntListList(), (IntListList{{5, 6}}));
+    EXPECT_TRUE(cut.Damaged());
+    EXPECT_NE(cut.ErrorMessage().find("a list of 9 elements"), std::string::npos) << cut.ErrorMessage();
 }
 
 TEST(ByteBufTest, NegativeListCountGivesAnEmptyList) {

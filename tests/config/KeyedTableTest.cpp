@@ -133,10 +133,10 @@ TEST(KeyedTableTest, TextFieldsOutliveTheirSource) {
     ByteBuf out;
     table.Serialize(out);
     TbLocalizationData read;
-    {
-        ByteBuf in(out.Bytes());
-        ASSERT_TRUE(read.Deserialize(in).ok());
-    }
+    ByteBuf in(out.Bytes());
+    ASSERT_TRUE(read.Deserialize(in).ok());
+    std::string file = in.Release();
+    file.assign(file.size(), 'x'); // the table read from it must not view the file
     const TbLocalizationData moved = std::move(read);
     EXPECT_EQ(moved.Get("daily_gold").ZH, "每日金币，每日金币");
     EXPECT_EQ(moved.GetOrDefault("blank")->KEY, "blank");
