@@ -103,7 +103,7 @@ private:
     bool failed_ = false;
     bool capped_ = false;
     std::string error_;
-    // Reused by ReadIntListList, so that a table of such lists makes one scratch allocation.
+    // Scratch space of ReadIntListList, kept so that a table of such lists allocates it once.
     std::vector<uint32_t> listEnds_;
     std::vector<int32_t> listValues_;
 };

@@ -54,7 +54,7 @@ std::string ValueText(double value);
 std::string ValueText(std::string_view value);
 std::string ValueText(const std::vector<float>& value);              // "[1,2.5]"
 std::string ValueText(const std::vector<int32_t>& value);            // "[1,2]"
-std::string ValueText(const IntListList& value);      // "[[101,5],[102,1]]"
+std::string ValueText(const IntListList& value);                     // "[[101,5],[102,1]]"
 
 // The log form of a record: "{ Id:1,Type:2,Name:a,}".
 template <typename T>
