@@ -86,10 +86,23 @@ Status FromJson(const nlohmann::json& j, std::vector<T>& out) {
 }
 
 Status FromJson(const nlohmann::json& j, IntListList& out) {
-    std::vector<std::vector<int32_t>> lists;
-    Status s = FromJson(j, lists);
-    if (s) out = IntListList(lists);
-    return s;
+    if (!j.is_array()) return MakeError("not an array");
+    std::vector<uint32_t> ends;
+    std::vector<int32_t> values;
+    ends.reserve(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+        const nlohmann::json& list = j[i];
+        if (!list.is_array()) return MakeError("element " + std::to_string(i + 1) + ": not an array");
+        for (size_t k = 0; k < list.size(); ++k) {
+            int32_t value = 0;
+            Status s = FromJson(list[k], value);
+            if (!s) return MakeError("element " + std::to_string(i + 1) + ": element " + std::to_string(k + 1) + ": " + s.message());
+            values.push_back(value);
+        }
+        ends.push_back(static_cast<uint32_t>(values.size()));
+    }
+    out = IntListList(ends, values);
+    return Status::Ok();
 }
 
 template <typename R>
