@@ -33,6 +33,7 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     } else {
         roots_.push_back(std::move(object));
     }
+    TouchStructure(raw);
     return raw;
 }
 
@@ -195,6 +196,7 @@ void Scene::FlushDestroyed() {
             GameObject* object = handle.Get();
             if (!object) continue;
             object->RunDestroyHooks();
+            TouchStructure(object);
             if (GameObject* parent = object->parent_) {
                 auto& siblings = parent->children_;
                 auto it = std::find_if(siblings.begin(), siblings.end(), [object](const auto& c) { return c.get() == object; });

@@ -36,11 +36,21 @@ public:
     void FlushDestroyed();
     size_t LiveComponentCount() const;
 
+    // Moves on with every change to the hierarchy's shape anywhere in the scene (see
+    // GameObject::StructureVersion).
+    uint64_t StructureVersion() const { return structureVersion_; }
+
 private:
     friend class GameObject;
     friend class Component;
 
+    // A change of shape at `at`: it and every object above it take a new version.
+    void TouchStructure(GameObject* at) {
+        const uint64_t version = ++structureVersion_;
+        for (GameObject* n = at; n; n = n->parent_) n->structureVersion_ = version;
+    }
     void Register(Component* component) {
+        TouchStructure(component->owner_);
         component->walkSeq_ = nextWalkSeq_++;
         components_.push_back(component);
         updateWalk_.push_back({component->walkSeq_, component});
@@ -79,6 +89,7 @@ private:
     bool needsCompact_ = false;
     std::vector<Handle<GameObject>> toDestroy_; // an entry may die with an ancestor first
     bool tearingDown_ = false;
+    uint64_t structureVersion_ = 0;
 };
 
 } // namespace nomlet
