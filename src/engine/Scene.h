@@ -52,7 +52,7 @@ private:
     void Register(Component* component) {
         TouchStructure(component->owner_);
         component->walkSeq_ = nextWalkSeq_++;
-        components_.push_back(component);
+        components_.push_back({component->walkSeq_, component});
         updateWalk_.push_back({component->walkSeq_, component});
         lateWalk_.push_back({component->walkSeq_, component});
     }
@@ -65,7 +65,7 @@ private:
     std::unique_ptr<GameObject> ReleaseRoot(GameObject* object);
 
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<Component*> components_; // creation order; destroyed ones are nulled, then compacted
+    // Each list is in creation order (sorted by seq), so a component is found by binary search.
     // What each walk visits, in creation order: every component until its base hook has run once
     // (then it leaves that walk); entries are nulled when they leave and compacted after a walk.
     // A component the walk finds inactive is parked (leaves it) until it becomes active again, so
@@ -74,6 +74,7 @@ private:
         uint64_t seq = 0; // creation order; kept when the component is nulled
         Component* component = nullptr;
     };
+    std::vector<WalkEntry> components_; // every component; destroyed ones are nulled, then compacted
     std::vector<WalkEntry> updateWalk_;
     std::vector<WalkEntry> lateWalk_;
     uint64_t nextWalkSeq_ = 0;
