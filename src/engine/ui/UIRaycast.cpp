@@ -59,6 +59,14 @@ struct UIRaycastCache::Context {
     bool raycaster = false;
 };
 
+bool UIRaycastCache::Unchanged() const {
+    if (parts_.size() != scene_.RootCount()) return false;
+    for (size_t i = 0; i < parts_.size(); ++i) {
+        if (!Fresh(parts_[i], *scene_.Root(i))) return false;
+    }
+    return true;
+}
+
 bool UIRaycastCache::Fresh(const Part& part, const GameObject& root) const {
     if (part.root != &root || part.version != root.StructureVersion()) return false;
     for (const Sorting& s : part.sortings) {
@@ -68,6 +76,7 @@ bool UIRaycastCache::Fresh(const Part& part, const GameObject& root) const {
 }
 
 void UIRaycastCache::Refresh() {
+    if (Unchanged()) return;
     // The targets are sorted again only when a part with targets changed or moved: most changes
     // are to roots without canvases (effects, sounds), and the order does not depend on those.
     size_t hadTargets = 0, keptTargets = 0;

@@ -85,6 +85,7 @@ private:
     struct Context;
 
     bool Fresh(const Part& part, const GameObject& root) const;
+    bool Unchanged() const;
     void Refresh();
     void Take(Part& part, const GameObject& root);
     void TakeNode(Part& part, const GameObject& node, Context ctx);

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIDrawList.h"
 #include "engine/ui/UIRaycast.h"
@@ -146,6 +147,10 @@ TEST(UIRaycastCacheTest, EveryChangeIsSeenAndNothingStaleIsHit) {
         {"the group blocks", [&] { scene.Find("UI/Group")->GetComponent<CanvasGroup>()->blocksRaycasts = true; }},
         {"the lower canvas raised", [&] { scene.Find("Low")->GetComponent<nomlet::Canvas>()->sortingOrder = 9; }},
         {"lowered", [&] { scene.Find("Low")->GetComponent<nomlet::Canvas>()->sortingOrder = 0; }},
+        {"the root's raycaster disabled", [&] { ui->GetComponent<GraphicRaycaster>()->SetEnabled(false); }},
+        {"enabled again", [&] { ui->GetComponent<GraphicRaycaster>()->SetEnabled(true); }},
+        {"the canvas root hidden", [&] { ui->SetActive(false); }},
+        {"shown again", [&] { ui->SetActive(true); }},
         {"reordered", [&] { b->SetSiblingIndex(0); }},
         {"re-parented under the back", [&] { a->SetParent(scene.Find("UI/Back")); }},
         {"re-parented out of the canvases", [&] { a->SetParent(effects); }},
