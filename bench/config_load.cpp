@@ -1,19 +1,44 @@
 // Loading all seven configuration tables from memory: the binary table files against the same
 // data parsed from the JSON that tbdump prints, and against a plain copy of the table bytes (the
 // floor of any load). The JSON run reports "binary_speedup", how many times faster the binary
-// load is (the aim is at least 20). The tables' sources are found through NOMLET_SOURCE_DIR, set
-// by the build.
+// load is (the aim is at least 20). A timed load is a whole load as the game makes it: each file
+// copied out of its source, decoded into a fresh root, and the root freed again (as the game
+// frees the previous root when it installs a new one). Each run also reports "allocs_per_load",
+// counted by this program's operator new. The tables' sources are found through
+// NOMLET_SOURCE_DIR, set by the build.
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <new>
 #include <string>
 
 #include "config/TableCompiler.h"
 #include "config/TableJson.h"
 #include "config/Tables.h"
+
+namespace {
+std::atomic<int64_t> allocations{0};
+} // namespace
+
+// Counting allocation functions for the whole program (the sized and aligned forms of delete
+// forward to these by default). They are malloc and free underneath, which GCC takes for a
+// mismatch once it sees both.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(size_t size) {
+    // A plain load and store, not a locked add, so that counting costs next to nothing.
+    allocations.store(allocations.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -46,8 +71,10 @@ const Fixture& Data() {
 
 double binaryNanosPerLoad = 0;
 
+// Nanoseconds per iteration; also sets the "allocs_per_load" counter.
 template <typename Body>
 double TimedLoop(benchmark::State& state, Body&& body) {
+    const int64_t allocationsBefore = allocations.load(std::memory_order_relaxed);
     const auto start = std::chrono::steady_clock::now();
     int64_t n = 0;
     for (auto _ : state) {
@@ -55,7 +82,10 @@ double TimedLoop(benchmark::State& state, Body&& body) {
         ++n;
     }
     const auto elapsed = std::chrono::steady_clock::now() - start;
-    return n == 0 ? 0 : std::chrono::duration<double, std::nano>(elapsed).count() / static_cast<double>(n);
+    if (n == 0) return 0;
+    state.counters["allocs_per_load"] =
+        static_cast<double>(allocations.load(std::memory_order_relaxed) - allocationsBefore) / static_cast<double>(n);
+    return std::chrono::duration<double, std::nano>(elapsed).count() / static_cast<double>(n);
 }
 
 void BM_LoadBinaryTables(benchmark::State& state) {

@@ -61,27 +61,16 @@ double ByteBuf::ReadDouble() {
     return value;
 }
 
-std::string ByteBuf::ReadString() {
-    const int32_t n = ReadSize();
-    if (failed_ || n < 1) return {};
-    if (!Need(static_cast<size_t>(n), "a string")) return {};
-    std::string value(bytes_.data() + readIndex_, static_cast<size_t>(n));
-    readIndex_ += static_cast<size_t>(n);
-    return value;
-}
+std::string ByteBuf::ReadString() { return std::string(ReadStringView()); }
 
-int ByteBuf::ReadListCount() {
-    const int32_t n = ReadSize();
-    if (failed_ || n < 0) return 0;
-    if (n > Size()) {
-        if (!capped_ && error_.empty()) {
-            error_ = "a list of " + std::to_string(n) + " elements at offset " + std::to_string(readIndex_) + " with " +
-                     std::to_string(Size()) + " bytes left";
-        }
-        capped_ = true;
-        return Size();
+
+int ByteBuf::CapListCount(int32_t n) {
+    if (!capped_ && error_.empty()) {
+        error_ = "a list of " + std::to_string(n) + " elements at offset " + std::to_string(readIndex_) + " with " +
+                 std::to_string(Size()) + " bytes left";
     }
-    return n;
+    capped_ = true;
+    return Size();
 }
 
 std::vector<float> ByteBuf::ReadFloatList() {
@@ -100,12 +89,16 @@ std::vector<int32_t> ByteBuf::ReadIntList() {
     return values;
 }
 
-std::vector<std::vector<int32_t>> ByteBuf::ReadIntListList() {
-    std::vector<std::vector<int32_t>> values;
+IntListList ByteBuf::ReadIntListList() {
+    listEnds_.clear();
+    listValues_.clear();
     const int n = ReadListCount();
-    values.reserve(static_cast<size_t>(n));
-    for (int i = 0; i < n && !failed_; ++i) values.push_back(ReadIntList());
-    return values;
+    for (int i = 0; i < n && !failed_; ++i) {
+        const int count = ReadListCount();
+        for (int k = 0; k < count && !failed_; ++k) listValues_.push_back(ReadInt());
+        listEnds_.push_back(static_cast<uint32_t>(listValues_.size()));
+    }
+    return IntListList(listEnds_, listValues_);
 }
 
 void ByteBuf::WriteCompactUint(uint32_t value) {
@@ -159,9 +152,12 @@ void ByteBuf::WriteIntList(const std::vector<int32_t>& values) {
     for (int32_t v : values) WriteInt(v);
 }
 
-void ByteBuf::WriteIntListList(const std::vector<std::vector<int32_t>>& values) {
+void ByteBuf::WriteIntListList(const IntListList& values) {
     WriteSize(static_cast<int32_t>(values.size()));
-    for (const auto& inner : values) WriteIntList(inner);
+    for (IntListList::List inner : values) {
+        WriteSize(static_cast<int32_t>(inner.size()));
+        for (int32_t v : inner) WriteInt(v);
+    }
 }
 
 } // namespace nomlet

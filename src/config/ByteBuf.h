@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "config/IntListList.h"
+
 namespace nomlet {
 
 class ByteBuf {
@@ -55,13 +57,26 @@ public:
     float ReadFloat();
     double ReadDouble();
     std::string ReadString();
+    // A string as a view of the buffer's bytes: valid while the buffer lives, unchanged.
+    std::string_view ReadStringView() {
+        const int32_t n = ReadSize();
+        if (failed_ || n < 1) return {};
+        if (!Need(static_cast<size_t>(n), "a string")) return {};
+        const std::string_view value(bytes_.data() + readIndex_, static_cast<size_t>(n));
+        readIndex_ += static_cast<size_t>(n);
+        return value;
+    }
 
     // A list's declared element count, capped by the bytes left so that a damaged count can
     // never make a reader allocate or loop beyond the file; negative counts give no elements.
-    int ReadListCount();
+    int ReadListCount() {
+        const int32_t n = ReadSize();
+        if (failed_ || n < 0) return 0;
+        return n <= Size() ? n : CapListCount(n);
+    }
     std::vector<float> ReadFloatList();
     std::vector<int32_t> ReadIntList();
-    std::vector<std::vector<int32_t>> ReadIntListList();
+    IntListList ReadIntListList();
 
     void WriteCompactUint(uint32_t value);
     void WriteInt(int32_t value) { WriteCompactUint(static_cast<uint32_t>(value)); }
@@ -71,7 +86,7 @@ public:
     void WriteString(std::string_view value);
     void WriteFloatList(const std::vector<float>& values);
     void WriteIntList(const std::vector<int32_t>& values);
-    void WriteIntListList(const std::vector<std::vector<int32_t>>& values);
+    void WriteIntListList(const IntListList& values);
 
 private:
     // Checks that n more bytes can be read; marks the buffer failed otherwise.
@@ -80,6 +95,7 @@ private:
         return Fail(n, what);
     }
     bool Fail(size_t n, const char* what);
+    int CapListCount(int32_t n);
     uint32_t ReadLongCompactUint();
 
     std::string bytes_;
@@ -87,6 +103,9 @@ private:
     bool failed_ = false;
     bool capped_ = false;
     std::string error_;
+    // Scratch space of ReadIntListList, kept so that a table of such lists allocates it once.
+    std::vector<uint32_t> listEnds_;
+    std::vector<int32_t> listValues_;
 };
 
 } // namespace nomlet

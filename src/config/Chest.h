@@ -5,9 +5,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
-
 #include "config/ConfigRecord.h"
+#include "config/IntListList.h"
 
 namespace nomlet {
 
@@ -21,7 +20,7 @@ public:
     int32_t Type = 0;   // chest kind; the chest screen's row k shows Type k + 1
     int32_t Lv = 0;     // the chest level this row serves
     // Prizes as [equipment id, weight]; the last prize is the special one.
-    std::vector<std::vector<int32_t>> Weight;
+    IntListList Weight;
 
     int32_t GetTypeId() const override { return __ID__; }
     int32_t Key() const { return Id; }

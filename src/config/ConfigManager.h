@@ -5,7 +5,8 @@
 // the tables.
 //
 // Lifetime: tables() is valid until the next successful LoadAll, SetTables or Reset. Code that
-// keeps a record across those (a food in hand, say) holds SharedTables() or copies the record.
+// keeps a record across those (a food in hand, say) holds SharedTables() or copies the record
+// (a localized text as a std::string: a LocalizationData views its table's text).
 
 #include <memory>
 #include <string>

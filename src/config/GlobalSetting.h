@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/ConfigRecord.h"
+#include "config/IntListList.h"
 
 namespace nomlet {
 
@@ -18,7 +19,7 @@ public:
     static constexpr int32_t __ID__ = 1393820941;
     static constexpr std::string_view kTableName = "tbglobalsetting";
 
-    using IntListList = std::vector<std::vector<int32_t>>;
+    using IntListList = ::nomlet::IntListList;
 
     std::vector<float> attributeFormular1;          // bite size by level
     std::vector<float> attributeFormular2;          // chewing per tap

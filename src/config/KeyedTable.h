@@ -2,11 +2,15 @@
 // A configuration table keyed by its records' key (an int Id, or the text KEY of the localization
 // table): the records in file order (DataList) and an index from key to record (DataMap). Built once
 // by the loader and read-only afterwards; records live as long as the table (and the Tables root
-// that owns it). Not copyable, so pointers into DataList stay valid.
+// that owns it). Not copyable, so pointers into DataList stay valid. Text fields held as
+// string_view (the localization texts) view one block of text the table owns.
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -132,17 +136,12 @@ public:
     KeyedTable& operator=(KeyedTable&&) noexcept = default;
 
     // Replaces the content with these rows in this order. A key seen twice is an error
-    // ("tbage: row 7: duplicate Id 12", rows counted from 1) and leaves the table empty.
+    // ("tbage: row 7: duplicate Id 12", rows counted from 1) and leaves the table empty. The text
+    // that string_view fields view is copied into the table, so it need only outlive the call.
     Status Assign(std::vector<T> rows) {
         list_ = std::move(rows);
-        size_t duplicate = 0;
-        if (!map_.Build(list_, &duplicate)) {
-            const std::string key = detail::KeyText(KeyType(list_[duplicate].Key()));
-            list_.clear();
-            return MakeError(std::string(T::kTableName) + ": row " + std::to_string(duplicate + 1) + ": duplicate " +
-                             std::string(T::kKeyField) + " " + key);
-        }
-        return Status::Ok();
+        OwnTexts();
+        return BuildIndex();
     }
 
     // Reads a table file: the row count, then every row. A short or damaged file fails with a
@@ -150,10 +149,11 @@ public:
     Status Deserialize(ByteBuf& buf) {
         list_.clear();
         map_.Clear();
-        const std::string name(T::kTableName);
+        text_.reset();
+        const std::string_view name = T::kTableName;
         const int32_t count = buf.ReadSize();
-        if (buf.Failed()) return MakeError(name + ": row count: " + buf.ErrorMessage());
-        if (count < 0) return MakeError(name + ": negative row count " + std::to_string(count));
+        if (buf.Failed()) return MakeError(std::string(name) + ": row count: " + buf.ErrorMessage());
+        if (count < 0) return MakeError(std::string(name) + ": negative row count " + std::to_string(count));
         std::vector<T> rows;
         // Every row takes at least one byte, so the bytes left bound a sane count.
         rows.reserve(static_cast<size_t>(std::min(count, buf.Size())));
@@ -161,15 +161,17 @@ public:
             std::string_view field;
             record::Read(buf, rows.emplace_back(), &field);
             if (buf.Damaged()) {
-                return MakeError(name + ": row " + std::to_string(i + 1) + " of " + std::to_string(count) +
+                return MakeError(std::string(name) + ": row " + std::to_string(i + 1) + " of " + std::to_string(count) +
                                  ": field " + std::string(field) + ": " + buf.ErrorMessage());
             }
         }
         if (buf.Size() != 0) {
-            return MakeError(name + ": " + std::to_string(buf.Size()) + " bytes after the last of " +
+            return MakeError(std::string(name) + ": " + std::to_string(buf.Size()) + " bytes after the last of " +
                              std::to_string(count) + " rows");
         }
-        return Assign(std::move(rows));
+        list_ = std::move(rows);
+        OwnTexts(buf.Bytes());
+        return BuildIndex();
     }
 
     // Writes the table file: the row count, then every row in DataList order.
@@ -196,8 +198,74 @@ public:
     const std::vector<T>& DataList() const { return list_; }
 
 private:
+    // Indexes list_; at a key seen twice the table is left empty.
+    Status BuildIndex() {
+        size_t duplicate = 0;
+        if (!map_.Build(list_, &duplicate)) {
+            const std::string key = detail::KeyText(KeyType(list_[duplicate].Key()));
+            list_.clear();
+            text_.reset();
+            return MakeError(std::string(T::kTableName) + ": row " + std::to_string(duplicate + 1) + ": duplicate " +
+                             std::string(T::kKeyField) + " " + key);
+        }
+        return Status::Ok();
+    }
+
+    // Calls onText(field) for every string_view field of every row.
+    template <typename OnText>
+    void EachText(OnText&& onText) {
+        for (T& row : list_) {
+            T::Fields(row, [&](std::string_view, auto& field) {
+                if constexpr (std::is_same_v<std::remove_cvref_t<decltype(field)>, std::string_view>) onText(field);
+            });
+        }
+    }
+
+    // Rows just read from `file`, whose texts view it: one copy of the file becomes the block.
+    void OwnTexts(const std::string& file) {
+        bool views = false;
+        EachText([&](std::string_view&) { views = true; });
+        if (!views) return;
+        auto block = std::make_unique_for_overwrite<char[]>(file.size());
+        if (!file.empty()) std::memcpy(block.get(), file.data(), file.size());
+        EachText([&](std::string_view& text) {
+            if (text.empty()) {
+                text = {};
+                return;
+            }
+            assert(text.data() >= file.data() && text.data() + text.size() <= file.data() + file.size());
+            text = std::string_view(block.get() + (text.data() - file.data()), text.size());
+        });
+        text_ = std::move(block);
+    }
+
+    // Copies the text of every string_view field into one block of this table and points the
+    // fields at it; the old block goes only afterwards, as the rows may view it.
+    void OwnTexts() {
+        size_t total = 0;
+        bool views = false;
+        EachText([&](std::string_view& text) {
+            views = true;
+            total += text.size();
+        });
+        if (!views) return;
+        auto block = std::make_unique_for_overwrite<char[]>(total);
+        char* at = block.get();
+        EachText([&](std::string_view& text) {
+            if (text.empty()) {
+                text = {};
+                return;
+            }
+            std::memcpy(at, text.data(), text.size());
+            text = std::string_view(at, text.size());
+            at += text.size();
+        });
+        text_ = std::move(block);
+    }
+
     std::vector<T> list_;
     KeyIndex<T, KeyType> map_;
+    std::unique_ptr<char[]> text_; // what the rows' string_view fields view
 };
 
 } // namespace nomlet

@@ -30,9 +30,17 @@ std::string ListText(const List& values) {
 std::string ValueText(int32_t value) { return std::to_string(value); }
 std::string ValueText(float value) { return ShortestText(value); }
 std::string ValueText(double value) { return ShortestText(value); }
-std::string ValueText(const std::string& value) { return value; }
+std::string ValueText(std::string_view value) { return std::string(value); }
 std::string ValueText(const std::vector<float>& value) { return ListText(value); }
 std::string ValueText(const std::vector<int32_t>& value) { return ListText(value); }
-std::string ValueText(const std::vector<std::vector<int32_t>>& value) { return ListText(value); }
+std::string ValueText(const IntListList& value) {
+    std::string text = "[";
+    for (size_t i = 0; i < value.size(); ++i) {
+        if (i > 0) text += ',';
+        text += ListText(value[i]);
+    }
+    text += ']';
+    return text;
+}
 
 } // namespace nomlet::record

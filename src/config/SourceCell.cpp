@@ -68,8 +68,8 @@ Status ParseList(std::string_view text, std::vector<N>& out) {
     return Status::Ok();
 }
 
-template <typename N>
-std::string FormatList(const std::vector<N>& values) {
+template <typename List>
+std::string FormatList(const List& values) {
     std::string text;
     for (size_t i = 0; i < values.size(); ++i) {
         if (i > 0) text += ';';
@@ -117,18 +117,24 @@ bool IsValidUtf8(std::string_view text) {
 Status ParseCell(std::string_view text, int32_t& out) { return ParseNumber(text, out); }
 Status ParseCell(std::string_view text, float& out) { return ParseNumber(text, out); }
 Status ParseCell(std::string_view text, double& out) { return ParseNumber(text, out); }
-Status ParseCell(std::string_view text, std::string& out) {
+Status ParseCell(std::string_view text, std::string_view& out) {
     if (!IsValidUtf8(text)) return MakeError("is not valid UTF-8 text (save the file as UTF-8)");
     // The game's texts end at a NUL, so one inside a cell would cut the text short unseen.
     if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
         return MakeError("holds a NUL byte (at byte " + std::to_string(nul + 1) + " of the cell)");
     }
-    out = std::string(text);
+    out = text;
     return Status::Ok();
+}
+Status ParseCell(std::string_view text, std::string& out) {
+    std::string_view view;
+    Status s = ParseCell(text, view);
+    if (s) out = std::string(view);
+    return s;
 }
 Status ParseCell(std::string_view text, std::vector<float>& out) { return ParseList(text, out); }
 Status ParseCell(std::string_view text, std::vector<int32_t>& out) { return ParseList(text, out); }
-Status ParseCell(std::string_view text, std::vector<std::vector<int32_t>>& out) {
+Status ParseCell(std::string_view text, IntListList& out) {
     out.clear();
     if (Trim(text).empty()) return Status::Ok();
     const std::vector<std::string_view> parts = Split(text, '|');
@@ -136,7 +142,7 @@ Status ParseCell(std::string_view text, std::vector<std::vector<int32_t>>& out) 
         std::vector<int32_t> inner;
         Status s = ParseList(parts[i], inner);
         if (!s) return MakeError("list " + std::to_string(i + 1) + ": " + s.message());
-        out.push_back(std::move(inner));
+        out.push_back(inner);
     }
     return Status::Ok();
 }
@@ -144,10 +150,10 @@ Status ParseCell(std::string_view text, std::vector<std::vector<int32_t>>& out) 
 std::string FormatCell(int32_t value) { return record::ValueText(value); }
 std::string FormatCell(float value) { return record::ValueText(value); }
 std::string FormatCell(double value) { return record::ValueText(value); }
-std::string FormatCell(const std::string& value) { return value; }
+std::string FormatCell(std::string_view value) { return std::string(value); }
 std::string FormatCell(const std::vector<float>& value) { return FormatList(value); }
 std::string FormatCell(const std::vector<int32_t>& value) { return FormatList(value); }
-std::string FormatCell(const std::vector<std::vector<int32_t>>& value) {
+std::string FormatCell(const IntListList& value) {
     std::string text;
     for (size_t i = 0; i < value.size(); ++i) {
         if (i > 0) text += '|';

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/IntListList.h"
 #include "engine/Result.h"
 
 namespace nomlet::source {
@@ -21,9 +22,11 @@ Status ParseCell(std::string_view text, int32_t& out);
 Status ParseCell(std::string_view text, float& out);
 Status ParseCell(std::string_view text, double& out);
 Status ParseCell(std::string_view text, std::string& out);
+// A view of `text` itself, checked as a string cell is.
+Status ParseCell(std::string_view text, std::string_view& out);
 Status ParseCell(std::string_view text, std::vector<float>& out);
 Status ParseCell(std::string_view text, std::vector<int32_t>& out);
-Status ParseCell(std::string_view text, std::vector<std::vector<int32_t>>& out);
+Status ParseCell(std::string_view text, IntListList& out);
 
 // Whether `text` is well-formed UTF-8 (no overlong forms, surrogates or values past U+10FFFF).
 bool IsValidUtf8(std::string_view text);
@@ -32,9 +35,9 @@ bool IsValidUtf8(std::string_view text);
 std::string FormatCell(int32_t value);
 std::string FormatCell(float value);
 std::string FormatCell(double value);
-std::string FormatCell(const std::string& value);
+std::string FormatCell(std::string_view value);
 std::string FormatCell(const std::vector<float>& value);
 std::string FormatCell(const std::vector<int32_t>& value);
-std::string FormatCell(const std::vector<std::vector<int32_t>>& value);
+std::string FormatCell(const IntListList& value);
 
 } // namespace nomlet::source

@@ -22,14 +22,18 @@ double FloatForJson(float value) {
 nlohmann::ordered_json ToJson(int32_t v) { return v; }
 nlohmann::ordered_json ToJson(float v) { return FloatForJson(v); }
 nlohmann::ordered_json ToJson(double v) { return v; }
-nlohmann::ordered_json ToJson(const std::string& v) { return v; }
+nlohmann::ordered_json ToJson(std::string_view v) { return std::string(v); }
 nlohmann::ordered_json ToJson(const std::vector<float>& v) {
     nlohmann::ordered_json a = nlohmann::ordered_json::array();
     for (float f : v) a.push_back(FloatForJson(f));
     return a;
 }
 nlohmann::ordered_json ToJson(const std::vector<int32_t>& v) { return v; }
-nlohmann::ordered_json ToJson(const std::vector<std::vector<int32_t>>& v) { return v; }
+nlohmann::ordered_json ToJson(const IntListList& v) {
+    nlohmann::ordered_json a = nlohmann::ordered_json::array();
+    for (IntListList::List list : v) a.push_back(list.ToVector());
+    return a;
+}
 
 template <typename R>
 nlohmann::ordered_json RowToJson(const R& row) {
@@ -61,6 +65,12 @@ Status FromJson(const nlohmann::json& j, std::string& out) {
     out = j.get_ref<const std::string&>();
     return Status::Ok();
 }
+// A view of the JSON's own text, which lives until the table has copied it.
+Status FromJson(const nlohmann::json& j, std::string_view& out) {
+    if (!j.is_string()) return MakeError("not a string");
+    out = j.get_ref<const std::string&>();
+    return Status::Ok();
+}
 template <typename T>
 Status FromJson(const nlohmann::json& j, std::vector<T>& out) {
     if (!j.is_array()) return MakeError("not an array");
@@ -72,6 +82,26 @@ Status FromJson(const nlohmann::json& j, std::vector<T>& out) {
         if (!s) return MakeError("element " + std::to_string(i + 1) + ": " + s.message());
         out.push_back(std::move(value));
     }
+    return Status::Ok();
+}
+
+Status FromJson(const nlohmann::json& j, IntListList& out) {
+    if (!j.is_array()) return MakeError("not an array");
+    std::vector<uint32_t> ends;
+    std::vector<int32_t> values;
+    ends.reserve(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+        const nlohmann::json& list = j[i];
+        if (!list.is_array()) return MakeError("element " + std::to_string(i + 1) + ": not an array");
+        for (size_t k = 0; k < list.size(); ++k) {
+            int32_t value = 0;
+            Status s = FromJson(list[k], value);
+            if (!s) return MakeError("element " + std::to_string(i + 1) + ": element " + std::to_string(k + 1) + ": " + s.message());
+            values.push_back(value);
+        }
+        ends.push_back(static_cast<uint32_t>(values.size()));
+    }
+    out = IntListList(ends, values);
     return Status::Ok();
 }
 

@@ -1,5 +1,8 @@
 #include "engine/Preferences.h"
 
+#include <bit>
+#include <cstdint>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/AtomicFile.h"
@@ -91,20 +94,28 @@ std::string Preferences::GetString(std::string_view key, std::string_view fallba
     return std::string(fallback);
 }
 
-void Preferences::SetInt(std::string_view key, int value) {
-    values_.insert_or_assign(std::string(key), Value(value));
+void Preferences::Put(std::string_view key, Value value) {
+    // Setting what a key already holds changes nothing to write (a start sets several keys to
+    // the values they have).
+    auto it = values_.find(key);
+    if (it != values_.end()) {
+        const auto* was = std::get_if<float>(&it->second);
+        const auto* now = std::get_if<float>(&value);
+        // Floats by their bits: -0 is written apart from 0, and a NaN is still a value.
+        const bool same = was && now ? std::bit_cast<uint32_t>(*was) == std::bit_cast<uint32_t>(*now) : it->second == value;
+        if (same) return;
+        it->second = std::move(value);
+    } else {
+        values_.emplace(std::string(key), std::move(value));
+    }
     dirty_ = true;
 }
 
-void Preferences::SetFloat(std::string_view key, float value) {
-    values_.insert_or_assign(std::string(key), Value(value));
-    dirty_ = true;
-}
+void Preferences::SetInt(std::string_view key, int value) { Put(key, Value(value)); }
 
-void Preferences::SetString(std::string_view key, std::string_view value) {
-    values_.insert_or_assign(std::string(key), Value(std::string(value)));
-    dirty_ = true;
-}
+void Preferences::SetFloat(std::string_view key, float value) { Put(key, Value(value)); }
+
+void Preferences::SetString(std::string_view key, std::string_view value) { Put(key, Value(std::string(value))); }
 
 bool Preferences::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 

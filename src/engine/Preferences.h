@@ -37,6 +37,7 @@ public:
 
 private:
     using Value = std::variant<int, float, std::string>;
+    void Put(std::string_view key, Value value);
     std::filesystem::path file_;
     std::map<std::string, Value, std::less<>> values_;
     bool dirty_ = false;

@@ -48,6 +48,10 @@ public:
     void Set(std::string_view key, nlohmann::json value); // tests and embedded services
     // Every setting with secrets masked, one "key = value" per line.
     std::string Describe() const;
+    // The file's values and the environment lookup over them, to rebuild the same settings where
+    // this object cannot go (the korvixd module).
+    const nlohmann::json& FileValues() const { return values_; }
+    const EnvLookup& Environment() const { return env_; }
 
 private:
     // The effective value: environment first, then the file. Environment values are text and are

@@ -322,7 +322,7 @@ int Tools::GetAchievementCount(int idx) {
     }
 }
 
-const std::vector<std::vector<int32_t>>& Tools::GetAchievementLevels(int idx) {
+const IntListList& Tools::GetAchievementLevels(int idx) {
     assert(idx >= 0 && idx < kAchievementCount && "achievements run 0 to 5");
     const GlobalSetting& g = Global();
     const GlobalSetting::IntListList* lists[] = {&g.achievement1, &g.achievement2, &g.achievement3,

@@ -128,7 +128,7 @@ public:
     // [target count, diamond reward] entries (the global settings achievement1 to achievement6).
     static constexpr int kAchievementCount = 6;
     static int GetAchievementCount(int idx);
-    static const std::vector<std::vector<int32_t>>& GetAchievementLevels(int idx);
+    static const IntListList& GetAchievementLevels(int idx);
 
     // ---- Random (the engine's generator) ----
 

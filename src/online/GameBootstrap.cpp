@@ -196,6 +196,14 @@ Status GameBootstrap::Start(IAudio* audio, IGameScreens* screens) {
     engineOptions.preferences = std::move(prefs);
     if (options_.audioDevice) engineOptions.audio = options_.audioDevice();
     engine_ = std::make_unique<Engine>(std::move(engineOptions));
+    // A save pass waits for the writes of the one before (see GameOptions::deterministicSaves):
+    // at the end of the frame, just before the pass (this hook comes before the save manager's),
+    // so that the frame's own work runs beside the writes.
+    if (options_.deterministicSaves) {
+        writesBeforePass_ = std::make_unique<EndOfFrameHook>(engine_->AddEndOfFrameHook([this] {
+            if (saves_) saves_->WaitForWrites();
+        }));
+    }
 
     Log::Info("graphics: {0}", "null");
     Log::Info("device clock: {0}, {1}", options_.startUtcMs ? "manual" : "system", zone.Describe());
@@ -207,8 +215,9 @@ Status GameBootstrap::Start(IAudio* audio, IGameScreens* screens) {
     AssetManager::SetResourcesRoot(options_.resourcesDir);
     AssetManager::SetPersistentDataRoot(paths_.Root());
     AnimatorAssets::SetSource(AnimationFromBundles);
-    if (options_.login != LoginMode::None) AssetManager::Prefetch({"prefab/ui/launcher"});
-    AssetManager::Prefetch(kStartBundles);
+    std::vector<std::string> startBundles = kStartBundles;
+    if (options_.login != LoginMode::None) startBundles.insert(startBundles.begin(), "prefab/ui/launcher");
+    AssetManager::Prefetch(startBundles);
 
     auto saveConfig = SaveDocManagerConfig::FromSettings(settings_, paths_);
     if (!saveConfig) return MakeError("start: save settings: " + saveConfig.message());
@@ -386,7 +395,6 @@ void GameBootstrap::StepFrame() {
     // that an exchange takes a few frames, however fast the frames run.
     if (options_.login != LoginMode::None && engine_->Http().InFlight() > 0) engine_->Http().WaitForActivity(kNetworkWait);
     engine_->Workers().WaitIdle();
-    if (options_.deterministicSaves && saves_) saves_->WaitForWrites();
     engine_->Step(kFrameSeconds);
     if (backendStarted_) backendHost_->FollowClock(engine_->Device().UtcNowMs());
 }
@@ -425,6 +433,7 @@ Status GameBootstrap::Shutdown() {
     sessionHandler_ = 0;
     // An advert still playing goes before the engine that runs it.
     StopPlatform();
+    writesBeforePass_.reset();
     engine_.reset();
     // The game's own backend after the engine (no request of the game is left in flight).
     if (backendStarted_) {

@@ -35,6 +35,7 @@
 namespace nomlet {
 
 class Engine;
+class EndOfFrameHook;
 class GameAudio;
 class IAudio;
 class IAudioDevice;
@@ -73,9 +74,9 @@ struct GameOptions {
     std::optional<std::string> timeZone;
     std::optional<bool> log;                      // overrides the setting "log.enabled"
     std::string appVersion = "0.1.0";
-    // Each frame waits for the save files written by the previous one, so that which frames
-    // write (and the save generation) does not depend on the disk's speed. A run that only needs
-    // the game's state to repeat (the bot) turns it off and lets the writes run behind.
+    // Each frame's save pass waits for the save files written by the previous one, so that which
+    // frames write (and the save generation) does not depend on the disk's speed. A run that only
+    // needs the game's state to repeat (the bot) turns it off and lets the writes run behind.
     bool deterministicSaves = true;
     // Makes the sound device the engine plays through (the window's sound card); unset or
     // returning null: the null device, silent.
@@ -174,6 +175,7 @@ private:
     bool sessionLost_ = false;
     std::shared_ptr<std::optional<Status>> enterResult_; // set when the controller's Init is started
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<EndOfFrameHook> writesBeforePass_; // with deterministicSaves
     std::unique_ptr<GameAudio> audio_; // the game's sound when Start was given none; outlives the engine
     std::optional<DataFolderLock> dataLock_; // held from Start until every write of Shutdown is done
     SaveDocManager* saves_ = nullptr; // lives on a scene object of the engine; null before Start

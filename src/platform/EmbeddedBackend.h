@@ -5,27 +5,24 @@
 // game settings' "server.*" (as korvixd reads them), with the address, port and threads of an
 // embedded server; platform identities are checked with the stand-in platform's key file.
 // Serves on a thread of its own from Start to Stop, on the game's clock (FollowClock).
+//
+// The server is the module libnomlet-korvixd.so (platform/korvixd/, behind the C interface of
+// platform/EmbeddedKorvixdApi.h), loaded by the first Start and kept loaded: a game that never
+// starts it maps neither the module nor the HTTP server, SQLite and TLS libraries it needs. It is
+// looked for beside the executable, then in the build's folder of programs.
 
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <memory>
-#include <thread>
 
 #include "online/IBackendHost.h"
 
 namespace nomlet {
 
-namespace server {
-class KorvixServer;
-class SqlStore;
-} // namespace server
-
 class EmbeddedBackend final : public IBackendHost {
 public:
     static constexpr const char* kFolder = "korvixd";
-    static constexpr const char* kAppId = "NOMLETEMBEDDED01";
+    static constexpr const char* kModuleName = "libnomlet-korvixd.so";
 
     EmbeddedBackend();
     ~EmbeddedBackend() override;
@@ -38,15 +35,13 @@ public:
     void Stop() override;
     void FollowClock(int64_t deviceUtcMs) override;
     bool Running() const { return server_ != nullptr; }
-    int Port() const;
+    int Port() const { return port_; }
 
 private:
-    std::unique_ptr<server::SqlStore> store_;
-    std::unique_ptr<server::KorvixServer> server_;
-    std::thread serving_;
-    std::atomic<bool> served_{true}; // the serving thread has left Run (or never ran)
+    void* server_ = nullptr; // the module's server while it runs
+    int port_ = 0;
     std::function<std::filesystem::path()> platformKeyFile_;
-    std::atomic<int64_t> offsetMs_{0}; // the game's clock minus the system's; read by the server's threads
+    int64_t offsetMs_ = 0; // the game's clock minus the system's
 };
 
 } // namespace nomlet

@@ -1,28 +1,15 @@
 #include "save/SaveCipher.h"
 
-#include <memory>
-
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
+
+#include "save/AesCbc.h"
 
 namespace nomlet {
 
 namespace {
 
-struct CtxDeleter {
-    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
-};
-using CtxPtr = std::unique_ptr<EVP_CIPHER_CTX, CtxDeleter>;
-
-// Fetched once: an implicit fetch on every initialisation would look the algorithm up again for
-// every file written.
-const EVP_CIPHER* Aes256Cbc() {
-    static EVP_CIPHER* cipher = EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr);
-    return cipher;
-}
-
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-// OpenSSL takes lengths as int; save documents are far smaller than this.
+// Save documents are far smaller than this.
 constexpr size_t kMaxLength = size_t{1} << 30;
 
 } // namespace
@@ -49,24 +36,15 @@ SaveCipher::~SaveCipher() {
 
 Result<std::string> SaveCipher::Encrypt(std::string_view plainText) const {
     if (plainText.size() > kMaxLength) return MakeError("save cipher: text of " + std::to_string(plainText.size()) + " bytes is too long");
-    const EVP_CIPHER* algorithm = Aes256Cbc();
-    CtxPtr ctx(EVP_CIPHER_CTX_new());
-    if (!algorithm || !ctx) return MakeError("save cipher: OpenSSL has no AES-256-CBC");
-    if (EVP_EncryptInit_ex2(ctx.get(), algorithm, key_.data(), iv_.data(), nullptr) != 1) {
-        return MakeError("save cipher: cannot start encryption");
-    }
-    // PKCS#7 always adds between 1 and 16 bytes.
-    std::string out(plainText.size() + kBlockSize, '\0');
-    auto* dst = reinterpret_cast<unsigned char*>(out.data());
-    int written = 0;
-    int tail = 0;
-    if (EVP_EncryptUpdate(ctx.get(), dst, &written, reinterpret_cast<const unsigned char*>(plainText.data()),
-                          static_cast<int>(plainText.size())) != 1 ||
-        EVP_EncryptFinal_ex(ctx.get(), dst + written, &tail) != 1) {
-        return MakeError("save cipher: encryption failed");
-    }
-    out.resize(static_cast<size_t>(written + tail));
-    return out;
+    // PKCS#7 always adds between 1 and 16 bytes, each the count of bytes added.
+    const size_t pad = kBlockSize - plainText.size() % kBlockSize;
+    std::string padded;
+    padded.reserve(plainText.size() + pad);
+    padded.append(plainText);
+    padded.append(pad, static_cast<char>(pad));
+    auto* bytes = reinterpret_cast<uint8_t*>(padded.data());
+    aescbc::Encrypt(key_.data(), iv_.data(), bytes, bytes, padded.size());
+    return padded;
 }
 
 Result<std::string> SaveCipher::Decrypt(std::string_view cipherText) const {
@@ -75,24 +53,14 @@ Result<std::string> SaveCipher::Decrypt(std::string_view cipherText) const {
         return MakeError("save cipher: " + std::to_string(cipherText.size()) +
                          " bytes is not a whole number of AES blocks");
     }
-    const EVP_CIPHER* algorithm = Aes256Cbc();
-    CtxPtr ctx(EVP_CIPHER_CTX_new());
-    if (!algorithm || !ctx) return MakeError("save cipher: OpenSSL has no AES-256-CBC");
-    if (EVP_DecryptInit_ex2(ctx.get(), algorithm, key_.data(), iv_.data(), nullptr) != 1) {
-        return MakeError("save cipher: cannot start decryption");
-    }
-    std::string out(cipherText.size() + kBlockSize, '\0');
-    auto* dst = reinterpret_cast<unsigned char*>(out.data());
-    int written = 0;
-    int tail = 0;
-    if (EVP_DecryptUpdate(ctx.get(), dst, &written, reinterpret_cast<const unsigned char*>(cipherText.data()),
-                          static_cast<int>(cipherText.size())) != 1) {
-        return MakeError("save cipher: decryption failed");
-    }
-    if (EVP_DecryptFinal_ex(ctx.get(), dst + written, &tail) != 1) {
-        return MakeError("save cipher: bad padding (wrong key or damaged bytes)");
-    }
-    out.resize(static_cast<size_t>(written + tail));
+    std::string out(cipherText);
+    auto* bytes = reinterpret_cast<uint8_t*>(out.data());
+    aescbc::Decrypt(key_.data(), iv_.data(), bytes, bytes, out.size());
+    const auto pad = static_cast<unsigned char>(out.back());
+    bool padded = pad >= 1 && pad <= kBlockSize;
+    for (size_t i = 0; padded && i < pad; ++i) padded = static_cast<unsigned char>(out[out.size() - 1 - i]) == pad;
+    if (!padded) return MakeError("save cipher: bad padding (wrong key or damaged bytes)");
+    out.resize(out.size() - pad);
     if (std::string_view(out).starts_with(kUtf8Bom)) out.erase(0, kUtf8Bom.size());
     return out;
 }

@@ -60,7 +60,8 @@ Status SaveStore::EnsureDir() const {
 void SaveStore::RemoveStaleTemporaries() const {
     std::error_code ec;
     for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_regular_file(ec) && IsTemporaryName(it->path().filename().string())) {
+        // The name first: it costs no system call.
+        if (IsTemporaryName(it->path().filename().string()) && it->is_regular_file(ec)) {
             std::error_code ignored;
             fs::remove(it->path(), ignored);
         }

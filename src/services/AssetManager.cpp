@@ -1,6 +1,7 @@
 #include "services/AssetManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <future>
 #include <map>
 #include <memory>
@@ -19,11 +20,24 @@ struct InFlight {
     std::optional<Result<BundlePtr>> outcome;
 };
 
+// Bundles Prefetch reads, in order, on a few reader threads: each reader takes the next name.
+struct PrefetchQueue {
+    BundleSource source;
+    std::vector<std::string> names;
+    std::vector<std::promise<Result<BundlePtr>>> reads; // one per name
+    std::atomic<size_t> next{0};
+};
+
+// Enough to keep the small bundles flowing past the large ones; a thread costs more to start
+// than a small bundle takes to read.
+constexpr size_t kPrefetchReaders = 3;
+
 struct AssetState {
     std::map<std::string, BundlePtr, std::less<>> loadedBundles;
     std::map<std::string, std::shared_ptr<InFlight>, std::less<>> loadingBundles;
     // Reads begun by Prefetch, each taken by the first request for its bundle.
     std::map<std::string, std::shared_future<Result<BundlePtr>>, std::less<>> prefetched;
+    std::vector<std::future<void>> prefetchReaders; // joined when the state goes
     std::vector<std::string> bundleNames;
     std::optional<BundleManifest> manifest;
     BundleSource source;
@@ -304,12 +318,25 @@ Result<BundlePtr> AssetManager::ReadBundleNow(const std::string& bundleName) {
 
 void AssetManager::Prefetch(const std::vector<std::string>& bundleNames) {
     AssetState& state = State();
+    auto queue = std::make_shared<PrefetchQueue>();
+    queue->source = state.source;
     for (const std::string& name : bundleNames) {
         if (!IsSafeBundleName(name) || state.loadedBundles.count(name) || state.loadingBundles.count(name) ||
-            state.prefetched.count(name)) {
+            state.prefetched.count(name) || std::find(queue->names.begin(), queue->names.end(), name) != queue->names.end()) {
             continue;
         }
-        state.prefetched.emplace(name, std::async(std::launch::async, ReadWith, state.source, name).share());
+        queue->names.push_back(name);
+    }
+    if (queue->names.empty()) return;
+    queue->reads.resize(queue->names.size());
+    for (size_t i = 0; i < queue->names.size(); ++i) state.prefetched.emplace(queue->names[i], queue->reads[i].get_future().share());
+    const size_t readers = std::min(kPrefetchReaders, queue->names.size());
+    for (size_t i = 0; i < readers; ++i) {
+        state.prefetchReaders.push_back(std::async(std::launch::async, [queue] {
+            for (size_t at; (at = queue->next.fetch_add(1)) < queue->names.size();) {
+                queue->reads[at].set_value(ReadWith(queue->source, queue->names[at]));
+            }
+        }));
     }
 }
 

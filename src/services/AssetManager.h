@@ -82,7 +82,7 @@ public:
     // Reads a bundle now, on the calling thread, without caching it (the table loader uses it
     // before the frame loop runs). Errors carry kBundleReadFailed.
     static Result<BundlePtr> ReadBundleNow(const std::string& bundleName);
-    // Begins reading these bundles at once, side by side on threads of their own, for the first
+    // Begins reading these bundles at once, in order, side by side on a few threads, for the first
     // request of each (LoadAssetBundle, ReadBundleNow) to take: that request still takes its frames
     // and reports a failed read as it would have. Loaded, loading or unsafe names are skipped.
     static void Prefetch(const std::vector<std::string>& bundleNames);

@@ -5,6 +5,10 @@
 #include <array>
 #include <set>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace nomlet {
 
 namespace {
@@ -36,6 +40,56 @@ constexpr CrcTables MakeCrcTables() {
 }
 constexpr CrcTables kCrcTables = MakeCrcTables();
 
+#if defined(__x86_64__)
+// CRC-32 by carry-less multiplication: four 128-bit lanes folded over 64-byte blocks, then
+// one lane over 16-byte blocks, folded to 64 bits and Barrett-reduced (the bit-reflected constants
+// of Intel's "Fast CRC Computation for Generic Polynomials Using PCLMULQDQ"). Takes and gives the
+// register (the complemented CRC); `n` is at least 64 and a multiple of 16.
+__attribute__((target("pclmul,sse4.1"))) inline __m128i Load16(const uint8_t* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+// x folded over 128 bits onto the next 16 bytes.
+__attribute__((target("pclmul,sse4.1"))) inline __m128i Fold16(__m128i x, __m128i k, __m128i next) {
+    return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x11), _mm_clmulepi64_si128(x, k, 0x00)), next);
+}
+
+__attribute__((target("pclmul,sse4.1"))) uint32_t FoldCrc(const uint8_t* p, size_t n, uint32_t crc) {
+    alignas(16) static constexpr uint64_t k1k2[] = {0x0154442bd4, 0x01c6e41596};
+    alignas(16) static constexpr uint64_t k3k4[] = {0x01751997d0, 0x00ccaa009e};
+    alignas(16) static constexpr uint64_t k5k0[] = {0x0163cd6124, 0x0000000000};
+    alignas(16) static constexpr uint64_t poly[] = {0x01db710641, 0x01f7011641};
+    __m128i x1 = _mm_xor_si128(Load16(p), _mm_cvtsi32_si128(static_cast<int>(crc)));
+    __m128i x2 = Load16(p + 16), x3 = Load16(p + 32), x4 = Load16(p + 48);
+    p += 64;
+    n -= 64;
+    __m128i k = _mm_load_si128(reinterpret_cast<const __m128i*>(k1k2));
+    for (; n >= 64; p += 64, n -= 64) {
+        x1 = Fold16(x1, k, Load16(p));
+        x2 = Fold16(x2, k, Load16(p + 16));
+        x3 = Fold16(x3, k, Load16(p + 32));
+        x4 = Fold16(x4, k, Load16(p + 48));
+    }
+    k = _mm_load_si128(reinterpret_cast<const __m128i*>(k3k4));
+    x1 = Fold16(x1, k, x2);
+    x1 = Fold16(x1, k, x3);
+    x1 = Fold16(x1, k, x4);
+    for (; n >= 16; p += 16, n -= 16) x1 = Fold16(x1, k, Load16(p));
+    // 128 bits to 64.
+    __m128i x = _mm_xor_si128(_mm_srli_si128(x1, 8), _mm_clmulepi64_si128(x1, k, 0x10));
+    const __m128i low32 = _mm_setr_epi32(~0, 0, ~0, 0);
+    k = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(k5k0));
+    x = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x, low32), k, 0x00), _mm_srli_si128(x, 4));
+    // Barrett reduction to 32 bits.
+    k = _mm_load_si128(reinterpret_cast<const __m128i*>(poly));
+    __m128i t = _mm_clmulepi64_si128(_mm_and_si128(x, low32), k, 0x10);
+    t = _mm_clmulepi64_si128(_mm_and_si128(t, low32), k, 0x00);
+    return static_cast<uint32_t>(_mm_extract_epi32(_mm_xor_si128(x, t), 1));
+}
+
+const bool kFoldCrc = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+#endif
+
 template <typename T>
 void Put(std::string& out, T value) {
     for (size_t i = 0; i < sizeof(T); ++i) out.push_back(static_cast<char>((static_cast<uint64_t>(value) >> (8 * i)) & 0xFF));
@@ -63,6 +117,14 @@ uint32_t BundleFile::Crc32(std::string_view bytes, uint32_t crc) {
     const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
     size_t n = bytes.size();
     const auto& t = kCrcTables;
+#if defined(__x86_64__)
+    if (kFoldCrc && n >= 64) {
+        const size_t blocks = n & ~size_t{15};
+        crc = FoldCrc(p, blocks, crc);
+        p += blocks;
+        n -= blocks;
+    }
+#endif
     for (; n >= 8; p += 8, n -= 8) {
         // Little-endian words assembled byte by byte: no alignment or byte-order assumption.
         const uint32_t lo = crc ^ (uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24);

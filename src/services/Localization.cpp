@@ -18,7 +18,7 @@ std::set<std::string, std::less<>>& LoggedMissingKeys() {
 
 std::string Localization::GetLocalString(std::string_view key) {
     if (ConfigManager::IsLoaded()) {
-        if (const LocalizationData* row = ConfigManager::tables().TbLocalizationData.GetOrDefault(key)) return row->ZH;
+        if (const LocalizationData* row = ConfigManager::tables().TbLocalizationData.GetOrDefault(key)) return std::string(row->ZH);
     }
     auto& logged = LoggedMissingKeys();
     if (logged.find(key) == logged.end()) {

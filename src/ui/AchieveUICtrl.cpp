@@ -1,6 +1,7 @@
 #include "ui/AchieveUICtrl.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/Format.h"
 #include "engine/Log.h"
@@ -12,12 +13,12 @@ namespace nomlet {
 
 namespace {
 // The level table entry shown at level `level` (the last one once every level is claimed), or
-// nullptr when the designers' list lacks it.
-const std::vector<int32_t>* Entry(int idx, int level) {
+// nothing when the designers' list lacks it.
+std::optional<IntListList::List> Entry(int idx, int level) {
     const auto& levels = Tools::GetAchievementLevels(idx);
     const size_t entry = static_cast<size_t>(std::min(level, AchieveUICtrl::MaxLevel - 1));
-    if (entry >= levels.size() || levels[entry].size() < 2) return nullptr;
-    return &levels[entry];
+    if (entry >= levels.size() || levels[entry].size() < 2) return std::nullopt;
+    return levels[entry];
 }
 } // namespace
 
@@ -32,7 +33,7 @@ void AchieveItem::BindWidgets(WidgetBinder& b) {
 void AchieveItem::Refresh(int idx) {
     if (!Bound()) return;
     const int level = AchievementDoc::Doc().GetAchievementLevel(idx);
-    const std::vector<int32_t>* entry = Entry(idx, level);
+    const std::optional<IntListList::List> entry = Entry(idx, level);
     if (!entry) return;
     const int shownLevel = std::min(level, AchieveUICtrl::MaxLevel - 1);
     if (class Selector* selector = Selector()) {
@@ -75,7 +76,7 @@ bool AchieveUICtrl::CanClaim(int idx) {
     if (idx < 0 || idx >= Tools::kAchievementCount) return false;
     const int level = AchievementDoc::Doc().GetAchievementLevel(idx);
     if (level >= MaxLevel) return false;
-    const std::vector<int32_t>* entry = Entry(idx, level);
+    const std::optional<IntListList::List> entry = Entry(idx, level);
     return entry && Tools::GetAchievementCount(idx) >= (*entry)[0];
 }
 

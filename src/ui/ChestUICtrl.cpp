@@ -308,7 +308,7 @@ Task<void> ChestUICtrl::ShowChestInfoAsync(int typeIdx, int serial) {
     if (!row) co_return;
     float total = 0;
     for (const auto& entry : row->Weight) total += entry.size() > 1 ? static_cast<float>(entry[1]) : 0.0f;
-    const std::vector<std::vector<int32_t>> entries = row->Weight; // the table may be swapped while loading
+    const IntListList entries = row->Weight; // the table may be swapped while loading
     const bool prepared = co_await PrepareItems(entries.size());
     if (!prepared || serial != showSerial_) co_return;
     for (size_t j = 0; j < entries.size(); ++j) {

@@ -124,13 +124,20 @@ TEST(ByteBufTest, HugeListCountNeitherAllocatesNorLoopsPastTheData) {
 }
 
 TEST(ByteBufTest, ListOfListsRoundTrips) {
-    const std::vector<std::vector<int32_t>> prizes{{101, 50}, {}, {-1, 300, 7}};
+    const IntListList prizes{{101, 50}, {}, {-1, 300, 7}};
     ByteBuf out;
     out.WriteIntListList(prizes);
     ByteBuf in(out.Bytes());
     EXPECT_EQ(in.ReadIntListList(), prizes);
     EXPECT_FALSE(in.Failed());
     EXPECT_EQ(in.Size(), 0);
+
+    // An inner list cut short: what is there is read, and the buffer is damaged, so that a
+    // loader refuses the file.
+    ByteBuf cut(Bytes({0x01, 0x09, 5, 6}));
+    EXPECT_EQ(cut.ReadIntListList(), (IntListList{{5, 6}}));
+    EXPECT_TRUE(cut.Damaged());
+    EXPECT_NE(cut.ErrorMessage().find("a list of 9 elements"), std::string::npos) << cut.ErrorMessage();
 }
 
 TEST(ByteBufTest, NegativeListCountGivesAnEmptyList) {

@@ -106,6 +106,42 @@ TEST(KeyedTableTest, TextKeysAreFoundByStringView) {
     EXPECT_EQ(status.message(), "tblocalizationdata: row 2: duplicate KEY daily_gold");
 }
 
+// The localization texts are views: the table must own what they view, whether the rows came
+// from a file or from the caller, and whatever happens to the source afterwards.
+TEST(KeyedTableTest, TextFieldsOutliveTheirSource) {
+    TbLocalizationData table;
+    {
+        std::string key = "daily_gold";
+        std::string zh = "每日金币，每日金币";
+        LocalizationData row;
+        row.KEY = key;
+        row.ZH = zh;
+        LocalizationData empty;
+        empty.KEY = "blank";
+        ASSERT_TRUE(table.Assign({row, empty}).ok());
+        key.assign(key.size(), 'x');
+        zh.assign(zh.size(), 'x');
+    }
+    EXPECT_EQ(table.Get("daily_gold").ZH, "每日金币，每日金币");
+    EXPECT_EQ(table.Get("blank").ZH, "");
+
+    // Rows viewing the table's own text can be assigned back to it.
+    const std::vector<LocalizationData> again(table.DataList().begin(), table.DataList().end());
+    ASSERT_TRUE(table.Assign(again).ok());
+    EXPECT_EQ(table.Get("daily_gold").ZH, "每日金币，每日金币");
+
+    ByteBuf out;
+    table.Serialize(out);
+    TbLocalizationData read;
+    ByteBuf in(out.Bytes());
+    ASSERT_TRUE(read.Deserialize(in).ok());
+    std::string file = in.Release();
+    file.assign(file.size(), 'x'); // the table read from it must not view the file
+    const TbLocalizationData moved = std::move(read);
+    EXPECT_EQ(moved.Get("daily_gold").ZH, "每日金币，每日金币");
+    EXPECT_EQ(moved.GetOrDefault("blank")->KEY, "blank");
+}
+
 TEST(KeyedTableTest, RecordsStayInPlaceWhenTheTableMoves) {
     TbModule table;
     ASSERT_TRUE(table.Assign({MakeModule(1, 2), MakeModule(2, 3)}).ok());

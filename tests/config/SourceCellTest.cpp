@@ -27,9 +27,9 @@ TEST(SourceCellTest, ParsesEveryFieldType) {
     std::vector<int32_t> ints{9};
     ASSERT_TRUE(ParseCell("", ints).ok());
     EXPECT_TRUE(ints.empty());
-    std::vector<std::vector<int32_t>> prizes;
+    IntListList prizes;
     ASSERT_TRUE(ParseCell("101;30|301;30||102;55", prizes).ok());
-    EXPECT_EQ(prizes, (std::vector<std::vector<int32_t>>{{101, 30}, {301, 30}, {}, {102, 55}}));
+    EXPECT_EQ(prizes, (IntListList{{101, 30}, {301, 30}, {}, {102, 55}}));
 }
 
 TEST(SourceCellTest, BadCellsSayWhy) {
@@ -50,7 +50,7 @@ TEST(SourceCellTest, BadCellsSayWhy) {
     std::vector<float> list;
     EXPECT_EQ(ParseCell("1;x;3", list).message(), "element 2: \"x\" is not a number");
     EXPECT_EQ(ParseCell("1;;3", list).message(), "element 2: empty; a number is needed");
-    std::vector<std::vector<int32_t>> lists;
+    IntListList lists;
     EXPECT_EQ(ParseCell("1;2|3;y", lists).message(), "list 2: element 2: \"y\" is not a whole number");
     std::string text;
     EXPECT_FALSE(ParseCell("bad \xC3 byte", text).ok());
@@ -74,7 +74,7 @@ TEST(SourceCellTest, FormattedValuesParseBackExactly) {
     }
     EXPECT_EQ(FormatCell(1e6f), "1000000");
     EXPECT_EQ(FormatCell(0.1f), "0.1");
-    EXPECT_EQ(FormatCell(std::vector<std::vector<int32_t>>{{101, 30}, {102, 5}}), "101;30|102;5");
+    EXPECT_EQ(FormatCell(IntListList{{101, 30}, {102, 5}}), "101;30|102;5");
 }
 
 TEST(SourceCellTest, Utf8Validation) {

@@ -45,6 +45,18 @@ TEST(TableJsonTest, WrongOrMissingFieldsNameTableRowAndField) {
     ASSERT_FALSE(wrong.ok());
     EXPECT_EQ(wrong.message(), "tbage: row 1: field Id: not a whole number");
 
+    // Lists of lists, wrong at each depth.
+    for (const auto& [weight, reason] : std::vector<std::pair<nlohmann::json, std::string>>{
+             {nlohmann::json(5), "not an array"},
+             {nlohmann::json::array({nlohmann::json::array({101, 5}), 7}), "element 2: not an array"},
+             {nlohmann::json::array({nlohmann::json::array({101, "x"})}), "element 1: element 2: not a whole number"}}) {
+        broken = json;
+        broken["tbchest"][1]["Weight"] = weight;
+        Result<std::shared_ptr<const Tables>> bad = TableJson::TablesFromJson(broken);
+        ASSERT_FALSE(bad.ok()) << weight.dump();
+        EXPECT_EQ(bad.message(), "tbchest: row 2: field Weight: " + reason);
+    }
+
     EXPECT_FALSE(TableJson::TablesFromJsonText("{not json").ok());
     Result<std::shared_ptr<const Tables>> deep = TableJson::TablesFromJsonText(std::string(100000, '['));
     ASSERT_FALSE(deep.ok());

@@ -36,6 +36,34 @@ TEST(PreferencesTest, ValuesSurviveARestartAndTheFileIsOwnerOnly) {
     EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
+// Only a change makes the store dirty (and so written by the frame): a start sets keys to the values
+// they already have.
+TEST(PreferencesTest, SettingTheValueAKeyHoldsLeavesTheStoreClean) {
+    Preferences prefs;
+    prefs.SetInt("i", 1);
+    prefs.SetFloat("f", 0.0f);
+    prefs.SetString("s", "a");
+    ASSERT_TRUE(prefs.Save().ok());
+    ASSERT_FALSE(prefs.Dirty());
+    prefs.SetInt("i", 1);
+    prefs.SetFloat("f", 0.0f);
+    prefs.SetString("s", "a");
+    EXPECT_FALSE(prefs.Dirty());
+    struct Case {
+        const char* what;
+        void (*change)(Preferences&);
+    };
+    for (const Case& c : {Case{"another int", [](Preferences& p) { p.SetInt("i", 2); }},
+                          Case{"another kind", [](Preferences& p) { p.SetString("i", "1"); }},
+                          Case{"-0 over 0", [](Preferences& p) { p.SetFloat("f", -0.0f); }},
+                          Case{"another text", [](Preferences& p) { p.SetString("s", "b"); }},
+                          Case{"a new key", [](Preferences& p) { p.SetInt("new", 0); }}}) {
+        Preferences changed = prefs;
+        c.change(changed);
+        EXPECT_TRUE(changed.Dirty()) << c.what;
+    }
+}
+
 TEST(PreferencesTest, DamagedFileIsMovedAsideAndStoreStartsEmpty) {
     test::TempDir dir;
     std::ofstream(dir / "prefs.json") << "{\"int\": [1,2";

@@ -59,7 +59,7 @@ inline Equip MakeEquip(int slot, int level, double attribute) {
     return e;
 }
 
-inline Chest MakeChest(int id, int type, int lv, std::vector<std::vector<int32_t>> weight) {
+inline Chest MakeChest(int id, int type, int lv, IntListList weight) {
     Chest c;
     c.Id = id;
     c.Type = type;

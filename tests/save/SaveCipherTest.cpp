@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace nomlet {
 namespace {
@@ -32,6 +33,38 @@ TEST(SaveCipherTest, MatchesPublishedAes256CbcVector) {
     auto back = cipher.Decrypt(*bytes);
     ASSERT_TRUE(back.ok());
     EXPECT_EQ(*back, plain);
+}
+
+// The padding of the last block is checked whole: a final block is made to decrypt to each shape
+// by encrypting it followed by a block, then dropping the block of padding the cipher added.
+TEST(SaveCipherTest, OnlyWholePkcs7PaddingIsTakenOff) {
+    SaveCipher cipher = MakeCipher();
+    auto endingIn = [&](const std::string& last) {
+        auto bytes = cipher.Encrypt(std::string(16, 'x') + last);
+        EXPECT_TRUE(bytes.ok());
+        return bytes->substr(0, 32);
+    };
+    struct Case {
+        std::string last; // the final plaintext block
+        bool ok;
+        size_t kept; // of the 32 plaintext bytes
+    };
+    const std::vector<Case> cases = {
+        {std::string(15, 'a') + '\x01', true, 31},
+        {std::string(16, '\x10'), true, 16},
+        {std::string(13, 'a') + "\x03\x03\x03", true, 29},
+        {std::string(15, 'a') + '\x00', false, 0},
+        {std::string(15, 'a') + '\x11', false, 0},
+        {std::string(14, 'a') + "\x01\x02", false, 0},
+        {std::string(13, 'a') + "\x02\x03\x03", false, 0},
+    };
+    for (const Case& c : cases) {
+        auto back = cipher.Decrypt(endingIn(c.last));
+        ASSERT_EQ(back.ok(), c.ok) << static_cast<int>(c.last.back());
+        if (c.ok) {
+            EXPECT_EQ(*back, (std::string(16, 'x') + c.last).substr(0, c.kept));
+        }
+    }
 }
 
 TEST(SaveCipherTest, SameTextGivesSameBytesAndRoundTrips) {

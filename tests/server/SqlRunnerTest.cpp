@@ -68,5 +68,50 @@ TEST_P(SqlRunnerTest, WritesWaitingDuringACommitShareTheNext) {
 INSTANTIATE_TEST_SUITE_P(Grouping, SqlRunnerTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Grouped" : "OneByOne"; });
 
+// A start opens the writer and one reader; another reader is opened only when reads run side by
+// side, never beyond the pool's size, and one that cannot be opened fails only its read.
+TEST(SqlRunnerPoolTest, ReadersAreOpenedWhenReadsRunSideBySide) {
+    nomlet::test::TempDir dir;
+    std::atomic<int> opens{0};
+    std::atomic<bool> refuse{false};
+    auto open = [&]() -> Result<std::unique_ptr<ISqlConnection>> {
+        if (refuse) return MakeError("no more connections");
+        ++opens;
+        Result<std::unique_ptr<SqliteConnection>> opened = SqliteConnection::Open(dir / "pool.db");
+        if (!opened) return opened.error();
+        return std::unique_ptr<ISqlConnection>(std::move(opened).value());
+    };
+    SqlRunnerOptions options;
+    options.readers = 2;
+    Result<std::unique_ptr<SqlRunner>> started = SqlRunner::Start(open, options, nullptr);
+    ASSERT_TRUE(started) << started.message();
+    SqlRunner& runner = **started;
+    EXPECT_EQ(opens.load(), 2);
+    auto quick = [](ISqlConnection& db) { return db.Query("SELECT 1", {}).status(); };
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(runner.Read(quick));
+    EXPECT_EQ(opens.load(), 2) << "one read at a time reuses the first reader";
+
+    refuse = true;
+    std::atomic<bool> holding{false}, release{false};
+    std::thread first([&] {
+        EXPECT_TRUE(runner.Read([&](ISqlConnection& db) {
+            holding = true;
+            while (!release) std::this_thread::yield();
+            return db.Query("SELECT 1", {}).status();
+        }));
+    });
+    while (!holding) std::this_thread::yield();
+    Status refused = runner.Read(quick);
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.message().find("no more connections"), std::string::npos);
+    refuse = false;
+    EXPECT_TRUE(runner.Read(quick)); // the second reader, now that it opens
+    EXPECT_EQ(opens.load(), 3);
+    release = true;
+    first.join();
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(runner.Read(quick));
+    EXPECT_EQ(opens.load(), 3) << "never more than the pool's readers";
+}
+
 } // namespace
 } // namespace nomlet::server

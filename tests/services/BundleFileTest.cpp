@@ -158,5 +158,29 @@ TEST(BundleFileTest, Crc32MatchesTheCommonCheckValue) {
     }
 }
 
+// Long inputs take the folding path (blocks of 64, then of 16, then single bytes): every length
+// around those steps agrees with the CRC worked out bit by bit.
+TEST(BundleFileTest, Crc32OfLongInputsMatchesTheBitwiseCrc) {
+    auto bitwise = [](std::string_view bytes, uint32_t crc) {
+        crc = ~crc;
+        for (char c : bytes) {
+            crc ^= static_cast<uint8_t>(c);
+            for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
+    };
+    std::string bytes;
+    uint32_t state = 12345;
+    for (int i = 0; i < 5000; ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes.push_back(static_cast<char>(state >> 24));
+    }
+    for (size_t length : {63, 64, 65, 79, 80, 81, 127, 128, 129, 143, 191, 192, 255, 4096 + 13, 5000}) {
+        const std::string_view view = std::string_view(bytes).substr(0, length);
+        EXPECT_EQ(BundleFile::Crc32(view), bitwise(view, 0)) << length;
+        EXPECT_EQ(BundleFile::Crc32(view, 0xDEADBEEFu), bitwise(view, 0xDEADBEEFu)) << length;
+    }
+}
+
 } // namespace
 } // namespace nomlet

@@ -32,7 +32,7 @@ protected:
         ConfigManager::Reset();
         AssetManager::Reset();
     }
-    std::string DailyGold() { return ConfigManager::tables().TbLocalizationData.Get("daily_gold").ZH; }
+    std::string DailyGold() { return std::string(ConfigManager::tables().TbLocalizationData.Get("daily_gold").ZH); }
 
     test::MemoryBundles files;
     test::CountingSource reads{files.Source()};

@@ -15,11 +15,11 @@ namespace nomlet::test {
 inline void UseTexts(std::vector<std::pair<std::string, std::string>> texts) {
     auto tables = std::make_shared<Tables>();
     std::vector<LocalizationData> rows;
-    for (auto& [key, zh] : texts) {
+    for (const auto& [key, zh] : texts) {
         LocalizationData row;
-        row.KEY = std::move(key);
-        row.ZH = std::move(zh);
-        rows.push_back(std::move(row));
+        row.KEY = key; // views of `texts`, which Assign copies into the table
+        row.ZH = zh;
+        rows.push_back(row);
     }
     ASSERT_TRUE(tables->TbLocalizationData.Assign(std::move(rows)).ok());
     ConfigManager::SetTables(std::move(tables));

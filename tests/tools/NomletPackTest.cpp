@@ -92,11 +92,13 @@ TEST(NomletGameCliTest, TheBuiltInResourcesLieBesideTheProgramAndAStartLogsNoFau
 
 // A headless game never loads the window's libraries (the dynamic loader lists every library it
 // maps with LD_DEBUG=libs, and none may be SDL2's, X11's, Wayland's or PulseAudio's); the HTTP
-// client's library is loaded by the first request, so a run without the login flow maps no curl.
+// client's library is loaded by the first request and the game's own korvixd (a module with the
+// HTTP server and SQLite) by the login that starts it, so a run without the login flow maps
+// neither.
 TEST(NomletGameCliTest, AHeadlessGameLoadsNoWindowLibraryAndCurlOnlyForTheBackend) {
     struct Case {
         const char* login;
-        bool curlExpected;
+        bool backendExpected;
     };
     for (const Case& c : {Case{"none", false}, Case{"screen", true}}) {
         SCOPED_TRACE(c.login);
@@ -108,11 +110,13 @@ TEST(NomletGameCliTest, AHeadlessGameLoadsNoWindowLibraryAndCurlOnlyForTheBacken
                                            (tmp / "data").string()},
                                           {{"LD_DEBUG", "libs"}});
         EXPECT_EQ(run.exitCode, 0) << run.err;
-        EXPECT_NE(run.err.find("libstdc++"), std::string::npos) << "the loader's list is there";
+        EXPECT_NE(run.err.find("libc.so"), std::string::npos) << "the loader's list is there";
         for (const char* library : {"libSDL2", "libX11", "libwayland", "libpulse"}) {
             EXPECT_EQ(run.err.find(library), std::string::npos) << library;
         }
-        EXPECT_EQ(run.err.find("libcurl") != std::string::npos, c.curlExpected);
+        for (const char* library : {"libcurl", "libnomlet-korvixd", "libcpp-httplib", "libsqlite3"}) {
+            EXPECT_EQ(run.err.find(library) != std::string::npos, c.backendExpected) << library;
+        }
     }
 }
 

@@ -102,7 +102,7 @@ TEST(LayoutLocalizationTest, EveryVisibleWordOfALayoutIsALocalizationKey) {
     auto compiled = TableCompiler::CompileDirectory(test::SourceDir() / "data/tables");
     ASSERT_TRUE(compiled) << compiled.message();
     std::set<std::string> keys;
-    for (const auto& row : compiled->tables.TbLocalizationData.DataList()) keys.insert(row.KEY);
+    for (const auto& row : compiled->tables.TbLocalizationData.DataList()) keys.emplace(row.KEY);
     std::vector<RuntimeLabel> runtime = ReadRuntimeLabels();
     ASSERT_FALSE(runtime.empty());
 

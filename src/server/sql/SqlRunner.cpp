@@ -19,11 +19,12 @@ Result<std::unique_ptr<SqlRunner>> SqlRunner::Start(const Factory& open, const S
         }
         runner->writers_.push_back(std::move(connection).value());
     }
-    for (size_t i = 0; i < runner->options_.readers; ++i) {
-        Result<std::unique_ptr<ISqlConnection>> connection = open();
-        if (!connection) return connection.error();
-        runner->idleReaders_.push_back(std::move(connection).value());
-    }
+    // One reader at once, so that a database that cannot be read fails the start.
+    Result<std::unique_ptr<ISqlConnection>> reader = open();
+    if (!reader) return reader.error();
+    runner->idleReaders_.push_back(std::move(reader).value());
+    runner->openReaders_ = 1;
+    runner->open_ = open;
     for (auto& writer : runner->writers_) {
         runner->threads_.emplace_back([r = runner.get(), c = writer.get()] { r->Commit(*c); });
     }
@@ -41,11 +42,29 @@ SqlRunner::~SqlRunner() {
 
 Status SqlRunner::Read(const Job& job) {
     std::unique_ptr<ISqlConnection> connection;
+    bool openOne = false;
     {
         std::unique_lock lock(readMutex_);
-        readFree_.wait(lock, [&] { return !idleReaders_.empty(); });
-        connection = std::move(idleReaders_.back());
-        idleReaders_.pop_back();
+        readFree_.wait(lock, [&] { return !idleReaders_.empty() || openReaders_ < options_.readers; });
+        if (!idleReaders_.empty()) {
+            connection = std::move(idleReaders_.back());
+            idleReaders_.pop_back();
+        } else {
+            ++openReaders_;
+            openOne = true;
+        }
+    }
+    if (openOne) {
+        Result<std::unique_ptr<ISqlConnection>> opened = open_();
+        if (!opened) {
+            {
+                std::lock_guard lock(readMutex_);
+                --openReaders_;
+            }
+            readFree_.notify_one();
+            return opened.error();
+        }
+        connection = std::move(opened).value();
     }
     Status done = job(*connection);
     {

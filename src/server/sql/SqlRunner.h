@@ -32,8 +32,10 @@ public:
     using Job = std::function<Status(ISqlConnection&)>;
     using Factory = std::function<Result<std::unique_ptr<ISqlConnection>>()>;
 
-    // Opens every connection and runs `prepare` (the schema migrations) on one of them before any
-    // other work.
+    // Opens the write connections and one read connection and runs `prepare` (the schema
+    // migrations) on one of them before any other work; the other read connections are opened
+    // when the reads first need them side by side (a start opens the database twice, not once
+    // per pooled connection).
     static Result<std::unique_ptr<SqlRunner>> Start(const Factory& open, const SqlRunnerOptions& options,
                                                     const Job& prepare);
     ~SqlRunner();
@@ -67,6 +69,8 @@ private:
     std::mutex readMutex_;
     std::condition_variable readFree_;
     std::vector<std::unique_ptr<ISqlConnection>> idleReaders_;
+    size_t openReaders_ = 0; // idle or in use, and those being opened
+    Factory open_;
 
     mutable std::mutex writeMutex_;
     std::condition_variable writeQueued_;
