@@ -221,7 +221,7 @@ void Animator::Raise(const std::string& name) {
     // A handler may add components; walk by index.
     const auto& components = gameObject().Components();
     for (size_t i = 0; i < components.size(); ++i) {
-        if (auto* receiver = dynamic_cast<IAnimationEventReceiver*>(components[i].get())) receiver->OnAnimationEvent(name);
+        if (auto* receiver = ComponentCast<IAnimationEventReceiver>(components[i].get())) receiver->OnAnimationEvent(name);
     }
 }
 

@@ -7,15 +7,29 @@ namespace nomlet {
 
 void AnimatorBoneFollower::Start() { rest_ = gameObject().transform().localPosition; }
 
-void AnimatorBoneFollower::LateUpdate() {
+bool AnimatorBoneFollower::Resolve() {
     const GameObject* parent = gameObject().parent();
-    const auto* skeleton = parent ? parent->GetComponent<AnimatorSkeleton>() : nullptr;
-    if (!skeleton || !skeleton->Data()) return;
-    const int slot = skeleton->Data()->FindSlot(bone);
-    if (slot < 0) return;
-    const std::optional<SlotPlacement> placed = skeleton->SlotPose(slot);
+    AnimatorSkeleton* skeleton = skeleton_.Get();
+    if (parent != parentSeen_ || !skeleton || &skeleton->gameObject() != parent) {
+        parentSeen_ = parent;
+        skeleton = parent ? parent->GetComponent<AnimatorSkeleton>() : nullptr;
+        skeleton_ = Handle<AnimatorSkeleton>(skeleton);
+        dataSeen_.reset();
+    }
+    if (!skeleton || !skeleton->Data()) return false;
+    if (skeleton->Data() != dataSeen_ || bone != boneSeen_) {
+        dataSeen_ = skeleton->Data();
+        boneSeen_ = bone;
+        slot_ = dataSeen_->FindSlot(bone);
+    }
+    return slot_ >= 0;
+}
+
+void AnimatorBoneFollower::LateUpdate() {
+    if (!Resolve()) return;
+    const std::optional<SlotPlacement> placed = skeleton_.Get()->SlotPose(slot_);
     if (!placed) return;
-    const Vector2 moved = placed->position - skeleton->Data()->Slots()[static_cast<size_t>(slot)].position;
+    const Vector2 moved = placed->position - dataSeen_->Slots()[static_cast<size_t>(slot_)].position;
     gameObject().transform().localPosition = {rest_.x + moved.x, rest_.y + moved.y, rest_.z};
 }
 

@@ -4,13 +4,18 @@
 // moved from its set-up position (the food in the hand follows the hand to the mouth). A bone the
 // skeleton does not have, or no skeleton on the parent, leaves the object where it is.
 
+#include <memory>
 #include <string>
 
 #include "engine/PropertyList.h"
 #include "engine/Transform.h"
 #include "engine/Component.h"
+#include "engine/Handle.h"
 
 namespace nomlet {
+
+class AnimatorSkeleton;
+class AnimatorSkeletonData;
 
 class AnimatorBoneFollower : public Component {
 public:
@@ -26,7 +31,16 @@ protected:
     void LateUpdate() override;
 
 private:
+    // The skeleton and the bone's slot, found once and again when the parent, the skeleton's data
+    // or the bone's name changed.
+    bool Resolve();
+
     Vector3 rest_; // the local position it started at
+    const GameObject* parentSeen_ = nullptr;
+    Handle<AnimatorSkeleton> skeleton_;
+    std::shared_ptr<const AnimatorSkeletonData> dataSeen_; // kept, so the comparison is sound
+    std::string boneSeen_;
+    int slot_ = -1;
 };
 
 } // namespace nomlet

@@ -45,9 +45,10 @@ struct Affine {
     }
 };
 
-// The motion of every slot (or of the slots `wanted` marks) for the clips `animator` plays now.
-std::vector<BonePose> SampleClips(const Animator* animator, const AnimatorSkeletonData& data, const std::vector<bool>* wanted) {
-    std::vector<BonePose> poses(data.Slots().size());
+// The motion of every slot (or of the slots `wanted` marks) for the clips `animator` plays now,
+// into `poses` (one per slot).
+void SampleClips(const Animator* animator, const AnimatorSkeletonData& data, const std::vector<bool>* wanted, std::vector<BonePose>& poses) {
+    poses.assign(data.Slots().size(), BonePose{});
     if (animator && animator->Controller()) {
         for (size_t layer = 0; layer < animator->LayerCount(); ++layer) {
             const Animator::LayerPlayback playback = animator->Playback(static_cast<int>(layer));
@@ -58,7 +59,6 @@ std::vector<BonePose> SampleClips(const Animator* animator, const AnimatorSkelet
             AddClip(*playback.state, playback.time, weight, data, poses, wanted);
         }
     }
-    return poses;
 }
 
 // Places slot `i` through its parent, which is placed already (parents come first).
@@ -90,7 +90,8 @@ std::vector<SlotPlacement> AnimatorSkeleton::Pose(const Animator* animator) cons
     std::vector<SlotPlacement> placements;
     if (!data_) return placements;
     const size_t count = data_->Slots().size();
-    const std::vector<BonePose> poses = SampleClips(animator, *data_, nullptr);
+    std::vector<BonePose> poses;
+    SampleClips(animator, *data_, nullptr, poses);
     std::vector<Affine> world(count);
     placements.resize(count);
     for (size_t i = 0; i < count; ++i) PlaceSlot(i, *data_, poses, world, placements);
@@ -101,11 +102,16 @@ std::optional<SlotPlacement> AnimatorSkeleton::SlotPose(int slot) const {
     if (!data_ || slot < 0 || static_cast<size_t>(slot) >= data_->Slots().size()) return std::nullopt;
     const auto& slots = data_->Slots();
     // Only the slot and the slots it moves with: the same arithmetic as the whole pose, for less.
-    std::vector<bool> chain(slots.size(), false);
+    // Followers ask every frame, so the scratch space is kept between calls.
+    thread_local std::vector<bool> chain;
+    thread_local std::vector<BonePose> poses;
+    thread_local std::vector<Affine> world;
+    thread_local std::vector<SlotPlacement> placements;
+    chain.assign(slots.size(), false);
     for (int i = slot; i >= 0; i = slots[static_cast<size_t>(i)].parent) chain[static_cast<size_t>(i)] = true;
-    const std::vector<BonePose> poses = SampleClips(HasGameObject() ? gameObject().GetComponent<Animator>() : nullptr, *data_, &chain);
-    std::vector<Affine> world(slots.size());
-    std::vector<SlotPlacement> placements(slots.size());
+    SampleClips(HasGameObject() ? gameObject().GetComponent<Animator>() : nullptr, *data_, &chain, poses);
+    world.assign(slots.size(), Affine{});
+    placements.assign(slots.size(), SlotPlacement{});
     for (size_t i = 0; i <= static_cast<size_t>(slot); ++i) {
         if (chain[i]) PlaceSlot(i, *data_, poses, world, placements);
     }

@@ -7,8 +7,12 @@
 // GameObject owns its components. Tasks started through Tasks() are cancelled when the component
 // is destroyed.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 
 #include "engine/Handle.h"
 #include "engine/TaskScope.h"
@@ -65,5 +69,35 @@ private:
     std::unique_ptr<TaskScope> tasks_;
     Lifetime lifetime_;
 };
+
+// dynamic_cast<T*>(component), remembered per dynamic type: where a T sits in an object depends
+// only on the object's most-derived type, scenes hold few component types, and the same lookups
+// (GetComponent, event handlers) run every frame. A small table per T and thread, indexed by the
+// type's address, answers nearly every call without walking the class hierarchy.
+template <typename T>
+T* ComponentCast(Component* component) {
+    using Plain = std::remove_cv_t<T>;
+    if constexpr (std::is_base_of_v<Plain, Component>) {
+        return component;
+    } else {
+        if (!component) return nullptr;
+        struct Entry {
+            const std::type_info* type = nullptr;
+            std::ptrdiff_t offset = 0; // from the Component to the T
+            bool is = false;
+        };
+        thread_local std::array<Entry, 32> known{};
+        const std::type_info* type = &typeid(*component);
+        Entry& entry = known[(reinterpret_cast<uintptr_t>(type) >> 4) % known.size()];
+        if (entry.type != type) {
+            Plain* cast = dynamic_cast<Plain*>(component);
+            entry.type = type;
+            entry.is = cast != nullptr;
+            entry.offset = cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(component) : 0;
+            return cast;
+        }
+        return entry.is ? reinterpret_cast<Plain*>(reinterpret_cast<char*>(component) + entry.offset) : nullptr;
+    }
+}
 
 } // namespace nomlet

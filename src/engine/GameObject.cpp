@@ -24,6 +24,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
 void GameObject::Destroy(GameObject* object) {
     if (!object || object->destroyPending_) return;
     object->MarkDestroyed();
+    object->scene_.TouchStructure(object);
     object->scene_.QueueDestroy(object);
 }
 
@@ -35,6 +36,7 @@ void GameObject::MarkDestroyed() {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    scene_.TouchStructure(this);
     PropagateActive();
 }
 
@@ -63,6 +65,7 @@ void GameObject::SetParent(GameObject* newParent) {
         assert(p != this && "reparenting would make a cycle");
         if (p == this) return;
     }
+    scene_.TouchStructure(this); // the old branch
     std::unique_ptr<GameObject> self;
     if (parent_) {
         auto& siblings = parent_->children_;
@@ -79,6 +82,7 @@ void GameObject::SetParent(GameObject* newParent) {
     } else {
         scene_.AdoptRoot(std::move(self));
     }
+    scene_.TouchStructure(this); // the new one
     PropagateActive();
 }
 
@@ -93,6 +97,7 @@ int GameObject::SiblingIndex() const {
 
 void GameObject::SetSiblingIndex(size_t index) {
     if (!parent_) return;
+    scene_.TouchStructure(this);
     auto& siblings = parent_->children_;
     auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
     auto self = std::move(*it);
@@ -160,6 +165,7 @@ void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!owner_) return;
+    owner_->scene_.TouchStructure(owner_);
     const bool want = enabled && owner_->activeInHierarchy();
     if (want && !enabledCalled_) {
         enabledCalled_ = true;

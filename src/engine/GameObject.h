@@ -4,6 +4,7 @@
 // deferred to the end of the frame, so code running in this frame may still touch the object;
 // across frames, hold a Handle<GameObject>.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,7 +63,7 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+            if (auto* typed = ComponentCast<T>(c.get())) return typed;
         }
         return nullptr;
     }
@@ -77,7 +78,7 @@ public:
     template <typename T>
     void GetComponentsInChildren(std::vector<T*>& out) const {
         for (const auto& c : components_) {
-            if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
+            if (auto* typed = ComponentCast<T>(c.get())) out.push_back(typed);
         }
         for (const auto& child : children_) child->GetComponentsInChildren(out);
     }
@@ -86,6 +87,13 @@ public:
     // Keeps this root object alive across scene changes.
     void DontDestroyOnLoad();
     bool Persistent() const { return persistent_; }
+
+    // Moves on with every change to the shape of this subtree: an object made, destroyed, shown or
+    // hidden, re-parented or reordered in it, a component added to it, enabled or disabled.
+    // Positions, sizes and plain fields leave it alone. Versions are unique within the scene (a
+    // new object starts at a fresh one), so an object and its version name one shape; caches of
+    // the hierarchy (UIRaycastCache) compare them to know they are current.
+    uint64_t StructureVersion() const { return structureVersion_; }
 
     Scene& scene() const { return scene_; }
     const Lifetime& GetLifetime() const { return lifetime_; }
@@ -107,6 +115,7 @@ private:
     bool activeInHierarchy_ = true; // activeSelf_ and every ancestor's; kept by PropagateActive
     bool destroyPending_ = false;
     bool persistent_ = false;
+    uint64_t structureVersion_ = 0; // Scene::TouchStructure
     Transform transform_;
     GameObject* parent_ = nullptr; // owner, or nullptr for a root (owned by the scene)
     std::vector<std::unique_ptr<GameObject>> children_;

@@ -33,6 +33,7 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent) {
     } else {
         roots_.push_back(std::move(object));
     }
+    TouchStructure(raw);
     return raw;
 }
 
@@ -56,22 +57,20 @@ void Scene::Unload() {
 }
 
 void Scene::Unregister(Component* component) {
-    for (size_t i = components_.size(); i-- > 0;) {
-        if (components_[i] == component) {
-            components_[i] = nullptr;
-            needsCompact_ = true;
-            break;
-        }
-    }
+    // Lists are sorted by creation order, and an entry keeps its seq when nulled (a parked and
+    // returned component may sit beside its own nulled entry until the list is compacted).
     auto null = [component](std::vector<WalkEntry>& list) {
-        for (size_t i = list.size(); i-- > 0;) {
-            if (list[i].component == component) {
-                list[i].component = nullptr;
+        const uint64_t seq = component->walkSeq_;
+        auto at = std::lower_bound(list.begin(), list.end(), seq, [](const WalkEntry& e, uint64_t s) { return e.seq < s; });
+        for (; at != list.end() && at->seq == seq; ++at) {
+            if (at->component == component) {
+                at->component = nullptr;
                 return true;
             }
         }
         return false;
     };
+    if (null(components_)) needsCompact_ = true;
     // A component is in a walk as long as its flag says so and it is not parked.
     if (component->walkUpdate_ && !component->parkedUpdate_ && null(updateWalk_)) compactWalks_ = true;
     if (component->walkLateUpdate_ && !component->parkedLateUpdate_ && null(lateWalk_)) compactWalks_ = true;
@@ -179,7 +178,7 @@ void Scene::Park(WalkEntry& entry, bool& parked) {
 void Scene::BroadcastFocus(bool hasFocus) {
     const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
+        Component* c = components_[i].component;
         if (!c || c->owner_->destroyPending_ || !c->IsActiveAndEnabled()) continue;
         c->OnApplicationFocus(hasFocus);
     }
@@ -195,6 +194,7 @@ void Scene::FlushDestroyed() {
             GameObject* object = handle.Get();
             if (!object) continue;
             object->RunDestroyHooks();
+            TouchStructure(object);
             if (GameObject* parent = object->parent_) {
                 auto& siblings = parent->children_;
                 auto it = std::find_if(siblings.begin(), siblings.end(), [object](const auto& c) { return c.get() == object; });
@@ -205,14 +205,14 @@ void Scene::FlushDestroyed() {
         }
     }
     if (needsCompact_) {
-        components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+        std::erase_if(components_, [](const WalkEntry& e) { return e.component == nullptr; });
         needsCompact_ = false;
     }
     CompactWalks();
 }
 
 size_t Scene::LiveComponentCount() const {
-    return static_cast<size_t>(std::count_if(components_.begin(), components_.end(), [](Component* c) { return c != nullptr; }));
+    return static_cast<size_t>(std::count_if(components_.begin(), components_.end(), [](const WalkEntry& e) { return e.component != nullptr; }));
 }
 
 } // namespace nomlet

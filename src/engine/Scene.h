@@ -36,13 +36,23 @@ public:
     void FlushDestroyed();
     size_t LiveComponentCount() const;
 
+    // Moves on with every change to the hierarchy's shape anywhere in the scene (see
+    // GameObject::StructureVersion).
+    uint64_t StructureVersion() const { return structureVersion_; }
+
 private:
     friend class GameObject;
     friend class Component;
 
+    // A change of shape at `at`: it and every object above it take a new version.
+    void TouchStructure(GameObject* at) {
+        const uint64_t version = ++structureVersion_;
+        for (GameObject* n = at; n; n = n->parent_) n->structureVersion_ = version;
+    }
     void Register(Component* component) {
+        TouchStructure(component->owner_);
         component->walkSeq_ = nextWalkSeq_++;
-        components_.push_back(component);
+        components_.push_back({component->walkSeq_, component});
         updateWalk_.push_back({component->walkSeq_, component});
         lateWalk_.push_back({component->walkSeq_, component});
     }
@@ -55,7 +65,7 @@ private:
     std::unique_ptr<GameObject> ReleaseRoot(GameObject* object);
 
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<Component*> components_; // creation order; destroyed ones are nulled, then compacted
+    // Each list is in creation order (sorted by seq), so a component is found by binary search.
     // What each walk visits, in creation order: every component until its base hook has run once
     // (then it leaves that walk); entries are nulled when they leave and compacted after a walk.
     // A component the walk finds inactive is parked (leaves it) until it becomes active again, so
@@ -64,6 +74,7 @@ private:
         uint64_t seq = 0; // creation order; kept when the component is nulled
         Component* component = nullptr;
     };
+    std::vector<WalkEntry> components_; // every component; destroyed ones are nulled, then compacted
     std::vector<WalkEntry> updateWalk_;
     std::vector<WalkEntry> lateWalk_;
     uint64_t nextWalkSeq_ = 0;
@@ -79,6 +90,7 @@ private:
     bool needsCompact_ = false;
     std::vector<Handle<GameObject>> toDestroy_; // an entry may die with an ancestor first
     bool tearingDown_ = false;
+    uint64_t structureVersion_ = 0;
 };
 
 } // namespace nomlet

@@ -1,5 +1,6 @@
 #include "ui/MainUICtrl.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -232,9 +233,18 @@ std::string MainUICtrl::ChallengeCooldownText(float seconds) {
 
 std::string MainUICtrl::DailyGoldCooldownText(float seconds) {
     const int whole = std::max(0, static_cast<int>(std::floor(seconds)));
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d", whole / 60, whole % 60);
-    return text;
+    // "mm:ss" (minutes may run past two digits); written every frame of the cooldown, so by
+    // to_chars rather than printf.
+    char text[24];
+    char* at = text;
+    auto twoDigits = [&text, &at](int value) {
+        if (value < 10) *at++ = '0';
+        at = std::to_chars(at, std::end(text), value).ptr;
+    };
+    twoDigits(whole / 60);
+    *at++ = ':';
+    twoDigits(whole % 60);
+    return std::string(text, at);
 }
 
 void MainUICtrl::RefreshSaveFailureNotice() {

@@ -60,7 +60,7 @@ TEST_F(MainUICtrlTest, CooldownsShowTheirSecondsAsTheFrameCountsThemDown) {
         float challenge, dailyGold;
         const char* challengeText;
         const char* dailyGoldText;
-    } rows[] = {{19.2f, 125.7f, "20s", "02:05"}, {0.4f, 60.5f, "1s", "01:00"}};
+    } rows[] = {{19.2f, 125.7f, "20s", "02:05"}, {0.4f, 60.5f, "1s", "01:00"}, {2.5f, 9.5f, "3s", "00:09"}, {1.5f, 6005.5f, "2s", "100:05"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.challengeText);
         // The frame takes its own duration off first.

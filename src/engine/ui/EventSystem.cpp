@@ -14,7 +14,7 @@ namespace {
 template <typename H>
 bool Handles(const GameObject& node) {
     for (const auto& c : node.Components()) {
-        if (c->IsActiveAndEnabled() && dynamic_cast<H*>(c.get())) return true;
+        if (c->IsActiveAndEnabled() && ComponentCast<H>(c.get())) return true;
     }
     return false;
 }
@@ -35,18 +35,18 @@ void Send(GameObject* node, F call) {
     if (!node) return;
     std::vector<Handle<Component>> targets;
     for (const auto& c : node->Components()) {
-        if (dynamic_cast<H*>(c.get())) targets.emplace_back(c.get());
+        if (ComponentCast<H>(c.get())) targets.emplace_back(c.get());
     }
     for (auto& target : targets) {
         Component* c = target.Get();
         if (!c || !c->IsActiveAndEnabled()) continue;
-        call(*dynamic_cast<H*>(c));
+        call(*ComponentCast<H>(c));
     }
 }
 
 } // namespace
 
-EventSystem::EventSystem(Scene& scene, InputQueue* queue) : scene_(scene), queue_(queue) {
+EventSystem::EventSystem(Scene& scene, InputQueue* queue) : queue_(queue), raycast_(scene) {
     if (queue_) queue_->SetHandler([this](const PointerEvent& e) { Process(e); });
 }
 
@@ -73,7 +73,7 @@ void EventSystem::Down(Vector2 ui) {
     data_ = {ui, ui, {0, 0}};
     lastTap_ = {};
 
-    const RaycastHit hit = UIRaycast::Top(scene_, ui);
+    const RaycastHit hit = raycast_.Top(ui);
     if (hit.node) lastTap_.pressedOn = hit.node->Path();
     GameObject* target = HandlerOf<IPointerDownHandler>(hit.node);
     if (!target) target = HandlerOf<IPointerClickHandler>(hit.node);
@@ -110,7 +110,7 @@ void EventSystem::Up(Vector2 ui) {
     GameObject* pressed = pressTarget_.Get();
     Send<IPointerUpHandler>(pressed, [this](IPointerUpHandler& h) { h.OnPointerUp(data_); });
     if (pressed && eligibleForClick_) {
-        const RaycastHit hit = UIRaycast::Top(scene_, ui);
+        const RaycastHit hit = raycast_.Top(ui);
         GameObject* clickTarget = HandlerOf<IPointerClickHandler>(hit.node);
         if (clickTarget && clickTarget == pressTarget_.Get()) {
             lastTap_.clicked = clickTarget->Path();

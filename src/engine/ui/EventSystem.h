@@ -1,6 +1,6 @@
 #pragma once
 // Routes pointer input to the UI: each event is hit-tested against the canvases (topmost raycast
-// target first), and the target's handlers receive press, release, click and drag. A press goes
+// target first, through a UIRaycastCache), and the target's handlers receive press, release, click and drag. A press goes
 // to the first object up the hierarchy that handles presses (or clicks); a release goes to that
 // same object wherever the pointer is; a click follows when the release lands on the object that
 // was pressed. Moving farther than kDragThreshold while pressed starts a drag on the nearest drag
@@ -15,6 +15,7 @@
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/ui/PointerHandlers.h"
+#include "engine/ui/UIRaycast.h"
 
 namespace nomlet {
 
@@ -47,8 +48,8 @@ private:
     void Move(Vector2 ui);
     void Up(Vector2 ui);
 
-    Scene& scene_;
     InputQueue* queue_;
+    UIRaycastCache raycast_; // a tap's press and release hit-test the same shape
     bool pressed_ = false;
     bool dragging_ = false;
     bool eligibleForClick_ = false;

@@ -4,6 +4,7 @@
 // below a canvas group that blocks raycasts, inside every mask above it, and its own shape
 // contains the point.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/Handle.h"
@@ -11,6 +12,9 @@
 #include "engine/ui/Graphic.h"
 
 namespace nomlet {
+
+class Canvas;
+class CanvasGroup;
 
 struct RaycastHit {
     Graphic* graphic = nullptr;
@@ -23,6 +27,78 @@ public:
     static std::vector<RaycastHit> All(const Scene& scene, Vector2 point);
     // The topmost hit, or an empty hit.
     static RaycastHit Top(const Scene& scene, Vector2 point);
+};
+
+// UIRaycast::Top's answer from the hierarchy's shape kept between calls: for each scene root, the
+// graphics below a raycaster and the canvas nodes above them; all of them sorted topmost first.
+// A root's part is taken again when the root's StructureVersion moved or one of its canvases'
+// sorting changed, so a hidden, re-parented or destroyed node is never hit from a stale list;
+// positions, sizes, raycastTarget flags and the canvas groups' blocking are read at every call, so
+// a moved node is hit where it is now. A call lays out only the nodes above the targets it tries,
+// topmost first, and stops at the first hit. Holds pointers into `scene`, which must outlive it;
+// main thread only.
+class UIRaycastCache {
+public:
+    explicit UIRaycastCache(const Scene& scene) : scene_(scene) {}
+
+    RaycastHit Top(Vector2 point);
+    // How many times a root's part was taken (tests check that changes retake it).
+    size_t Takes() const { return takes_; }
+
+private:
+    struct Node {
+        const GameObject* object = nullptr;
+        const RectTransform* rect = nullptr;
+        const CanvasGroup* group = nullptr; // this node's
+        int32_t parent = -1;                // -1: the outermost canvas, laid out on the screen
+        int32_t mask = -1;                  // the nearest node with a mask, this one or above
+        int32_t grouped = -1;               // the nearest node with a canvas group, this one or above
+    };
+    struct Target {
+        const Graphic* graphic = nullptr;
+        uint32_t node = 0;
+        uint32_t canvas = 0; // index into the part's keys
+    };
+    struct Sorting {
+        const Canvas* canvas = nullptr;
+        int order = 0;
+        bool override = false;
+    };
+    // What one scene root holds, in hierarchy order.
+    struct Part {
+        const GameObject* root = nullptr; // compared, never followed: the scene's list is
+        uint64_t version = 0;
+        std::vector<Node> nodes;
+        std::vector<Target> targets;
+        std::vector<std::vector<int>> keys; // canvas sorting keys
+        std::vector<Sorting> sortings;
+        // Per call: frames and clips laid out so far, valid where their stamp is the call's.
+        std::vector<UIFrame> frames;
+        std::vector<Rect> clips;
+        std::vector<uint32_t> frameStamps;
+        std::vector<uint32_t> clipStamps;
+    };
+    struct Ref {
+        uint32_t part = 0;
+        uint32_t target = 0;
+    };
+    struct Context;
+
+    bool Fresh(const Part& part, const GameObject& root) const;
+    bool Unchanged() const;
+    void Refresh();
+    void Take(Part& part, const GameObject& root);
+    void TakeNode(Part& part, const GameObject& node, Context ctx);
+    static bool Blocked(const Part& part, uint32_t node);
+    const UIFrame& FrameOf(Part& part, uint32_t node);
+    const Rect& ClipOf(Part& part, uint32_t maskNode);
+
+    const Scene& scene_;
+    size_t takes_ = 0;
+    std::vector<Part> parts_;  // in the scene's root order
+    std::vector<Ref> order_;   // every part's targets, topmost first
+    uint32_t stamp_ = 0;
+    std::vector<uint32_t> chain_;
 };
 
 } // namespace nomlet

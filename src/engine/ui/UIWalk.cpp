@@ -26,60 +26,28 @@ struct Context {
 
 using Visitor = std::function<void(const UIWalkGraphic&, const std::vector<int>&)>;
 
-enum class Kind : uint8_t { Canvas, Group, Raycaster, Mask, Rect, Graphic, Other };
-
-// What a component is for the walk, by its dynamic type. Scenes hold few component types, so a
-// short list searched by type identity beats comparing type names or casting on every visit; a
-// small table in front of it, indexed by the type's address, answers nearly every visit at once.
-Kind KindOf(const Component& c) {
-    struct Entry {
-        const std::type_info* type;
-        Kind kind;
-    };
-    static std::vector<Entry> known;
-    static std::array<Entry, 64> recent{};
-    const std::type_info* type = &typeid(c);
-    Entry& slot = recent[(reinterpret_cast<uintptr_t>(type) >> 4) % recent.size()];
-    if (slot.type == type) return slot.kind;
-    for (const Entry& e : known) {
-        if (e.type == type) {
-            slot = e;
-            return e.kind;
-        }
-    }
-    Kind kind = Kind::Other;
-    if (*type == typeid(Canvas)) kind = Kind::Canvas;
-    else if (*type == typeid(CanvasGroup)) kind = Kind::Group;
-    else if (*type == typeid(GraphicRaycaster)) kind = Kind::Raycaster;
-    else if (*type == typeid(RectMask)) kind = Kind::Mask;
-    else if (*type == typeid(RectTransform)) kind = Kind::Rect;
-    else if (dynamic_cast<const Graphic*>(&c)) kind = Kind::Graphic;
-    known.push_back({type, kind});
-    return kind;
-}
-
 void Visit(const GameObject& node, Context ctx, bool isRoot, UIWalk& walk, size_t& order, const Visitor* visit) {
     if (!node.activeSelf() || node.IsDestroyed()) return;
     const Canvas* canvas = nullptr;
     const CanvasGroup* group = nullptr;
     const RectTransform* rect = nullptr;
     bool raycaster = false, mask = false;
-    constexpr size_t kMaxGraphics = 8; // per node; more are not drawn
+    constexpr size_t kMaxGraphics = UIWalk::kMaxGraphicsPerNode;
     const Graphic* graphics[kMaxGraphics];
     size_t graphicCount = 0;
     for (const auto& component : node.Components()) {
         const Component* c = component.get();
         if (!c->enabled()) continue;
-        switch (KindOf(*c)) {
-            case Kind::Canvas: canvas = static_cast<const Canvas*>(c); break;
-            case Kind::Group: group = static_cast<const CanvasGroup*>(c); break;
-            case Kind::Raycaster: raycaster = true; break;
-            case Kind::Mask: mask = true; break;
-            case Kind::Rect: rect = static_cast<const RectTransform*>(c); break;
-            case Kind::Graphic:
+        switch (UIRoleOf(*c)) {
+            case UIRole::Canvas: canvas = static_cast<const Canvas*>(c); break;
+            case UIRole::Group: group = static_cast<const CanvasGroup*>(c); break;
+            case UIRole::Raycaster: raycaster = true; break;
+            case UIRole::Mask: mask = true; break;
+            case UIRole::Rect: rect = static_cast<const RectTransform*>(c); break;
+            case UIRole::Graphic:
                 if (graphicCount < kMaxGraphics) graphics[graphicCount++] = static_cast<const Graphic*>(c);
                 break;
-            case Kind::Other: break;
+            case UIRole::Other: break;
         }
     }
 
@@ -126,6 +94,36 @@ void Visit(const GameObject& node, Context ctx, bool isRoot, UIWalk& walk, size_
 }
 
 } // namespace
+
+// Scenes hold few component types, so a short list searched by type identity beats comparing type
+// names or casting on every visit; a small table in front of it, indexed by the type's address,
+// answers nearly every visit at once.
+UIRole UIRoleOf(const Component& c) {
+    struct Entry {
+        const std::type_info* type;
+        UIRole role;
+    };
+    static std::vector<Entry> known;
+    static std::array<Entry, 64> recent{};
+    const std::type_info* type = &typeid(c);
+    Entry& slot = recent[(reinterpret_cast<uintptr_t>(type) >> 4) % recent.size()];
+    if (slot.type == type) return slot.role;
+    for (const Entry& e : known) {
+        if (e.type == type) {
+            slot = e;
+            return e.role;
+        }
+    }
+    UIRole role = UIRole::Other;
+    if (*type == typeid(Canvas)) role = UIRole::Canvas;
+    else if (*type == typeid(CanvasGroup)) role = UIRole::Group;
+    else if (*type == typeid(GraphicRaycaster)) role = UIRole::Raycaster;
+    else if (*type == typeid(RectMask)) role = UIRole::Mask;
+    else if (*type == typeid(RectTransform)) role = UIRole::Rect;
+    else if (dynamic_cast<const Graphic*>(&c)) role = UIRole::Graphic;
+    known.push_back({type, role});
+    return role;
+}
 
 UIWalk UIWalk::Take(const Scene& scene) {
     UIWalk walk;

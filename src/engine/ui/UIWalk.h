@@ -7,6 +7,7 @@
 //
 // The result points into the scene: use it within the frame it was taken in.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -18,6 +19,10 @@
 namespace nomlet {
 
 class Canvas;
+
+// What a component is to the walks of the UI, by its exact type (a graphic by its base class).
+enum class UIRole : uint8_t { Canvas, Group, Raycaster, Mask, Rect, Graphic, Other };
+UIRole UIRoleOf(const Component& component);
 
 struct UIWalkCanvas {
     const Canvas* canvas = nullptr;
@@ -35,6 +40,7 @@ struct UIWalkGraphic {
 };
 
 struct UIWalk {
+    static constexpr size_t kMaxGraphicsPerNode = 8; // more are neither drawn nor hit
     std::vector<UIWalkCanvas> canvases;
     std::vector<UIWalkGraphic> graphics; // in drawing order, bottom first
 

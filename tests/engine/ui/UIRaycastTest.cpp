@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIDrawList.h"
 #include "engine/ui/UIRaycast.h"
@@ -98,6 +103,88 @@ TEST_F(UIRaycastTest, DrawListGivesScreenRectsAndGroupAlpha) {
     EXPECT_EQ(list[0].image->sprite, "Sprite/x");
     EXPECT_EQ(list[1].kind, UIDrawItem::Kind::Text);
     EXPECT_EQ(list[1].text->text(), "hi");
+}
+
+// The cache answers as the uncached walk after each change to the scene, never from a stale list.
+TEST(UIRaycastCacheTest, EveryChangeIsSeenAndNothingStaleIsHit) {
+    Engine engine;
+    Scene& scene = engine.GetScene();
+    // A back panel under two buttons side by side; a second canvas, lower, under all of it.
+    auto button = [](const char* name, int x) {
+        return std::string(R"({"name": ")") + name + R"(", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
+            "pivot": [0, 0], "sizeDelta": [100, 100], "anchoredPosition": [)" + std::to_string(x) + R"(, 0]}, {"type": "Image"}]})";
+    };
+    test::BuildUI(Canvas("Low", 0, Full("Floor").c_str()));
+    GameObject* ui = test::BuildUI(Canvas("UI", 5, (Full("Back") + "," + R"({"name": "Group", "components": [{"type": "RectTransform", "stretch": true},
+        {"type": "CanvasGroup"}], "children": [)" + button("A", 0) + "," + button("B", 200) + "]}").c_str()));
+    GameObject* effects = GameObject::Create("Effects"); // a root without canvases
+    GameObject* a = scene.Find("UI/Group/A");
+    GameObject* b = scene.Find("UI/Group/B");
+    ASSERT_TRUE(ui && a && b);
+    UIRaycastCache cache(scene);
+    const Vector2 points[] = {{50, 50}, {250, 50}, {50, 250}};
+    auto check = [&](const char* what) {
+        SCOPED_TRACE(what);
+        for (Vector2 p : points) EXPECT_EQ(cache.Top(p).node, UIRaycast::Top(scene, p).node) << p.x << "," << p.y;
+    };
+    check("first");
+    EXPECT_EQ(cache.Top(points[0]).node, a);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"moved", [&] { a->transform().localPosition = {0, 200, 0}; }},
+        {"resized", [&] { a->GetComponent<RectTransform>()->sizeDelta = {300, 300}; }},
+        {"hidden", [&] { a->SetActive(false); }},
+        {"shown", [&] { a->SetActive(true); }},
+        {"not a raycast target", [&] { b->GetComponent<Image>()->raycastTarget = false; }},
+        {"a raycast target again", [&] { b->GetComponent<Image>()->raycastTarget = true; }},
+        {"its image disabled", [&] { a->GetComponent<Image>()->SetEnabled(false); }},
+        {"enabled", [&] { a->GetComponent<Image>()->SetEnabled(true); }},
+        {"the group lets through", [&] { scene.Find("UI/Group")->GetComponent<CanvasGroup>()->blocksRaycasts = false; }},
+        {"the group blocks", [&] { scene.Find("UI/Group")->GetComponent<CanvasGroup>()->blocksRaycasts = true; }},
+        {"the lower canvas raised", [&] { scene.Find("Low")->GetComponent<nomlet::Canvas>()->sortingOrder = 9; }},
+        {"lowered", [&] { scene.Find("Low")->GetComponent<nomlet::Canvas>()->sortingOrder = 0; }},
+        {"the root's raycaster disabled", [&] { ui->GetComponent<GraphicRaycaster>()->SetEnabled(false); }},
+        {"enabled again", [&] { ui->GetComponent<GraphicRaycaster>()->SetEnabled(true); }},
+        {"the canvas root hidden", [&] { ui->SetActive(false); }},
+        {"shown again", [&] { ui->SetActive(true); }},
+        {"reordered", [&] { b->SetSiblingIndex(0); }},
+        {"re-parented under the back", [&] { a->SetParent(scene.Find("UI/Back")); }},
+        {"re-parented out of the canvases", [&] { a->SetParent(effects); }},
+        {"a new button on top", [&] { test::BuildUI(button("C", 0), ui); }},
+        {"destroyed", [&] {
+             GameObject::Destroy(b);
+             engine.Step(0);
+         }},
+        {"a canvas root destroyed", [&] {
+             GameObject::Destroy(ui);
+             engine.Step(0);
+         }},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        check(c.what);
+    }
+}
+
+TEST(UIRaycastCacheTest, TakesOnlyWhatChanged) {
+    Engine engine;
+    Scene& scene = engine.GetScene();
+    test::BuildUI(Canvas("UI", 0, Full("Back").c_str()));
+    GameObject* effects = GameObject::Create("Effects");
+    UIRaycastCache cache(scene);
+    (void)cache.Top({540, 960});
+    const size_t taken = cache.Takes();
+    (void)cache.Top({540, 960});
+    scene.Find("UI/Back")->transform().localPosition = {10, 0, 0};
+    (void)cache.Top({540, 960});
+    EXPECT_EQ(cache.Takes(), taken) << "nothing changed shape";
+    GameObject::Create("Spark", effects)->SetActive(false);
+    EXPECT_EQ(cache.Top({540, 960}).node, scene.Find("UI/Back"));
+    EXPECT_EQ(cache.Takes(), taken + 1) << "only the changed root is taken again";
 }
 
 } // namespace
