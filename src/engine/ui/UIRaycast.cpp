@@ -134,27 +134,8 @@ void UIRaycastCache::Take(Part& part, const GameObject& root) {
 
 void UIRaycastCache::TakeNode(Part& part, const GameObject& node, Context ctx) {
     if (!node.activeSelf() || node.IsDestroyed()) return;
-    const Canvas* canvas = nullptr;
-    const CanvasGroup* group = nullptr;
-    const RectTransform* rect = nullptr;
-    bool raycaster = false, mask = false;
-    const Graphic* graphics[UIWalk::kMaxGraphicsPerNode];
-    size_t graphicCount = 0;
-    for (const auto& component : node.Components()) {
-        const Component* c = component.get();
-        if (!c->enabled()) continue;
-        switch (UIRoleOf(*c)) {
-            case UIRole::Canvas: canvas = static_cast<const Canvas*>(c); break;
-            case UIRole::Group: group = static_cast<const CanvasGroup*>(c); break;
-            case UIRole::Raycaster: raycaster = true; break;
-            case UIRole::Mask: mask = true; break;
-            case UIRole::Rect: rect = static_cast<const RectTransform*>(c); break;
-            case UIRole::Graphic:
-                if (graphicCount < std::size(graphics)) graphics[graphicCount++] = static_cast<const Graphic*>(c);
-                break;
-            case UIRole::Other: break;
-        }
-    }
+    const UINodeParts parts = UINodeParts::Read(node);
+    const auto& [canvas, group, rect, raycaster, mask, graphics, graphicCount] = parts;
     if (!canvas && !ctx.inCanvas) {
         // Outside any canvas nothing is hit; look for canvases further down.
         for (size_t i = 0; i < node.ChildCount(); ++i) TakeNode(part, *node.Child(i), ctx);

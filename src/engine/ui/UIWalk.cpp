@@ -28,28 +28,8 @@ using Visitor = std::function<void(const UIWalkGraphic&, const std::vector<int>&
 
 void Visit(const GameObject& node, Context ctx, bool isRoot, UIWalk& walk, size_t& order, const Visitor* visit) {
     if (!node.activeSelf() || node.IsDestroyed()) return;
-    const Canvas* canvas = nullptr;
-    const CanvasGroup* group = nullptr;
-    const RectTransform* rect = nullptr;
-    bool raycaster = false, mask = false;
-    constexpr size_t kMaxGraphics = UIWalk::kMaxGraphicsPerNode;
-    const Graphic* graphics[kMaxGraphics];
-    size_t graphicCount = 0;
-    for (const auto& component : node.Components()) {
-        const Component* c = component.get();
-        if (!c->enabled()) continue;
-        switch (UIRoleOf(*c)) {
-            case UIRole::Canvas: canvas = static_cast<const Canvas*>(c); break;
-            case UIRole::Group: group = static_cast<const CanvasGroup*>(c); break;
-            case UIRole::Raycaster: raycaster = true; break;
-            case UIRole::Mask: mask = true; break;
-            case UIRole::Rect: rect = static_cast<const RectTransform*>(c); break;
-            case UIRole::Graphic:
-                if (graphicCount < kMaxGraphics) graphics[graphicCount++] = static_cast<const Graphic*>(c);
-                break;
-            case UIRole::Other: break;
-        }
-    }
+    const UINodeParts parts = UINodeParts::Read(node);
+    const auto& [canvas, group, rect, raycaster, mask, graphics, graphicCount] = parts;
 
     if (canvas && !ctx.inCanvas) {
         ctx.frame = UIFrame::Screen();
@@ -98,6 +78,26 @@ void Visit(const GameObject& node, Context ctx, bool isRoot, UIWalk& walk, size_
 // Scenes hold few component types, so a short list searched by type identity beats comparing type
 // names or casting on every visit; a small table in front of it, indexed by the type's address,
 // answers nearly every visit at once.
+UINodeParts UINodeParts::Read(const GameObject& node) {
+    UINodeParts parts;
+    for (const auto& component : node.Components()) {
+        const Component* c = component.get();
+        if (!c->enabled()) continue;
+        switch (UIRoleOf(*c)) {
+            case UIRole::Canvas: parts.canvas = static_cast<const Canvas*>(c); break;
+            case UIRole::Group: parts.group = static_cast<const CanvasGroup*>(c); break;
+            case UIRole::Raycaster: parts.raycaster = true; break;
+            case UIRole::Mask: parts.mask = true; break;
+            case UIRole::Rect: parts.rect = static_cast<const RectTransform*>(c); break;
+            case UIRole::Graphic:
+                if (parts.graphicCount < kMaxGraphics) parts.graphics[parts.graphicCount++] = static_cast<const Graphic*>(c);
+                break;
+            case UIRole::Other: break;
+        }
+    }
+    return parts;
+}
+
 UIRole UIRoleOf(const Component& c) {
     struct Entry {
         const std::type_info* type;

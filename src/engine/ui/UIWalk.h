@@ -24,6 +24,22 @@ class Canvas;
 enum class UIRole : uint8_t { Canvas, Group, Raycaster, Mask, Rect, Graphic, Other };
 UIRole UIRoleOf(const Component& component);
 
+class CanvasGroup;
+
+// The enabled UI components of one node, as the walks read them.
+struct UINodeParts {
+    static constexpr size_t kMaxGraphics = 8; // more are neither drawn nor hit
+    const Canvas* canvas = nullptr;
+    const CanvasGroup* group = nullptr;
+    const RectTransform* rect = nullptr;
+    bool raycaster = false;
+    bool mask = false;
+    const Graphic* graphics[kMaxGraphics];
+    size_t graphicCount = 0;
+
+    static UINodeParts Read(const GameObject& node);
+};
+
 struct UIWalkCanvas {
     const Canvas* canvas = nullptr;
     std::vector<int> key; // sorting orders from the root canvas down; compared lexicographically
@@ -40,7 +56,7 @@ struct UIWalkGraphic {
 };
 
 struct UIWalk {
-    static constexpr size_t kMaxGraphicsPerNode = 8; // more are neither drawn nor hit
+    static constexpr size_t kMaxGraphicsPerNode = UINodeParts::kMaxGraphics;
     std::vector<UIWalkCanvas> canvases;
     std::vector<UIWalkGraphic> graphics; // in drawing order, bottom first
 
