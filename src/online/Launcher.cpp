@@ -227,13 +227,7 @@ Task<void> Launcher::LoginResult(int result, bool retry) {
         co_return;
     }
     ShowState(LauncherState::Compliance, false);
-    const bool allowed = co_await SDKManager::CheckAntiAddiction();
-    if (!allowed) {
-        Screen()->ShowNotice("ui_login_blocked", false);
-        ShowState(LauncherState::Blocked, false);
-        co_return;
-    }
-    FinishLogin(true);
+    co_await AdmitAndFinish();
 }
 
 Task<void> Launcher::PlayOffline() {
@@ -242,6 +236,11 @@ Task<void> Launcher::PlayOffline() {
     Log::Warning("login: the backend is out of reach; playing on this device");
     Screen()->ShowNotice("ui_login_offline", false);
     co_await Delay{kOfflineNoticeSeconds};
+    co_await AdmitAndFinish();
+}
+
+// The compliance gate, then into the game; a blocked player stays on the login screen.
+Task<void> Launcher::AdmitAndFinish() {
     const bool allowed = co_await SDKManager::CheckAntiAddiction();
     if (!allowed) {
         Screen()->ShowNotice("ui_login_blocked", false);

@@ -61,6 +61,7 @@ private:
     Task<void> LoginResult(int result, bool retry);
     Task<void> BackendLogin(Task<protocol::LoginRes> login);
     Task<void> PlayOffline();
+    Task<void> AdmitAndFinish();
     void FinishLogin(bool saveAll);
     void OnKxException(int status);
     void ShowState(LauncherState state, bool showButtons);
