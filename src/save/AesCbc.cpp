@@ -14,21 +14,17 @@ namespace nomlet::aescbc {
 
 namespace {
 
-void PortableEncrypt(const uint8_t* key, const uint8_t* iv, const uint8_t* in, uint8_t* out, size_t size) {
+// OpenSSL's block cipher in CBC mode; `direction` is AES_ENCRYPT or AES_DECRYPT.
+void Portable(int direction, const uint8_t* key, const uint8_t* iv, const uint8_t* in, uint8_t* out, size_t size) {
     AES_KEY schedule;
-    AES_set_encrypt_key(key, 8 * kKeySize, &schedule);
+    if (direction == AES_ENCRYPT) {
+        AES_set_encrypt_key(key, 8 * kKeySize, &schedule);
+    } else {
+        AES_set_decrypt_key(key, 8 * kKeySize, &schedule);
+    }
     uint8_t chain[kBlockSize];
     std::memcpy(chain, iv, kBlockSize);
-    AES_cbc_encrypt(in, out, size, &schedule, chain, AES_ENCRYPT);
-    OPENSSL_cleanse(&schedule, sizeof schedule);
-}
-
-void PortableDecrypt(const uint8_t* key, const uint8_t* iv, const uint8_t* in, uint8_t* out, size_t size) {
-    AES_KEY schedule;
-    AES_set_decrypt_key(key, 8 * kKeySize, &schedule);
-    uint8_t chain[kBlockSize];
-    std::memcpy(chain, iv, kBlockSize);
-    AES_cbc_encrypt(in, out, size, &schedule, chain, AES_DECRYPT);
+    AES_cbc_encrypt(in, out, size, &schedule, chain, direction);
     OPENSSL_cleanse(&schedule, sizeof schedule);
 }
 
@@ -124,7 +120,7 @@ void Encrypt(const uint8_t* key, const uint8_t* iv, const uint8_t* in, uint8_t* 
     if (processor && HasProcessorAes()) return ProcessorEncrypt(key, iv, in, out, size);
 #endif
     (void)processor;
-    PortableEncrypt(key, iv, in, out, size);
+    Portable(AES_ENCRYPT, key, iv, in, out, size);
 }
 
 void Decrypt(const uint8_t* key, const uint8_t* iv, const uint8_t* in, uint8_t* out, size_t size, bool processor) {
@@ -132,7 +128,7 @@ void Decrypt(const uint8_t* key, const uint8_t* iv, const uint8_t* in, uint8_t* 
     if (processor && HasProcessorAes()) return ProcessorDecrypt(key, iv, in, out, size);
 #endif
     (void)processor;
-    PortableDecrypt(key, iv, in, out, size);
+    Portable(AES_DECRYPT, key, iv, in, out, size);
 }
 
 } // namespace nomlet::aescbc
