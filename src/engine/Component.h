@@ -52,6 +52,8 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    // For the canvas's constructor: objects count canvases in their subtrees (GameObject::CanvasCount).
+    void MarkAsCanvas() { canvas_ = true; }
 
 private:
     friend class GameObject;
@@ -63,6 +65,7 @@ private:
     bool walkUpdate_ = true;     // false once the base Update ran: nothing to call each frame
     bool walkLateUpdate_ = true; // the same for LateUpdate
     bool enabledCalled_ = false; // OnEnable ran and OnDisable has not yet
+    bool canvas_ = false;        // MarkAsCanvas
     bool parkedUpdate_ = false;  // out of the update walk while inactive (Scene::Unpark)
     bool parkedLateUpdate_ = false;
     uint64_t walkSeq_ = 0;       // creation order in the scene's walks

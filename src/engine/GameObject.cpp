@@ -14,6 +14,12 @@ GameObject::~GameObject() {
     // Children first, then our components; the scene's registry no longer lists any of them.
     children_.clear();
     components_.clear();
+    // The children took theirs off on the way; what is left is this object's own.
+    if (parent_) parent_->CountCanvases(-static_cast<int64_t>(canvases_));
+}
+
+void GameObject::CountCanvases(int64_t count) {
+    for (GameObject* n = this; n; n = n->parent_) n->canvases_ = static_cast<uint32_t>(n->canvases_ + count);
 }
 
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
@@ -68,6 +74,7 @@ void GameObject::SetParent(GameObject* newParent) {
     scene_.TouchStructure(this); // the old branch
     std::unique_ptr<GameObject> self;
     if (parent_) {
+        parent_->CountCanvases(-static_cast<int64_t>(canvases_));
         auto& siblings = parent_->children_;
         auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
         self = std::move(*it);
@@ -78,6 +85,7 @@ void GameObject::SetParent(GameObject* newParent) {
     parent_ = newParent;
     if (newParent) {
         newParent->children_.push_back(std::move(self));
+        newParent->CountCanvases(canvases_);
         persistent_ = false;
     } else {
         scene_.AdoptRoot(std::move(self));
@@ -134,6 +142,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->owner_ = this;
     components_.push_back(std::move(component));
+    if (c->canvas_) CountCanvases(1);
     scene_.Register(c);
     c->Awake();
     if (activeInHierarchy() && c->enabled_ && !c->enabledCalled_) {

@@ -94,6 +94,9 @@ public:
     // new object starts at a fresh one), so an object and its version name one shape; caches of
     // the hierarchy (UIRaycastCache) compare them to know they are current.
     uint64_t StructureVersion() const { return structureVersion_; }
+    // The canvases in this subtree, this object's included (destroyed ones until they are freed):
+    // a subtree without any has nothing the UI draws or hits, and its walks can pass it by.
+    uint32_t CanvasCount() const { return canvases_; }
 
     Scene& scene() const { return scene_; }
     const Lifetime& GetLifetime() const { return lifetime_; }
@@ -108,6 +111,8 @@ private:
     void PropagateActive();
     void MarkDestroyed();
     void RunDestroyHooks();
+    // Adds `count` canvases to this object's count and every ancestor's (a negative count removes).
+    void CountCanvases(int64_t count);
 
     Scene& scene_;
     std::string name_;
@@ -116,6 +121,7 @@ private:
     bool destroyPending_ = false;
     bool persistent_ = false;
     uint64_t structureVersion_ = 0; // Scene::TouchStructure
+    uint32_t canvases_ = 0;         // CanvasCount
     Transform transform_;
     GameObject* parent_ = nullptr; // owner, or nullptr for a root (owned by the scene)
     std::vector<std::unique_ptr<GameObject>> children_;

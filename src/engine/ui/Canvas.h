@@ -15,6 +15,8 @@ namespace nomlet {
 
 class Canvas : public Component {
 public:
+    Canvas() { MarkAsCanvas(); }
+
     int sortingOrder = 0;
     bool overrideSorting = false;
 
