@@ -3,9 +3,11 @@
 // localized texts use. A placeholder may carry a zero-padding format after a colon ("{0:00}", "{0:D2}"):
 // both pad an integer with zeros to the given number of digits.
 
+#include <charconv>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace nomlet {
@@ -17,6 +19,14 @@ std::string ToText(const T& value) {
         return value ? "True" : "False";
     } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
         return std::string(std::string_view(value));
+    } else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, char> && !std::is_same_v<T, signed char> &&
+                         !std::is_same_v<T, unsigned char> && !std::is_same_v<T, wchar_t> && !std::is_same_v<T, char8_t> &&
+                         !std::is_same_v<T, char16_t> && !std::is_same_v<T, char32_t>) {
+        // What the stream writes for an integer, without building a stream (screens format
+        // counters every second).
+        char digits[24];
+        const auto written = std::to_chars(digits, digits + sizeof digits, value);
+        return std::string(digits, written.ptr);
     } else {
         std::ostringstream out;
         out << value;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 #include <utility>
 
 #include "engine/Log.h"
@@ -154,6 +155,7 @@ bool CoreObjectManager::Retire(CoreObject* object) {
 }
 
 void CoreObjectManager::Clear() {
+    ++clears_;
     for (auto& [uid, object] : _objectMap) Retire(object);
     for (CoreObject* object : _toAdd) Retire(object);
     for (auto& [type, pool] : objectPool) {
@@ -176,12 +178,14 @@ void CoreObjectManager::Update() {
     };
     {
         PassGuard guard(updating);
-        // Step by key so that the walk stays valid whatever OnUpdate does to the map.
+        // During the pass only Clear() takes entries out of the map (everything else waits for
+        // its end); after one the walk goes on by key.
         for (auto it = _objectMap.begin(); it != _objectMap.end();) {
             const int uid = it->first;
             CoreObject* object = it->second;
+            const uint64_t clears = clears_;
             if (object->Active) object->OnUpdate();
-            it = _objectMap.upper_bound(uid);
+            it = clears == clears_ ? std::next(it) : _objectMap.upper_bound(uid);
         }
     }
     // Each list is taken whole before it is worked through; every entry is checked against what

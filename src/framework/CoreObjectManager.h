@@ -81,6 +81,7 @@ private:
     bool Owns(const CoreObject* object) const { return owned_.count(object) != 0; }
 
     bool updating = false;
+    uint64_t clears_ = 0; // Clear() calls, so that a pass notices one made from OnUpdate
     int _objectIdOrder = 0;
     std::map<int, CoreObject*> _objectMap;
     std::vector<CoreObject*> _toRecycle;

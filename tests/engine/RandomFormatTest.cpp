@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "engine/Format.h"
 #include "engine/Random.h"
 
@@ -30,6 +32,10 @@ TEST(FormatTest, NumberedPlaceholdersAndZeroPadding) {
     };
     for (const auto& c : cases) EXPECT_EQ(Format(c.pattern, "Game", 12, "ok"), c.expected) << c.pattern;
     EXPECT_EQ(Format("{0:00}:{1:00}", 2, 5), "02:05");
+    // Integers of every width as a stream writes them; characters stay characters.
+    EXPECT_EQ(Format("{0} {1} {2} {3}", -7, INT64_MIN, UINT64_MAX, static_cast<short>(-300)), "-7 -9223372036854775808 18446744073709551615 -300");
+    EXPECT_EQ(Format("{0}{1} {2}", 'x', static_cast<unsigned char>('y'), 2.5), "xy 2.5");
+    EXPECT_EQ(Format("{0:000}", -4), "-004");
 }
 
 } // namespace
