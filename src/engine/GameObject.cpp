@@ -61,7 +61,12 @@ void GameObject::PropagateActive() {
             c->OnDisable();
         }
     }
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->PropagateActive();
+    // A child whose flag stays as it is has its whole subtree in line already (a hidden child
+    // under a parent shown or hidden): nothing below it changes.
+    for (size_t i = 0; i < children_.size(); ++i) {
+        GameObject* child = children_[i].get();
+        if (child->activeInHierarchy_ != (child->activeSelf_ && activeInHierarchy_)) child->PropagateActive();
+    }
 }
 
 void GameObject::SetParent(GameObject* newParent) {
@@ -135,7 +140,17 @@ GameObject* GameObject::Find(std::string_view path) const {
 }
 
 std::string GameObject::Path() const {
-    return parent_ ? parent_->Path() + "/" + name_ : name_;
+    // Sized first, then written from the end: one allocation however deep the node is.
+    size_t size = name_.size();
+    for (const GameObject* up = parent_; up; up = up->parent_) size += up->name_.size() + 1;
+    std::string path(size, '/');
+    size_t end = size;
+    for (const GameObject* n = this; n; n = n->parent_) {
+        end -= n->name_.size();
+        std::copy(n->name_.begin(), n->name_.end(), path.begin() + static_cast<std::ptrdiff_t>(end));
+        if (end > 0) --end;
+    }
+    return path;
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {

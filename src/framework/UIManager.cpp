@@ -226,9 +226,7 @@ void UIManager::AddOpen(BaseUI<>* window) {
     if (!canvas) return;
     canvas->sortingOrder = order + 1;
     if (window->OverrideChildrenSorting && window->root()) {
-        std::vector<SortingRenderer*> renderers;
-        window->root()->GetComponentsInChildren(renderers);
-        for (SortingRenderer* r : renderers) r->sortingOrder = canvas->sortingOrder;
+        for (SortingRenderer* r : window->SortingRenderers()) r->sortingOrder = canvas->sortingOrder;
     }
 }
 

@@ -134,6 +134,8 @@ TEST_F(EngineTest, FindByPathAndPersistenceAcrossSceneChanges) {
     EXPECT_EQ(root->Find("Actor/Missing"), nullptr);
     EXPECT_EQ(engine.GetScene().Find("Game/Actor/ActorSpine"), spine);
     EXPECT_EQ(spine->Path(), "Game/Actor/ActorSpine");
+    EXPECT_EQ(root->Path(), "Game");
+    EXPECT_EQ(GameObject::Create("Tip", GameObject::Create("", spine))->Path(), "Game/Actor/ActorSpine//Tip");
 
     engine.GetScene().Unload();
     EXPECT_EQ(engine.GetScene().Find("Game"), nullptr);

@@ -59,46 +59,70 @@ constexpr int kLookahead = 8;
 } // namespace
 
 bool UIRaycastCache::Unchanged() const {
-    if (parts_.size() != scene_.RootCount()) return false;
-    for (size_t i = 0; i < parts_.size(); ++i) {
-        if (!Fresh(parts_[i], *scene_.Root(i))) return false;
+    if (roots_.size() != scene_.RootCount()) return false;
+    for (size_t i = 0; i < roots_.size(); ++i) {
+        const GameObject& root = *scene_.Root(i);
+        if (roots_[i].root != &root) return false;
+        // Without a canvas nothing below a root is hit, whatever changes there.
+        if (root.CanvasCount() == 0 && !roots_[i].canvases) continue;
+        if (roots_[i].version != root.StructureVersion()) return false;
+    }
+    for (const Part& part : parts_) {
+        if (!SortingsFresh(part, 0, part.sortings.size())) return false;
     }
     return true;
 }
 
-bool UIRaycastCache::Fresh(const Part& part, const GameObject& root) const {
-    if (part.root != &root) return false;
-    // Without a canvas nothing below a root is hit, whatever changes there.
-    if (root.CanvasCount() == 0 && part.keys.empty()) return true;
-    if (part.version != root.StructureVersion()) return false;
-    for (const Sorting& s : part.sortings) {
+bool UIRaycastCache::SortingsFresh(const Part& part, size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+        const Sorting& s = part.sortings[i];
         if (s.canvas->sortingOrder != s.order || s.canvas->overrideSorting != s.override) return false;
     }
     return true;
 }
 
+bool UIRaycastCache::Fresh(const Part& part, const GameObject& root) const {
+    return part.root == &root && part.version == root.StructureVersion() && SortingsFresh(part, 0, part.sortings.size());
+}
+
+void UIRaycastCache::FindCanvases(const GameObject& node) {
+    if (!node.activeSelf() || node.IsDestroyed() || node.CanvasCount() == 0) return;
+    if (UINodeParts::Read(node).canvas) {
+        found_.push_back(&node);
+        return;
+    }
+    for (size_t i = 0; i < node.ChildCount(); ++i) FindCanvases(*node.Child(i));
+}
+
 void UIRaycastCache::Refresh() {
     if (Unchanged()) return;
+    roots_.clear();
+    found_.clear();
+    for (size_t i = 0; i < scene_.RootCount(); ++i) {
+        const GameObject& root = *scene_.Root(i);
+        roots_.push_back({&root, root.StructureVersion(), root.CanvasCount() > 0});
+        FindCanvases(root);
+    }
     // The targets are sorted again only when a part with targets changed or moved: most changes
-    // are to roots without canvases (effects, sounds), and the order does not depend on those.
+    // touch one canvas (a window, the flying coins' layer) and leave the others as they were.
     size_t hadTargets = 0, keptTargets = 0;
     for (const Part& part : parts_) hadTargets += part.targets.empty() ? 0 : 1;
     bool resort = false;
-    std::vector<Part> parts(scene_.RootCount());
+    std::vector<Part> parts(found_.size());
     for (size_t i = 0; i < parts.size(); ++i) {
-        const GameObject& root = *scene_.Root(i);
-        // Roots keep their order but for one moved to the end now and then: look at the same
+        const GameObject& canvas = *found_[i];
+        // Canvases keep their order but for one added or moved now and then: look at the same
         // place first.
-        size_t old = i < parts_.size() && parts_[i].root == &root ? i : parts_.size();
+        size_t old = i < parts_.size() && parts_[i].root == &canvas ? i : parts_.size();
         for (size_t k = 0; old == parts_.size() && k < parts_.size(); ++k) {
-            if (parts_[k].root == &root) old = k;
+            if (parts_[k].root == &canvas) old = k;
         }
-        const bool kept = old < parts_.size() && Fresh(parts_[old], root);
+        const bool kept = old < parts_.size() && Fresh(parts_[old], canvas);
         if (kept) {
             parts[i] = std::move(parts_[old]);
         } else {
             Part fresh = std::move(spare_);
-            Take(fresh, root, old < parts_.size() ? &parts_[old] : nullptr);
+            Take(fresh, canvas, old < parts_.size() ? &parts_[old] : nullptr);
             parts[i] = std::move(fresh);
             if (old < parts_.size()) spare_ = std::move(parts_[old]);
         }
@@ -186,11 +210,7 @@ bool UIRaycastCache::Reusable(const Part& part, const Part& old, uint32_t was, c
         }
     }
     const size_t sortingsEnd = v.end < old.visits.size() ? old.visits[v.end].sortings : old.sortings.size();
-    for (size_t i = v.sortings; i < sortingsEnd; ++i) {
-        const Sorting& s = old.sortings[i];
-        if (s.canvas->sortingOrder != s.order || s.canvas->overrideSorting != s.override) return false;
-    }
-    return true;
+    return SortingsFresh(old, v.sortings, sortingsEnd);
 }
 
 void UIRaycastCache::Copy(Part& part, const Part& old, uint32_t was, const Context& ctx) {
@@ -245,8 +265,6 @@ void UIRaycastCache::Copy(Part& part, const Part& old, uint32_t was, const Conte
 }
 
 void UIRaycastCache::TakeNode(Part& part, const GameObject& node, Context ctx, const Part* old, uint32_t was) {
-    // Outside the canvases only a canvas further down matters.
-    if (!ctx.inCanvas && node.CanvasCount() == 0) return;
     if (was != kNone && Reusable(part, *old, was, node, ctx)) {
         Copy(part, *old, was, ctx);
         return;

@@ -29,10 +29,12 @@ public:
     static RaycastHit Top(const Scene& scene, Vector2 point);
 };
 
-// UIRaycast::Top's answer from the hierarchy's shape kept between calls: for each scene root, the
-// graphics below a raycaster and the canvas nodes above them; all of them sorted topmost first.
-// A root's part is taken again when the root's StructureVersion moved or one of its canvases'
-// sorting changed, so a hidden, re-parented or destroyed node is never hit from a stale list;
+// UIRaycast::Top's answer from the hierarchy's shape kept between calls: for each outermost
+// canvas (one with no canvas above it), the graphics below a raycaster and the canvas nodes above
+// them; all of them sorted topmost first. The outermost canvases are looked for again when a
+// scene root holding canvases changed shape (subtrees without canvases are passed by), and a
+// canvas's part is taken again when its StructureVersion moved or one of its canvases' sorting
+// changed, so a hidden, re-parented or destroyed node is never hit from a stale list;
 // positions, sizes, raycastTarget flags and the canvas groups' blocking are read at every call, so
 // a moved node is hit where it is now. Taking a part again reads only the subtrees whose shape
 // changed: a subtree whose StructureVersion, canvas sortings and surroundings (the canvas and
@@ -44,7 +46,7 @@ public:
     explicit UIRaycastCache(const Scene& scene) : scene_(scene) {}
 
     RaycastHit Top(Vector2 point);
-    // How many times a root's part was taken, and how many nodes those takes read rather than
+    // How many times a canvas's part was taken, and how many nodes those takes read rather than
     // copied (tests check that changes retake what they touch, and only that).
     size_t Takes() const { return takes_; }
     size_t NodesRead() const { return nodesRead_; }
@@ -92,9 +94,9 @@ private:
         uint32_t nodes = 0, targets = 0, keys = 0, keyData = 0, sortings = 0;
         Context in;
     };
-    // What one scene root holds, in hierarchy order.
+    // What one outermost canvas holds, in hierarchy order.
     struct Part {
-        const GameObject* root = nullptr; // compared, never followed: the scene's list is
+        const GameObject* root = nullptr; // the canvas node; compared, never followed
         uint64_t version = 0;
         std::vector<Node> nodes;
         std::vector<Target> targets;
@@ -113,8 +115,17 @@ private:
         uint32_t target = 0;
     };
 
+    // A scene root as the last refresh saw it.
+    struct RootSeen {
+        const GameObject* root = nullptr;
+        uint64_t version = 0;
+        bool canvases = false;
+    };
+
     bool Fresh(const Part& part, const GameObject& root) const;
+    static bool SortingsFresh(const Part& part, size_t begin, size_t end);
     bool Unchanged() const;
+    void FindCanvases(const GameObject& node);
     void Refresh();
     void Sort();
     void Take(Part& part, const GameObject& root, const Part* old);
@@ -128,7 +139,9 @@ private:
     const Scene& scene_;
     size_t takes_ = 0;
     size_t nodesRead_ = 0;
-    std::vector<Part> parts_;  // in the scene's root order
+    std::vector<RootSeen> roots_;
+    std::vector<const GameObject*> found_; // the outermost canvases, in hierarchy order
+    std::vector<Part> parts_;  // one per found_ entry
     Part spare_;               // a retired part whose buffers the next take reuses
     std::vector<Ref> order_;   // every part's targets, topmost first
     uint32_t stamp_ = 0;
