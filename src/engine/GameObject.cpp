@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Scene.h"
+#include "engine/SortingRenderer.h"
 
 namespace nomlet {
 
@@ -15,11 +16,22 @@ GameObject::~GameObject() {
     children_.clear();
     components_.clear();
     // The children took theirs off on the way; what is left is this object's own.
-    if (parent_) parent_->CountCanvases(-static_cast<int64_t>(canvases_));
+    if (parent_) parent_->AddCounts(counts_, -1);
 }
 
-void GameObject::CountCanvases(int64_t count) {
-    for (GameObject* n = this; n; n = n->parent_) n->canvases_ = static_cast<uint32_t>(n->canvases_ + count);
+void GameObject::AddCounts(const std::array<uint32_t, 3>& counts, int sign) {
+    const std::array<uint32_t, 3> add = counts; // `counts` may be a member of this chain
+    for (GameObject* n = this; n; n = n->parent_) {
+        for (size_t k = 0; k < add.size(); ++k) n->counts_[k] += sign > 0 ? add[k] : 0u - add[k];
+    }
+}
+
+void GameObject::GetSortingRenderersInChildren(std::vector<SortingRenderer*>& out) const {
+    if (CountBelow(Component::Counted::SortingRenderer) == 0) return;
+    for (const auto& c : components_) {
+        if (c->counted_ == Component::Counted::SortingRenderer) out.push_back(static_cast<SortingRenderer*>(c.get()));
+    }
+    for (const auto& child : children_) child->GetSortingRenderersInChildren(out);
 }
 
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
@@ -79,7 +91,7 @@ void GameObject::SetParent(GameObject* newParent) {
     scene_.TouchStructure(this); // the old branch
     std::unique_ptr<GameObject> self;
     if (parent_) {
-        parent_->CountCanvases(-static_cast<int64_t>(canvases_));
+        parent_->AddCounts(counts_, -1);
         auto& siblings = parent_->children_;
         auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
         self = std::move(*it);
@@ -90,7 +102,7 @@ void GameObject::SetParent(GameObject* newParent) {
     parent_ = newParent;
     if (newParent) {
         newParent->children_.push_back(std::move(self));
-        newParent->CountCanvases(canvases_);
+        newParent->AddCounts(counts_, 1);
         persistent_ = false;
     } else {
         scene_.AdoptRoot(std::move(self));
@@ -157,7 +169,11 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->owner_ = this;
     components_.push_back(std::move(component));
-    if (c->canvas_) CountCanvases(1);
+    if (c->counted_ != Component::Counted::None) {
+        std::array<uint32_t, 3> one{};
+        one[static_cast<size_t>(c->counted_)] = 1;
+        AddCounts(one, 1);
+    }
     scene_.Register(c);
     c->Awake();
     if (activeInHierarchy() && c->enabled_ && !c->enabledCalled_) {

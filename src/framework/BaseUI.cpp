@@ -146,7 +146,7 @@ const std::vector<SortingRenderer*>& BaseUI<void>::SortingRenderers() {
     // A root and its structure version name one shape (a new root starts at a fresh version).
     if (renderers_.root != r || renderers_.version != r->StructureVersion()) {
         renderers_.list.clear();
-        r->GetComponentsInChildren(renderers_.list);
+        r->GetSortingRenderersInChildren(renderers_.list);
         renderers_.root = r;
         renderers_.version = r->StructureVersion();
     }

@@ -15,7 +15,7 @@ namespace nomlet {
 
 class Canvas : public Component {
 public:
-    Canvas() { MarkAsCanvas(); }
+    Canvas() { MarkCounted(Counted::Canvas); }
 
     int sortingOrder = 0;
     bool overrideSorting = false;
