@@ -52,7 +52,7 @@ struct AnimatorSkeleton::PoseCache {
     bool valid = false;
     uint64_t stamp = 0; // the animator's playback stamp; 0: the set-up pose
     std::vector<Clip> clips;
-    std::vector<bool> placed;
+    std::vector<unsigned char> placed;
     std::vector<Affine> world;
     std::vector<SlotPlacement> placements;
     std::vector<size_t> chain; // scratch: a slot and the unplaced slots above it
@@ -115,7 +115,7 @@ struct AnimatorSkeleton::PoseCache {
                 world[i] = local;
             }
             out.position = world[i].Apply(s.position);
-            placed[i] = true;
+            placed[i] = 1;
         }
     }
 };
@@ -151,7 +151,7 @@ AnimatorSkeleton::PoseCache& AnimatorSkeleton::PoseFor(const Animator* animator)
         }
     }
     const size_t count = data_->Slots().size();
-    cache.placed.assign(count, false);
+    cache.placed.assign(count, 0);
     cache.world.resize(count);
     cache.placements.resize(count);
     return cache;
