@@ -57,7 +57,7 @@ void NullAudioDevice::SetGroupVolumeDb(MixerGroup group, float decibels) {
 float NullAudioDevice::GroupVolumeDb(MixerGroup group) const { return group == MixerGroup::Music ? musicDb_ : effectsDb_; }
 
 void NullAudioDevice::Advance(double seconds) {
-    if (!(seconds > 0)) return;
+    if (!(seconds > 0) || voices_.empty()) return;
     std::erase_if(voices_, [seconds](Playing& p) {
         Voice& voice = p.voice;
         voice.elapsed += seconds;
