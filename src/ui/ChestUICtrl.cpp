@@ -157,9 +157,14 @@ void ChestUICtrl::RefreshItem(int typeIdx) {
 
 void ChestUICtrl::RefreshAdButton(int typeIdx) {
     ChestListItem* row = chestListItems[static_cast<size_t>(typeIdx)].Get();
-    row->CountTxt->SetText(Format("{0}/{1}", ChestDoc::Doc().GetAdRemainCount(typeIdx), ChestDoc::MaxAdCount));
+    const int remain = ChestDoc::Doc().GetAdRemainCount(typeIdx);
     // Greyed while it cools down, and also once the day's openings are spent.
-    Select(*row, "adbtnok", CanOpenWithAdvert(typeIdx) ? "1" : "0");
+    const int ok = CanOpenWithAdvert(typeIdx) ? 1 : 0;
+    if (remain == row->shownAdRemain && ok == row->shownAdOk) return;
+    row->shownAdRemain = remain;
+    row->shownAdOk = ok;
+    row->CountTxt->SetText(Format("{0}/{1}", remain, ChestDoc::MaxAdCount));
+    Select(*row, "adbtnok", ok ? "1" : "0");
 }
 
 void ChestUICtrl::OnUpdate() {

@@ -38,6 +38,10 @@ public:
     Handle<Image> ProgressImg;
     Handle<Button> BuyAdBtn, BuyBtn1, BuyBtn2, BuyBtn3, InfoBtn;
     std::array<Handle<Text>, 3> buyTexts; // the count texts inside BuyBtn1..3
+    // What the advert button shows now (openings left, usable), so that a refresh that would
+    // show the same leaves it; -1 until first shown.
+    int shownAdRemain = -1;
+    int shownAdOk = -1;
 
 protected:
     void BindWidgets(WidgetBinder& b) override;

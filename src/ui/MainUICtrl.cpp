@@ -159,6 +159,7 @@ void MainUICtrl::OpenDebugConsole() { UIManager::Instance().Open<ConsoleUICtrl>(
 // ---- Window ----
 
 void MainUICtrl::OnInitRoot() {
+    dailyGoldShownSecond_ = challengeShownSecond_ = kNoSecond;
     // A player whose progress is not being written must see it, not only the log.
     GameObject* notice = GameObject::Create("SaveFailureNotice", root());
     auto* rect = notice->AddComponent<RectTransform>();
@@ -264,13 +265,19 @@ void MainUICtrl::OnUpdate() {
     const float dt = Engine::Current().Frame().DeltaTime();
     if (DailyGoldCD > 0) {
         DailyGoldCD -= dt;
-        view->DailyGoldCDTxt->SetText(DailyGoldCooldownText(DailyGoldCD));
+        if (const int second = static_cast<int>(std::floor(DailyGoldCD)); second != dailyGoldShownSecond_) {
+            dailyGoldShownSecond_ = second;
+            view->DailyGoldCDTxt->SetText(DailyGoldCooldownText(DailyGoldCD));
+        }
         view->DailyGoldCD->SetFillAmount(DailyGoldCD / Tools::kAdCooldown);
         view->DailyGoldCD->gameObject().SetActive(DailyGoldCD > 0);
     }
     if (ChallengeCD > 0) {
         ChallengeCD -= dt;
-        view->ChallengeCDTxt->SetText(ChallengeCooldownText(ChallengeCD));
+        if (const int second = static_cast<int>(std::floor(ChallengeCD)); second != challengeShownSecond_) {
+            challengeShownSecond_ = second;
+            view->ChallengeCDTxt->SetText(ChallengeCooldownText(ChallengeCD));
+        }
         view->ChallengeCD->SetFillAmount(ChallengeCD / CHALLENGECD);
         view->ChallengeCD->gameObject().SetActive(ChallengeCD > 0);
     }

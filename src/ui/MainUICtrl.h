@@ -148,6 +148,11 @@ private:
     Handle<Text> saveNotice_;    // made in code at the top of the screen, shown while saves fail
     std::string saveNoticeKeys_; // the documents it names
     int touchBlocks_ = 0;        // blocks of the window manager's blocker this screen holds
+    // The whole seconds the two cooldown texts show, so that a frame rewrites a text only when
+    // its second turns over (kNoSecond: not written since the view was made).
+    static constexpr int kNoSecond = -1000000;
+    int dailyGoldShownSecond_ = kNoSecond;
+    int challengeShownSecond_ = kNoSecond;
     bool resultPending_ = false; // a challenge result was asked for and not closed yet
     int coinsInFlight_ = 0;
     Status lastPress_;
