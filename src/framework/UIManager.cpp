@@ -187,9 +187,12 @@ void UIManager::Update() {
         const auto group = static_cast<EWinSortingGroup>(k);
         WindowList& open = OpenList[LayerIndex(group)];
         WindowList& queue = toOpenList[LayerIndex(group)];
-        Prune(open);
+        // Most frames queue nothing: the open list is pruned only when it decides something
+        // (AddOpen prunes it too, so dead entries cannot pile up).
         Prune(queue);
-        if (!open.empty() || queue.empty()) continue;
+        if (queue.empty()) continue;
+        Prune(open);
+        if (!open.empty()) continue;
         BaseUI<>* head = queue.front().Get();
         if (head->IsOpen()) return;
         queue.erase(queue.begin());
@@ -217,6 +220,7 @@ void UIManager::CloseByType(BaseUI<>* window, std::type_index type) {
 
 void UIManager::AddOpen(BaseUI<>* window) {
     WindowList& list = OpenList[LayerIndex(window->SortingGroup())];
+    Prune(list);
     list.emplace_back(window);
     int order = window->GetSortingGroupOrder();
     for (const auto& h : list) {

@@ -187,8 +187,11 @@ Status EquipUICtrl::OnItemClick(int id) {
 
 bool EquipUICtrl::CanMerge() {
     const AttributeDoc& doc = AttributeDoc::Doc();
+    // Asked about once a second: when no item is held three times, the levels need no look.
+    const bool anyTriple = doc.CanMergeEquipCount() > 0;
     for (int type = 1; type <= kEquipSlotCount; ++type) {
         if (doc.GetEquip(type) != EquipId(type, doc.GetEquipLevel(type)) && doc.GetEquipCount(EquipId(type, doc.GetEquipLevel(type))) > 0) return true;
+        if (!anyTriple) continue;
         for (int level = 1; level < kLevels; ++level) {
             if (doc.GetEquipCount(EquipId(type, level)) >= 3) return true;
         }

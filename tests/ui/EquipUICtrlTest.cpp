@@ -136,6 +136,31 @@ TEST_F(EquipUICtrlTest, EachMergeShowsOnlyWhatItProduced) {
     EXPECT_EQ(TextOf(w->Items().at(402)->NumTxt), "1") << "the lists show the merge";
 }
 
+// Something can merge when an item below the top level is held three times, or when a type's
+// best owned item is not the one worn; three of the top level or a worn best item are nothing.
+TEST_F(EquipUICtrlTest, CanMergeSeesTriplesBelowTheTopAndUnwornBestItems) {
+    AttributeDoc& doc = AttributeDoc::Doc();
+    ASSERT_FALSE(EquipUICtrl::CanMerge()) << "a new game";
+    struct Case {
+        const char* what;
+        std::map<int, int> counts; // set before the look, cleared after it
+        bool canMerge;
+    } cases[] = {
+        {"three of a top-level item", {{820, 5}}, false},
+        {"three of a level below the top", {{305, 3}}, true},
+        {"two of several items", {{101, 2}, {219, 2}, {820, 2}}, false},
+    };
+    for (const Case& c : cases) {
+        for (const auto& [id, count] : c.counts) doc.SetEquipCount(id, count);
+        EXPECT_EQ(EquipUICtrl::CanMerge(), c.canMerge) << c.what;
+        for (const auto& [id, count] : c.counts) doc.SetEquipCount(id, 0);
+    }
+    Tools::AddEquipCount(204, 1);
+    EXPECT_TRUE(EquipUICtrl::CanMerge()) << "a better item than the worn one";
+    doc.Equip(204);
+    EXPECT_FALSE(EquipUICtrl::CanMerge()) << "the best item worn";
+}
+
 // A merge with no three equal items still wears each type's best item, and shows nothing.
 TEST_F(EquipUICtrlTest, MergeWithNothingToCombineWearsTheBestAndShowsNothing) {
     Tools::AddEquipCount(105, 1);
