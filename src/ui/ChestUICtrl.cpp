@@ -156,10 +156,15 @@ void ChestUICtrl::RefreshItem(int typeIdx) {
 }
 
 void ChestUICtrl::RefreshAdButton(int typeIdx) {
+    RefreshAdButton(typeIdx, Tools::GetAdCooldown(ChestDoc::Doc().GetChestOpenTimeStamp(typeIdx)));
+}
+
+void ChestUICtrl::RefreshAdButton(int typeIdx, float cooldown) {
     ChestListItem* row = chestListItems[static_cast<size_t>(typeIdx)].Get();
     const int remain = ChestDoc::Doc().GetAdRemainCount(typeIdx);
-    // Greyed while it cools down, and also once the day's openings are spent.
-    const int ok = CanOpenWithAdvert(typeIdx) ? 1 : 0;
+    // Greyed while it cools down, and also once the day's openings are spent (as
+    // CanOpenWithAdvert).
+    const int ok = remain > 0 && cooldown <= 0 ? 1 : 0;
     if (remain == row->shownAdRemain && ok == row->shownAdOk) return;
     row->shownAdRemain = remain;
     row->shownAdOk = ok;
@@ -170,21 +175,20 @@ void ChestUICtrl::RefreshAdButton(int typeIdx) {
 void ChestUICtrl::OnUpdate() {
     if (!intervalRunner.Update(IntervalRunner::kForever) || chestListItems.empty()) return;
     const ChestDoc& doc = ChestDoc::Doc();
-    for (int k = 0; k < kKinds; ++k) {
-        if (!chestInCd[static_cast<size_t>(k)] || static_cast<size_t>(k) >= chestListItems.size()) continue;
-        ChestListItem* row = chestListItems[static_cast<size_t>(k)].Get();
-        if (!row || !row->Bound()) continue;
-        const float cd = Tools::GetAdCooldown(doc.GetChestOpenTimeStamp(k));
-        if (cd > 0) {
-            row->AdBtnText->SetText(MainUICtrl::DailyGoldCooldownText(cd));
-        } else {
-            row->AdBtnText->SetText(OpenCountText(countAd));
-            chestInCd[static_cast<size_t>(k)] = false;
-        }
-    }
-    // The day's allowance may have come back at a midnight while the screen is open.
     for (size_t k = 0; k < chestListItems.size() && k < static_cast<size_t>(kKinds); ++k) {
-        if (chestListItems[k] && chestListItems[k]->Bound()) RefreshAdButton(static_cast<int>(k));
+        ChestListItem* row = chestListItems[k].Get();
+        if (!row || !row->Bound()) continue;
+        const float cd = Tools::GetAdCooldown(doc.GetChestOpenTimeStamp(static_cast<int>(k)));
+        if (chestInCd[k]) {
+            if (cd > 0) {
+                row->AdBtnText->SetText(MainUICtrl::DailyGoldCooldownText(cd));
+            } else {
+                row->AdBtnText->SetText(OpenCountText(countAd));
+                chestInCd[k] = false;
+            }
+        }
+        // The day's allowance may have come back at a midnight while the screen is open.
+        RefreshAdButton(static_cast<int>(k), cd);
     }
 }
 

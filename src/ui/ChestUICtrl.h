@@ -120,6 +120,8 @@ private:
     static Draws OpenChest(int typeIdx, int count);
     // The row's advert count and whether its advert button may be used.
     void RefreshAdButton(int typeIdx);
+    // The same, with the advert's cooldown already read this frame.
+    void RefreshAdButton(int typeIdx, float cooldown);
     void ShowDraws(Draws draws);
     Task<void> ShowDrawsAsync(Draws draws, int serial);
     Task<void> ShowChestInfoAsync(int typeIdx, int serial);
