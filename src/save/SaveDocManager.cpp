@@ -46,8 +46,12 @@ Status SaveDocManager::Initialize(SaveDocManagerConfig config) {
     if (Status dir = store.EnsureDir(); !dir.ok()) return MakeError("save manager: " + dir.message());
     store_.emplace(std::move(store));
     beforeWrite_ = std::move(config.beforeWrite);
-    // The frame never waits for storage: the writers run below the game's thread.
-    if (!writers_) writers_ = std::make_unique<WorkerPool>(config.writerThreads, WorkerPriority::Background);
+    // The frame never waits for storage: the writers run below the game's thread. One of them
+    // stays reachable for a little over the spacing of the writes, so that handing a pass's texts
+    // to it costs the frame no wake-up of a sleeping processor.
+    if (!writers_) {
+        writers_ = std::make_unique<WorkerPool>(config.writerThreads, WorkerPriority::Background, kWriterLinger);
+    }
     if (!endOfFrame_ && Engine::HasCurrent()) {
         Engine& engine = Engine::Current();
         endOfFrame_ = std::make_unique<EndOfFrameHook>(
@@ -314,6 +318,7 @@ int SaveDocManager::PendingWrites() const {
 }
 
 void SaveDocManager::WaitForWrites() {
+    if (writers_ && PendingWrites() > 0) writers_->Hurry();
     std::unique_lock lock(lockObject);
     writesDone_.wait(lock, [this] { return saving == 0; });
 }
