@@ -273,13 +273,16 @@ void SaveDocManager::RunUploads(bool wasSynchronizing) {
 
 void SaveDocManager::WriteAsync() {
     // The jobs carry only small values (no allocation for them), and each reads the batch's size
-    // before its first write: once the last write is counted, the main thread may refill it.
-    writers_->Submit([this] {
+    // before its first write: once the last write is counted, the main thread may refill it. They
+    // hold the pool itself, not writers_: a pass handed off in the frame that destroys the manager
+    // runs while the pool drains in the destructor, which has already let go of writers_.
+    WorkerPool* pool = writers_.get();
+    pool->Submit([this, pool] {
         const size_t count = batchSize_;
-        const size_t step = std::min(count, writers_->ThreadCount());
+        const size_t step = std::min(count, pool->ThreadCount());
         for (size_t first = 1; first < step; ++first) {
-            writers_->Submit([this, first = static_cast<uint8_t>(first), step = static_cast<uint8_t>(step),
-                              count = static_cast<uint8_t>(count)] { WriteBatch(first, step, count); });
+            pool->Submit([this, first = static_cast<uint8_t>(first), step = static_cast<uint8_t>(step),
+                          count = static_cast<uint8_t>(count)] { WriteBatch(first, step, count); });
         }
         WriteBatch(0, step, count);
     });
@@ -331,6 +334,7 @@ Result<std::string> SaveDocManager::ReadFromFile(std::string_view key) const {
 Status SaveDocManager::Write(std::string_view key, std::string_view StrData) {
     assert(store_ && "SaveDocManager::Write before Initialize");
     WaitForWrites();
+    if (beforeWrite_) beforeWrite_(std::string(key));
     return store_->WriteText(key, StrData);
 }
 

@@ -56,7 +56,8 @@ struct SaveDocManagerConfig {
     // side instead of two at a time, and a headless frame that waits for the writes waits for one
     // sync rather than four.
     size_t writerThreads = 8;
-    // Called on the worker before each file write (tests hold writes back with it).
+    // Called before each file write: on the worker for a pass's writes, on the caller for Write
+    // (tests hold writes back with it).
     std::function<void(const std::string& key)> beforeWrite;
 
     // The game's set-up: the folder from the data paths, key and IV from the settings
