@@ -5,6 +5,8 @@
 //
 // An asset shares the storage of the bundle file it came from, so holding an asset keeps exactly
 // its bytes valid after the bundle is unloaded; nobody frees them while an asset refers to them.
+// A prefab asset read from a bundle also carries its parsed node tree: bundles are read off the
+// main thread, so the parsing is done there, once for every user of the asset.
 
 #include <cstdint>
 #include <memory>
@@ -12,7 +14,12 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Result.h"
+
 namespace nomlet {
+
+class Prefab;
+struct PrefabNode;
 
 // Stored as one byte in bundle files: never renumber a kind.
 enum class AssetKind : uint8_t {
@@ -47,12 +54,19 @@ public:
     std::string_view Bytes() const { return std::string_view(*storage_).substr(offset_, size_); }
     size_t Size() const { return size_; }
 
+    // The asset as a prefab named `source` in messages: the tree its bundle's reader parsed, else
+    // parsed now (a parse that failed on the reader is repeated here, to report it).
+    Result<Prefab> ParsePrefab(std::string source) const;
+
 private:
+    friend class AssetBundle; // sets parsed_ while it builds the bundle, before anyone shares it
+
     std::string name_;
     AssetKind kind_;
     std::shared_ptr<const std::string> storage_;
     size_t offset_;
     size_t size_;
+    std::shared_ptr<const PrefabNode> parsed_; // a prefab's tree, when parsed with its bundle
 };
 
 using AssetPtr = std::shared_ptr<const Asset>;

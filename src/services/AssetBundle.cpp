@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/Prefab.h"
 #include "services/BundleFile.h"
 
 namespace nomlet {
@@ -14,9 +15,12 @@ Result<BundlePtr> AssetBundle::FromBytes(std::string name, std::string bytes) {
     bundle->name_ = std::move(name);
     bundle->fileSize_ = storage->size();
     for (const BundleFile::Entry& entry : index->entries) {
-        auto asset = std::make_shared<const Asset>(entry.name, entry.kind, storage,
-                                                   index->dataStart + static_cast<size_t>(entry.offset),
-                                                   static_cast<size_t>(entry.size));
+        auto asset = std::make_shared<Asset>(entry.name, entry.kind, storage, index->dataStart + static_cast<size_t>(entry.offset),
+                                             static_cast<size_t>(entry.size));
+        if (entry.kind == AssetKind::Prefab) {
+            // A template that does not parse is reported by whoever uses it (Asset::ParsePrefab).
+            if (Result<Prefab> prefab = Prefab::Parse(asset->Bytes(), entry.name)) asset->parsed_ = prefab->SharedRoot();
+        }
         bundle->byName_.emplace(entry.name, asset);
         bundle->assets_.push_back(std::move(asset));
     }

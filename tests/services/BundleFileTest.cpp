@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 
+#include "engine/Prefab.h"
 #include "services/AssetBundle.h"
 #include "services/BundleFile.h"
 
@@ -144,6 +145,34 @@ TEST(BundleFileTest, AssetsOutliveTheirBundle) {
         asset = bundle.value()->Find("zeta");
     }
     EXPECT_EQ(asset->Bytes(), "RIFFdata");
+}
+
+// A bundle's prefabs are parsed as it is read (off the main thread in the game): every user of
+// the asset gets that one tree under its own name, and a broken one is reported by its user.
+TEST(BundleFileTest, PrefabsAreParsedOnceWithTheirBundleAndNamedByTheirUser) {
+    Result<std::string> file = BundleFile::Write({{"MainUI", AssetKind::Prefab, R"({"name": "MainUI", "children": [{"name": "Top"}]})"},
+                                                  {"Broken", AssetKind::Prefab, R"({"name": "Broken", "colour": 1})"},
+                                                  {"Cut", AssetKind::Prefab, R"({"name": )"}});
+    ASSERT_TRUE(file.ok());
+    Result<BundlePtr> bundle = AssetBundle::FromBytes("prefab/ui", file.value());
+    ASSERT_TRUE(bundle.ok()) << bundle.message();
+
+    AssetPtr main = bundle.value()->Find("MainUI");
+    Result<Prefab> first = main->ParsePrefab("Prefab/UI/MainUI");
+    Result<Prefab> second = main->ParsePrefab("elsewhere");
+    ASSERT_TRUE(first.ok()) << first.message();
+    ASSERT_TRUE(second.ok()) << second.message();
+    EXPECT_EQ(first->SharedRoot(), second->SharedRoot());
+    EXPECT_EQ(first->Source(), "Prefab/UI/MainUI");
+    EXPECT_EQ(second->Source(), "elsewhere");
+    ASSERT_EQ(first->Root().children.size(), 1u);
+    EXPECT_EQ(first->Root().children[0].name, "Top");
+
+    for (const char* name : {"Broken", "Cut"}) {
+        Result<Prefab> broken = bundle.value()->Find(name)->ParsePrefab(std::string("Prefab/UI/") + name);
+        ASSERT_FALSE(broken.ok()) << name;
+        EXPECT_NE(broken.message().find(std::string("Prefab/UI/") + name), std::string::npos) << broken.message();
+    }
 }
 
 TEST(BundleFileTest, Crc32MatchesTheCommonCheckValue) {
