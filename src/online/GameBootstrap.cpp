@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include "config/ConfigManager.h"
 #include "engine/AnimatorAssets.h"
@@ -59,20 +60,26 @@ constexpr const char* kFirstGameKey = "IsFirstGame_";
 constexpr const char* kVersionKey = "NowGameVersion_";
 constexpr const char* kVersionTimeKey = "NowGameVersionTime_";
 // The character's animation data ("Animation/Actor") out of the asset bundles, read on the spot:
-// the prefab that names it is being instantiated and cannot wait.
-Result<std::string> AnimationFromBundles(const std::string& path) {
-    std::optional<std::string> bundleName = AssetManager::GetAssetBundleName(path);
-    if (!bundleName) return MakeError("no bundle holds " + path);
-    BundlePtr bundle = AssetManager::LoadedBundle(*bundleName);
-    if (!bundle) {
-        Result<BundlePtr> read = AssetManager::ReadBundleNow(*bundleName);
-        if (!read) return read.error();
-        bundle = std::move(read).value();
-    }
-    const size_t slash = path.rfind('/');
-    AssetPtr asset = bundle->Find(slash == std::string::npos ? path : path.substr(slash + 1));
-    if (!asset) return MakeError("the bundle " + *bundleName + " has no " + path);
-    return std::string(asset->Bytes());
+// the prefab that names it is being instantiated and cannot wait. A bundle read here is kept for
+// the source's other requests (the controller and the skeleton come from one bundle).
+AnimatorAssets::Source AnimationFromBundles() {
+    auto kept = std::make_shared<std::map<std::string, BundlePtr, std::less<>>>();
+    return [kept](const std::string& path) -> Result<std::string> {
+        std::optional<std::string> bundleName = AssetManager::GetAssetBundleName(path);
+        if (!bundleName) return MakeError("no bundle holds " + path);
+        BundlePtr bundle = AssetManager::LoadedBundle(*bundleName);
+        if (auto it = kept->find(*bundleName); !bundle && it != kept->end()) bundle = it->second;
+        if (!bundle) {
+            Result<BundlePtr> read = AssetManager::ReadBundleNow(*bundleName);
+            if (!read) return read.error();
+            bundle = std::move(read).value();
+            (*kept)[*bundleName] = bundle;
+        }
+        const size_t slash = path.rfind('/');
+        AssetPtr asset = bundle->Find(slash == std::string::npos ? path : path.substr(slash + 1));
+        if (!asset) return MakeError("the bundle " + *bundleName + " has no " + path);
+        return std::string(asset->Bytes());
+    };
 }
 
 // What a start reads before its first frame in the game (the tables, the manifest, the scene,
@@ -214,7 +221,7 @@ Status GameBootstrap::Start(IAudio* audio, IGameScreens* screens) {
     if (options_.bundlesDir) AssetManager::SetBundleSource(BundlesDirSource(*options_.bundlesDir));
     AssetManager::SetResourcesRoot(options_.resourcesDir);
     AssetManager::SetPersistentDataRoot(paths_.Root());
-    AnimatorAssets::SetSource(AnimationFromBundles);
+    AnimatorAssets::SetSource(AnimationFromBundles());
     std::vector<std::string> startBundles = kStartBundles;
     if (options_.login != LoginMode::None) startBundles.insert(startBundles.begin(), "prefab/ui/launcher");
     AssetManager::Prefetch(startBundles);
