@@ -1,7 +1,5 @@
 #include "online/GameBootstrap.h"
 
-#include <openssl/rand.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -18,6 +16,7 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/ProcessState.h"
+#include "engine/SystemRandom.h"
 #include "engine/TaskScope.h"
 #include "engine/TimeZone.h"
 #include "framework/DateTime.h"
@@ -335,7 +334,7 @@ std::string GameBootstrap::DeviceId() {
     // Not from the game's seeded random: two games of one seed are still two devices.
     unsigned char bytes[16];
     std::string id;
-    if (RAND_bytes(bytes, sizeof bytes) == 1) {
+    if (SystemRandomBytes(bytes, sizeof bytes)) {
         static const char* kHex = "0123456789abcdef";
         for (unsigned char b : bytes) {
             id += kHex[b >> 4];
