@@ -63,7 +63,7 @@ constexpr const char* kVersionTimeKey = "NowGameVersionTime_";
 // the source's other requests (the controller and the skeleton come from one bundle).
 AnimatorAssets::Source AnimationFromBundles() {
     auto kept = std::make_shared<std::map<std::string, BundlePtr, std::less<>>>();
-    return [kept](const std::string& path) -> Result<std::string> {
+    return [kept](const std::string& path) -> Result<AnimatorAssets::Data> {
         std::optional<std::string> bundleName = AssetManager::GetAssetBundleName(path);
         if (!bundleName) return MakeError("no bundle holds " + path);
         BundlePtr bundle = AssetManager::LoadedBundle(*bundleName);
@@ -77,7 +77,8 @@ AnimatorAssets::Source AnimationFromBundles() {
         const size_t slash = path.rfind('/');
         AssetPtr asset = bundle->Find(slash == std::string::npos ? path : path.substr(slash + 1));
         if (!asset) return MakeError("the bundle " + *bundleName + " has no " + path);
-        return std::string(asset->Bytes());
+        if (asset->Document()) return AnimatorAssets::Data{{}, asset->Document()};
+        return AnimatorAssets::Data{std::string(asset->Bytes()), nullptr};
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/BoundedJson.h"
 #include "engine/Prefab.h"
 #include "services/BundleFile.h"
 
@@ -18,8 +19,15 @@ Result<BundlePtr> AssetBundle::FromBytes(std::string name, std::string bytes) {
         auto asset = std::make_shared<Asset>(entry.name, entry.kind, storage, index->dataStart + static_cast<size_t>(entry.offset),
                                              static_cast<size_t>(entry.size));
         if (entry.kind == AssetKind::Prefab) {
-            // A template that does not parse is reported by whoever uses it (Asset::ParsePrefab).
-            if (Result<Prefab> prefab = Prefab::Parse(asset->Bytes(), entry.name)) asset->parsed_ = prefab->SharedRoot();
+            // JSON that does not parse is reported by whoever uses it (Asset::ParsePrefab, or the
+            // user of the text).
+            if (Result<nlohmann::json> document = ParseBoundedJson(asset->Bytes(), entry.name)) {
+                if (Result<Prefab> prefab = Prefab::FromJson(*document, entry.name)) {
+                    asset->parsed_ = prefab->SharedRoot();
+                } else {
+                    asset->document_ = std::make_shared<const nlohmann::json>(std::move(document).value());
+                }
+            }
         }
         bundle->byName_.emplace(entry.name, asset);
         bundle->assets_.push_back(std::move(asset));

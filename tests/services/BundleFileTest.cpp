@@ -147,12 +147,15 @@ TEST(BundleFileTest, AssetsOutliveTheirBundle) {
     EXPECT_EQ(asset->Bytes(), "RIFFdata");
 }
 
-// A bundle's prefabs are parsed as it is read (off the main thread in the game): every user of
-// the asset gets that one tree under its own name, and a broken one is reported by its user.
+// A bundle's JSON is parsed as it is read (off the main thread in the game): every user of a
+// prefab gets that one tree under its own name, other JSON keeps its document, and a broken
+// prefab is reported by its user.
 TEST(BundleFileTest, PrefabsAreParsedOnceWithTheirBundleAndNamedByTheirUser) {
     Result<std::string> file = BundleFile::Write({{"MainUI", AssetKind::Prefab, R"({"name": "MainUI", "children": [{"name": "Top"}]})"},
                                                   {"Broken", AssetKind::Prefab, R"({"name": "Broken", "colour": 1})"},
-                                                  {"Cut", AssetKind::Prefab, R"({"name": )"}});
+                                                  {"Cut", AssetKind::Prefab, R"({"name": )"},
+                                                  {"Actor", AssetKind::Prefab, R"({"layers": [1, 2]})"},
+                                                  {"zeta", AssetKind::Data, R"({"layers": [1, 2]})"}});
     ASSERT_TRUE(file.ok());
     Result<BundlePtr> bundle = AssetBundle::FromBytes("prefab/ui", file.value());
     ASSERT_TRUE(bundle.ok()) << bundle.message();
@@ -168,11 +171,19 @@ TEST(BundleFileTest, PrefabsAreParsedOnceWithTheirBundleAndNamedByTheirUser) {
     ASSERT_EQ(first->Root().children.size(), 1u);
     EXPECT_EQ(first->Root().children[0].name, "Top");
 
+    EXPECT_EQ(main->Document(), nullptr);
+
     for (const char* name : {"Broken", "Cut"}) {
         Result<Prefab> broken = bundle.value()->Find(name)->ParsePrefab(std::string("Prefab/UI/") + name);
         ASSERT_FALSE(broken.ok()) << name;
         EXPECT_NE(broken.message().find(std::string("Prefab/UI/") + name), std::string::npos) << broken.message();
     }
+    EXPECT_EQ(bundle.value()->Find("Cut")->Document(), nullptr);
+
+    const auto& document = bundle.value()->Find("Actor")->Document();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->at("layers").size(), 2u);
+    EXPECT_EQ(bundle.value()->Find("zeta")->Document(), nullptr); // only JSON assets are parsed
 }
 
 TEST(BundleFileTest, Crc32MatchesTheCommonCheckValue) {
