@@ -207,9 +207,7 @@ Status GameBootstrap::Start(IAudio* audio, IGameScreens* screens) {
     // at the end of the frame, just before the pass (this hook comes before the save manager's),
     // so that the frame's own work runs beside the writes.
     if (options_.deterministicSaves) {
-        writesBeforePass_ = std::make_unique<EndOfFrameHook>(engine_->AddEndOfFrameHook([this] {
-            if (saves_) saves_->WaitForWrites();
-        }));
+        writesBeforePass_ = std::make_unique<EndOfFrameHook>(engine_->AddEndOfFrameHook([this] { BeforeSavePass(); }));
     }
 
     Log::Info("graphics: {0}", "null");
@@ -228,9 +226,14 @@ Status GameBootstrap::Start(IAudio* audio, IGameScreens* screens) {
 
     auto saveConfig = SaveDocManagerConfig::FromSettings(settings_, paths_);
     if (!saveConfig) return MakeError("start: save settings: " + saveConfig.message());
+    saveConfig->beforeWrite = options_.beforeSaveWrite;
     SaveDocManager& saves = SaveDocManager::Instance();
     if (Status init = saves.Initialize(std::move(saveConfig).value()); !init) return MakeError("start: " + init.message());
     saves_ = &saves;
+    // After the save manager's pass, which Initialize hooked to the frame's end.
+    if (options_.deterministicSaves) {
+        writesAfterPass_ = std::make_unique<EndOfFrameHook>(engine_->AddEndOfFrameHook([this] { AfterSavePass(); }));
+    }
 
     if (Status tables = LoadConfigNow(); !tables) return MakeError("start: tables: " + tables.message());
 
@@ -246,6 +249,35 @@ Status GameBootstrap::Start(IAudio* audio, IGameScreens* screens) {
     StartWindows();
     if (Status screen = StartLoginScreen(); !screen) return screen;
     return RunLogin(options_.autoLogin, options_.autoLogin);
+}
+
+void GameBootstrap::BeforeSavePass() {
+    writesPendingAtPass_ = false;
+    if (!saves_ || saves_->PendingWrites() == 0) {
+        startWritesBegan_.reset();
+        return;
+    }
+    // The writes of entering the game (every document) are not waited for while the passes after
+    // them would do nothing once they ended: without an account they upload nothing, and they
+    // write nothing within the spacing after that write (SaveDocManager::FramePass). The start's
+    // frames go on beside them; every later write is on disk by the end of the frame after it.
+    const double now = engine_->Frame().UnscaledTime();
+    const bool passIdle = saves_->player_uid.empty() && startWritesBegan_ && now >= *startWritesBegan_ &&
+                          now - *startWritesBegan_ < SaveDocManager::kWriteSpacing;
+    if (passIdle) {
+        writesPendingAtPass_ = true;
+        return;
+    }
+    startWritesBegan_.reset();
+    saves_->WaitForWrites();
+}
+
+void GameBootstrap::AfterSavePass() {
+    // The first pass after entering the game: writes in flight now that were not before it are the
+    // ones it began (every other writer of the documents waits for its own writes).
+    if (!firstPassAhead_) return;
+    firstPassAhead_ = false;
+    if (saves_ && !writesPendingAtPass_ && saves_->PendingWrites() > 0) startWritesBegan_ = engine_->Frame().UnscaledTime();
 }
 
 Status GameBootstrap::RunLogin(bool pressGuest, bool confirmPlatform) {
@@ -356,6 +388,7 @@ void GameBootstrap::EnterGame() {
     ADManager::RestoreGrantedDocuments();
     SaveRepair::ApplyToGame();
     saves.SaveAll();
+    firstPassAhead_ = true;
     GameManager& clock = GameManager::Instance();
     clock.ApplySettings(settings_);
     SettingUICtrl::ApplySettings(settings_);
@@ -441,6 +474,7 @@ Status GameBootstrap::Shutdown() {
     // An advert still playing goes before the engine that runs it.
     StopPlatform();
     writesBeforePass_.reset();
+    writesAfterPass_.reset();
     engine_.reset();
     // The game's own backend after the engine (no request of the game is left in flight).
     if (backendStarted_) {
