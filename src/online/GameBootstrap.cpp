@@ -86,8 +86,8 @@ AnimatorAssets::Source AnimationFromBundles() {
 // the character, the sounds, the main screen), begun side by side as soon as the bundle folder is
 // known. A name missing here is only read later, in its turn.
 const std::vector<std::string> kStartBundles = {
-    "gen/cfgdata", "AssetBundles", "prefab/sceneroot", "animation", "audio", "sound", "prefab/commonconfig",
-    "prefab/food", "sprite/equipsprite", "prefab/equip", "prefab/ui/mainui", "prefab/ui/flyitemui", "prefab/flyitem",
+    "sound", "gen/cfgdata", "AssetBundles", "prefab/sceneroot", "animation", "audio", "prefab/commonconfig",
+    "prefab/food", "prefab/ui/mainui", "sprite/equipsprite", "prefab/equip", "prefab/ui/flyitemui", "prefab/flyitem",
 };
 
 } // namespace
