@@ -1,6 +1,7 @@
 #include "engine/Animator.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
 #include <limits>
@@ -16,6 +17,8 @@ namespace nomlet {
 namespace {
 
 constexpr double kNever = std::numeric_limits<double>::infinity();
+
+std::atomic<uint64_t> gPlaybackStamps{0};
 
 // The first moment at or after `time` at which a transition with this exit time may fire. A
 // looped clip offers an exit time below one clip length once per pass.
@@ -50,6 +53,7 @@ Animator::Animator(std::shared_ptr<const AnimatorController> controller) { SetCo
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     assert(!advancing_ && "an animator's controller cannot change inside one of its event handlers");
+    Touch();
     controller_ = std::move(controller);
     controllerPath_.clear();
     values_.clear();
@@ -183,7 +187,10 @@ bool Animator::Holds(const AnimatorTransition& transition) const {
     return true;
 }
 
+void Animator::Touch() { stamp_ = gPlaybackStamps.fetch_add(1, std::memory_order_relaxed) + 1; }
+
 void Animator::Seek(size_t layer, int state, double time) {
+    Touch();
     LayerRun& run = layers_[layer];
     const AnimatorState& s = controller_->Layers()[layer].states[static_cast<size_t>(state)];
     run.previousState = run.state;
@@ -275,6 +282,7 @@ void Animator::AdvanceLayer(size_t layerIndex, double seconds) {
         const double eventAt = NextEventMoment(state, run.cycle, run.nextEvent);
         auto moveTo = [&](double moment) {
             if (rate > 0) remaining = std::max(0.0, remaining - (moment - run.time) / rate);
+            if (moment != run.time) Touch();
             run.time = moment;
         };
 
@@ -291,6 +299,7 @@ void Animator::AdvanceLayer(size_t layerIndex, double seconds) {
             Enter(layerIndex, *exit);
             continue;
         }
+        if (end != run.time) Touch();
         run.time = end;
         return;
     }

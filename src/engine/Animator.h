@@ -18,6 +18,7 @@
 // are the animation's literals; an unknown name is reported to the log and ignored, so that a
 // mismatch between code and animation data shows without stopping the game.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -82,6 +83,10 @@ public:
         double previousTime = 0;
     };
     LayerPlayback Playback(int layer) const;
+    // Changes with every change to what any layer plays (its state or clip time), and is never
+    // the same for two animators: a pose worked out for one stamp stays right while it holds.
+    // Never 0.
+    uint64_t PlaybackStamp() const { return stamp_; }
 
     void SetEventListener(EventListener listener) { listener_ = std::move(listener); }
 
@@ -124,6 +129,8 @@ private:
     void AdvanceLayer(size_t layer, double seconds);
     void Raise(const std::string& name);
     std::string OwnerName() const;
+    void Touch(); // a new playback stamp
+
 
     std::shared_ptr<const AnimatorController> controller_;
     std::string controllerPath_; // where controller_ came from, when it came from an asset
@@ -133,6 +140,7 @@ private:
     float speed_ = 1;
     bool advancing_ = false;
     bool attached_ = false; // added to a GameObject
+    uint64_t stamp_ = 0;
 };
 
 } // namespace nomlet

@@ -113,8 +113,10 @@ int AnimatorLayer::FindState(std::string_view stateName) const {
 }
 
 int AnimatorController::FindParameter(std::string_view name) const {
+    // Asked by name every frame: the length and first letter rule most names out before a compare.
     for (size_t i = 0; i < parameters_.size(); ++i) {
-        if (parameters_[i].name == name) return static_cast<int>(i);
+        const std::string& candidate = parameters_[i].name;
+        if (candidate.size() == name.size() && (name.empty() || candidate[0] == name[0]) && candidate == name) return static_cast<int>(i);
     }
     return -1;
 }

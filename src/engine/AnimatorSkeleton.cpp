@@ -12,19 +12,6 @@ namespace nomlet {
 
 namespace {
 
-// The change a clip makes to each slot at `moment`, added into `poses`.
-// `wanted`, when given, limits the work to the slots it marks (the others keep their set-up pose).
-void AddClip(const AnimatorState& clip, double time, float weight, const AnimatorSkeletonData& data, std::vector<BonePose>& poses,
-             const std::vector<bool>* wanted) {
-    const double moment = ClipMoment(time, clip.length, clip.loop);
-    for (const AnimationTrack& track : clip.tracks) {
-        const int slot = data.FindSlot(track.bone);
-        if (slot < 0 || (wanted && !(*wanted)[static_cast<size_t>(slot)])) continue;
-        const BonePose pose = BonePose::Lerp(BonePose{}, track.Sample(moment), weight);
-        poses[static_cast<size_t>(slot)] = poses[static_cast<size_t>(slot)].Then(pose);
-    }
-}
-
 // A 2D affine transform: x' = a x + b y + tx, y' = c x + d y + ty.
 struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
@@ -45,81 +32,152 @@ struct Affine {
     }
 };
 
-// The motion of every slot (or of the slots `wanted` marks) for the clips `animator` plays now,
-// into `poses` (one per slot).
-void SampleClips(const Animator* animator, const AnimatorSkeletonData& data, const std::vector<bool>* wanted, std::vector<BonePose>& poses) {
-    poses.assign(data.Slots().size(), BonePose{});
-    if (animator && animator->Controller()) {
+} // namespace
+
+struct AnimatorSkeleton::PoseCache {
+    // Which track of each state moves each slot: trackOf[(stateBase[layer] + state) * slots + slot],
+    // -1 for none; built once per controller (kept, so the comparison is sound).
+    std::shared_ptr<const AnimatorController> mapped;
+    std::vector<size_t> stateBase;
+    std::vector<int> trackOf;
+
+    // A clip playing now, in the order the motions add up (layer by layer, a fading-out clip
+    // before the one it fades into).
+    struct Clip {
+        const AnimatorState* state = nullptr;
+        size_t row = 0; // the state's row of trackOf
+        double moment = 0;
+        float weight = 1;
+    };
+    bool valid = false;
+    uint64_t stamp = 0; // the animator's playback stamp; 0: the set-up pose
+    std::vector<Clip> clips;
+    std::vector<unsigned char> placed;
+    std::vector<Affine> world;
+    std::vector<SlotPlacement> placements;
+    std::vector<size_t> chain; // scratch: a slot and the unplaced slots above it
+
+    void Map(const std::shared_ptr<const AnimatorController>& controller, const AnimatorSkeletonData& data) {
+        mapped = controller;
+        stateBase.clear();
+        size_t states = 0;
+        for (const AnimatorLayer& layer : controller->Layers()) {
+            stateBase.push_back(states);
+            states += layer.states.size();
+        }
+        const size_t slots = data.Slots().size();
+        trackOf.assign(states * slots, -1);
+        for (size_t l = 0; l < controller->Layers().size(); ++l) {
+            const auto& layerStates = controller->Layers()[l].states;
+            for (size_t s = 0; s < layerStates.size(); ++s) {
+                const auto& tracks = layerStates[s].tracks;
+                // A clip's tracks name different bones, so no slot has two.
+                for (size_t t = 0; t < tracks.size(); ++t) {
+                    const int slot = data.FindSlot(tracks[t].bone);
+                    if (slot >= 0) trackOf[(stateBase[l] + s) * slots + static_cast<size_t>(slot)] = static_cast<int>(t);
+                }
+            }
+        }
+    }
+
+    // The motion of slot `slot` for the clips playing: each clip's change added in turn.
+    BonePose Motion(size_t slot, size_t slots) const {
+        BonePose pose;
+        for (const Clip& clip : clips) {
+            const int track = trackOf[clip.row * slots + slot];
+            if (track < 0) continue;
+            pose = pose.Then(BonePose::Lerp(BonePose{}, clip.state->tracks[static_cast<size_t>(track)].Sample(clip.moment), clip.weight));
+        }
+        return pose;
+    }
+
+    // Places slot `slot` and the slots it moves with that are not placed yet, parents first.
+    void Place(size_t slot, const AnimatorSkeletonData& data) {
+        const auto& slots = data.Slots();
+        chain.clear();
+        for (int i = static_cast<int>(slot); i >= 0 && !placed[static_cast<size_t>(i)]; i = slots[static_cast<size_t>(i)].parent) {
+            chain.push_back(static_cast<size_t>(i));
+        }
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            const size_t i = *it;
+            const AnimatorSlot& s = slots[i];
+            const BonePose pose = Motion(i, slots.size());
+            const Affine local = Affine::About(s.pivot, pose);
+            SlotPlacement& out = placements[i];
+            out.rotation = pose.rotation;
+            out.scale = pose.scale;
+            if (s.parent >= 0) {
+                const size_t parent = static_cast<size_t>(s.parent);
+                world[i] = world[parent].Then(local);
+                out.rotation += placements[parent].rotation;
+                out.scale = {out.scale.x * placements[parent].scale.x, out.scale.y * placements[parent].scale.y};
+            } else {
+                world[i] = local;
+            }
+            out.position = world[i].Apply(s.position);
+            placed[i] = 1;
+        }
+    }
+};
+
+AnimatorSkeleton::AnimatorSkeleton() : pose_(std::make_unique<PoseCache>()) {}
+
+AnimatorSkeleton::~AnimatorSkeleton() = default;
+
+AnimatorSkeleton::PoseCache& AnimatorSkeleton::PoseFor(const Animator* animator) const {
+    PoseCache& cache = *pose_;
+    const bool playing = animator && animator->Controller();
+    const uint64_t stamp = playing ? animator->PlaybackStamp() : 0;
+    if (cache.valid && cache.stamp == stamp) return cache;
+    cache.valid = true;
+    cache.stamp = stamp;
+    cache.clips.clear();
+    if (playing) {
+        const auto& controller = animator->Controller();
+        if (cache.mapped != controller) cache.Map(controller, *data_);
         for (size_t layer = 0; layer < animator->LayerCount(); ++layer) {
             const Animator::LayerPlayback playback = animator->Playback(static_cast<int>(layer));
             if (!playback.state) continue;
+            const auto& states = controller->Layers()[layer].states;
+            auto clip = [&](const AnimatorState& state, double time, float weight) {
+                if (state.tracks.empty()) return; // moves nothing
+                const size_t row = cache.stateBase[layer] + static_cast<size_t>(&state - states.data());
+                cache.clips.push_back({&state, row, ClipMoment(time, state.length, state.loop), weight});
+            };
             const float weight =
-                playback.previous ? static_cast<float>(std::clamp(playback.time / AnimatorSkeleton::kBlendSeconds, 0.0, 1.0)) : 1.0f;
-            if (weight < 1) AddClip(*playback.previous, playback.previousTime, 1 - weight, data, poses, wanted);
-            AddClip(*playback.state, playback.time, weight, data, poses, wanted);
+                playback.previous ? static_cast<float>(std::clamp(playback.time / kBlendSeconds, 0.0, 1.0)) : 1.0f;
+            if (weight < 1) clip(*playback.previous, playback.previousTime, 1 - weight);
+            clip(*playback.state, playback.time, weight);
         }
     }
+    const size_t count = data_->Slots().size();
+    cache.placed.assign(count, 0);
+    cache.world.resize(count);
+    cache.placements.resize(count);
+    return cache;
 }
-
-// Places slot `i` through its parent, which is placed already (parents come first).
-void PlaceSlot(size_t i, const AnimatorSkeletonData& data, const std::vector<BonePose>& poses, std::vector<Affine>& world,
-               std::vector<SlotPlacement>& placements) {
-    const AnimatorSlot& slot = data.Slots()[i];
-    const Affine local = Affine::About(slot.pivot, poses[i]);
-    SlotPlacement& out = placements[i];
-    out.rotation = poses[i].rotation;
-    out.scale = poses[i].scale;
-    if (slot.parent >= 0) {
-        const size_t parent = static_cast<size_t>(slot.parent);
-        world[i] = world[parent].Then(local);
-        out.rotation += placements[parent].rotation;
-        out.scale = {out.scale.x * placements[parent].scale.x, out.scale.y * placements[parent].scale.y};
-    } else {
-        world[i] = local;
-    }
-    out.position = world[i].Apply(slot.position);
-}
-
-} // namespace
 
 std::vector<SlotPlacement> AnimatorSkeleton::Pose() const {
     return Pose(HasGameObject() ? gameObject().GetComponent<Animator>() : nullptr);
 }
 
 std::vector<SlotPlacement> AnimatorSkeleton::Pose(const Animator* animator) const {
-    std::vector<SlotPlacement> placements;
-    if (!data_) return placements;
-    const size_t count = data_->Slots().size();
-    std::vector<BonePose> poses;
-    SampleClips(animator, *data_, nullptr, poses);
-    std::vector<Affine> world(count);
-    placements.resize(count);
-    for (size_t i = 0; i < count; ++i) PlaceSlot(i, *data_, poses, world, placements);
-    return placements;
+    if (!data_) return {};
+    PoseCache& cache = PoseFor(animator);
+    for (size_t i = 0; i < data_->Slots().size(); ++i) cache.Place(i, *data_);
+    return cache.placements;
 }
 
 std::optional<SlotPlacement> AnimatorSkeleton::SlotPose(int slot) const {
     if (!data_ || slot < 0 || static_cast<size_t>(slot) >= data_->Slots().size()) return std::nullopt;
-    const auto& slots = data_->Slots();
-    // Only the slot and the slots it moves with: the same arithmetic as the whole pose, for less.
-    // Followers ask every frame, so the scratch space is kept between calls.
-    thread_local std::vector<bool> chain;
-    thread_local std::vector<BonePose> poses;
-    thread_local std::vector<Affine> world;
-    thread_local std::vector<SlotPlacement> placements;
-    chain.assign(slots.size(), false);
-    for (int i = slot; i >= 0; i = slots[static_cast<size_t>(i)].parent) chain[static_cast<size_t>(i)] = true;
-    SampleClips(HasGameObject() ? gameObject().GetComponent<Animator>() : nullptr, *data_, &chain, poses);
-    world.assign(slots.size(), Affine{});
-    placements.assign(slots.size(), SlotPlacement{});
-    for (size_t i = 0; i <= static_cast<size_t>(slot); ++i) {
-        if (chain[i]) PlaceSlot(i, *data_, poses, world, placements);
-    }
-    return placements[static_cast<size_t>(slot)];
+    PoseCache& cache = PoseFor(HasGameObject() ? gameObject().GetComponent<Animator>() : nullptr);
+    cache.Place(static_cast<size_t>(slot), *data_);
+    return cache.placements[static_cast<size_t>(slot)];
 }
 
 void AnimatorSkeleton::SetData(std::shared_ptr<const AnimatorSkeletonData> data) {
     data_ = std::move(data);
+    *pose_ = PoseCache{};
     dataPath_.clear();
     skin_.reset();
     shown_.clear();

@@ -7,6 +7,8 @@
 // The pose: Pose() samples the clips the Animator of the same object plays now, layer by layer (the
 // layers' motions stack), and places every slot through its parents. For a short moment after a
 // state change the previous clip's last pose fades into the new clip, so a change never jumps.
+// A pose is worked out slot by slot as slots are asked for, and kept while the Animator's playback
+// stamp stays the same: the followers and the draw of one frame share one.
 //
 // Like the skeletal runtimes it stands in for, changing the skin does not change what the slots
 // show until SetSlotsToSetupPose; composed skins are owned here, so they may be built on the fly.
@@ -39,6 +41,9 @@ struct SlotPlacement {
 class AnimatorSkeleton : public SortingRenderer {
 public:
     static constexpr double kBlendSeconds = 0.1; // how long a state change takes to fade in
+
+    AnimatorSkeleton();
+    ~AnimatorSkeleton() override;
 
     // The placement of every slot, in slot order, for the clips of `animator` (the set-up pose
     // when it is null or has no controller).
@@ -73,11 +78,16 @@ public:
     void Save(PropertyWriter& out) const;
 
 private:
+    struct PoseCache;
+    // The pose for `animator`'s playback now, with no slot placed yet when it is new.
+    PoseCache& PoseFor(const Animator* animator) const;
+
     std::shared_ptr<const AnimatorSkeletonData> data_;
     std::string dataPath_;
     std::optional<AnimatorSkin> skin_;
     std::vector<std::string> shown_; // one per slot of data_
     int setupPoseCount_ = 0;
+    mutable std::unique_ptr<PoseCache> pose_; // always set; reset with the data
 };
 
 } // namespace nomlet

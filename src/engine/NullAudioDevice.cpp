@@ -1,5 +1,6 @@
 #include "engine/NullAudioDevice.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/AudioClipInfo.h"
@@ -16,7 +17,7 @@ Result<AudioClipId> NullAudioDevice::LoadClip(std::string_view name, std::string
 
 void NullAudioDevice::UnloadClip(AudioClipId clip) {
     if (clips_.erase(clip.value) == 0) return;
-    std::erase_if(voices_, [&](const auto& entry) { return entry.second.clip == clip; });
+    std::erase_if(voices_, [&](const Playing& p) { return p.voice.clip == clip; });
 }
 
 double NullAudioDevice::ClipSeconds(AudioClipId clip) const {
@@ -30,13 +31,24 @@ Result<AudioVoiceId> NullAudioDevice::Play(AudioClipId clip, MixerGroup group, A
     const AudioVoiceId id{++nextVoice_};
     Voice voice{id, clip, found->second.name, group, loop, 0};
     // A one-shot of an empty clip is over before it starts.
-    if (loop == AudioLoop::Forever || found->second.seconds > 0) voices_.emplace(id.value, std::move(voice));
+    if (loop == AudioLoop::Forever || found->second.seconds > 0) voices_.push_back({std::move(voice), found->second.seconds});
     return id;
 }
 
-void NullAudioDevice::Stop(AudioVoiceId voice) { voices_.erase(voice.value); }
+namespace {
+// The voice with id `id` in a list sorted by id, or the list's end.
+template <typename List>
+auto FindVoice(List& voices, uint64_t id) {
+    auto at = std::lower_bound(voices.begin(), voices.end(), id, [](const auto& p, uint64_t v) { return p.voice.id.value < v; });
+    return at != voices.end() && at->voice.id.value == id ? at : voices.end();
+}
+} // namespace
 
-bool NullAudioDevice::IsPlaying(AudioVoiceId voice) const { return voices_.contains(voice.value); }
+void NullAudioDevice::Stop(AudioVoiceId voice) {
+    if (auto at = FindVoice(voices_, voice.value); at != voices_.end()) voices_.erase(at);
+}
+
+bool NullAudioDevice::IsPlaying(AudioVoiceId voice) const { return FindVoice(voices_, voice.value) != voices_.end(); }
 
 void NullAudioDevice::SetGroupVolumeDb(MixerGroup group, float decibels) {
     (group == MixerGroup::Music ? musicDb_ : effectsDb_) = ClampDecibels(decibels);
@@ -45,26 +57,25 @@ void NullAudioDevice::SetGroupVolumeDb(MixerGroup group, float decibels) {
 float NullAudioDevice::GroupVolumeDb(MixerGroup group) const { return group == MixerGroup::Music ? musicDb_ : effectsDb_; }
 
 void NullAudioDevice::Advance(double seconds) {
-    if (!(seconds > 0)) return;
-    for (auto it = voices_.begin(); it != voices_.end();) {
-        Voice& voice = it->second;
-        const double length = ClipSeconds(voice.clip);
+    if (!(seconds > 0) || voices_.empty()) return;
+    std::erase_if(voices_, [seconds](Playing& p) {
+        Voice& voice = p.voice;
         voice.elapsed += seconds;
         if (voice.loop == AudioLoop::Forever) {
-            if (length > 0) voice.elapsed = std::fmod(voice.elapsed, length);
-            ++it;
-        } else if (voice.elapsed >= length) {
-            it = voices_.erase(it);
-        } else {
-            ++it;
+            // Within one more pass the remainder is a plain subtraction, exact like fmod's.
+            if (p.length > 0 && voice.elapsed >= p.length) {
+                voice.elapsed = voice.elapsed < 2 * p.length ? voice.elapsed - p.length : std::fmod(voice.elapsed, p.length);
+            }
+            return false;
         }
-    }
+        return voice.elapsed >= p.length;
+    });
 }
 
 std::vector<NullAudioDevice::Voice> NullAudioDevice::PlayingVoices() const {
     std::vector<Voice> out;
     out.reserve(voices_.size());
-    for (const auto& [id, voice] : voices_) out.push_back(voice);
+    for (const Playing& p : voices_) out.push_back(p.voice);
     return out;
 }
 

@@ -47,7 +47,11 @@ private:
     };
 
     std::map<uint32_t, Clip> clips_;
-    std::map<uint64_t, Voice> voices_; // key: voice id, so in start order
+    struct Playing {
+        Voice voice;
+        double length = 0; // its clip's seconds, fixed while the clip is loaded
+    };
+    std::vector<Playing> voices_; // in start order, so sorted by id
     uint32_t nextClip_ = 0;
     uint64_t nextVoice_ = 0;
     float musicDb_ = kFullDb;

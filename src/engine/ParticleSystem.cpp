@@ -32,13 +32,16 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::Step(float seconds) {
     if (seconds <= 0 || particles_.empty()) return;
+    // One pass: each particle moves, and those whose life is over leave (the others keep their order).
+    size_t kept = 0;
     for (Particle& p : particles_) {
         p.age += seconds;
         p.velocity.y += gravity * seconds;
         p.position = p.position + p.velocity * seconds;
         p.rotation += p.spin * seconds;
+        if (!(p.age >= p.lifeTime)) particles_[kept++] = p;
     }
-    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifeTime; });
+    particles_.resize(kept);
 }
 
 float ParticleSystem::ScaleOf(const Particle& p) const {

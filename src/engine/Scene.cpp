@@ -70,7 +70,7 @@ void Scene::Unregister(Component* component) {
         }
         return false;
     };
-    if (null(components_)) needsCompact_ = true;
+    if (null(components_)) ++nulled_;
     // A component is in a walk as long as its flag says so and it is not parked.
     if (component->walkUpdate_ && !component->parkedUpdate_ && null(updateWalk_)) compactWalks_ = true;
     if (component->walkLateUpdate_ && !component->parkedLateUpdate_ && null(lateWalk_)) compactWalks_ = true;
@@ -204,9 +204,11 @@ void Scene::FlushDestroyed() {
             }
         }
     }
-    if (needsCompact_) {
+    // The list of every component is long (the whole UI) and few leave it in a frame: it is
+    // compacted once a quarter of it is gone, not after each destruction.
+    if (nulled_ > 0 && nulled_ * 4 >= components_.size()) {
         std::erase_if(components_, [](const WalkEntry& e) { return e.component == nullptr; });
-        needsCompact_ = false;
+        nulled_ = 0;
     }
     CompactWalks();
 }

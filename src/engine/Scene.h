@@ -74,7 +74,7 @@ private:
         uint64_t seq = 0; // creation order; kept when the component is nulled
         Component* component = nullptr;
     };
-    std::vector<WalkEntry> components_; // every component; destroyed ones are nulled, then compacted
+    std::vector<WalkEntry> components_; // every component; destroyed ones are nulled, compacted now and then
     std::vector<WalkEntry> updateWalk_;
     std::vector<WalkEntry> lateWalk_;
     uint64_t nextWalkSeq_ = 0;
@@ -87,7 +87,7 @@ private:
     bool compactWalks_ = false;
     bool walking_ = false; // a walk is running: its lists keep their positions until it ends
     void CompactWalks();
-    bool needsCompact_ = false;
+    size_t nulled_ = 0; // entries of components_ nulled since it was last compacted
     std::vector<Handle<GameObject>> toDestroy_; // an entry may die with an ancestor first
     bool tearingDown_ = false;
     uint64_t structureVersion_ = 0;

@@ -113,7 +113,7 @@ std::optional<Vector3> ActorController::SlotWorldPosition(std::string_view slot)
     if (!skeleton || !skeleton->Data()) return std::nullopt;
     const int index = skeleton->Data()->FindSlot(slot);
     if (index < 0) return std::nullopt;
-    const SlotPlacement placement = skeleton->Pose()[static_cast<size_t>(index)];
+    const SlotPlacement placement = *skeleton->SlotPose(index);
     // The scene is drawn with positions scaled by the parents' scales; the same walk here.
     Vector3 at{placement.position.x, placement.position.y, 0};
     for (const GameObject* node = &skeleton->gameObject(); node; node = node->parent()) {

@@ -1,6 +1,7 @@
 #include "gameplay/Tools.h"
 
 #include <cassert>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -51,6 +52,12 @@ void CheckType(int type) {
 // A value below 1000, already rounded down, as the default number text ("999", "-3", "0").
 std::string WholeText(double whole) {
     if (whole == 0) return "0"; // also for -0
+    if (whole > -1e15 && std::trunc(whole) == whole) {
+        // A whole number a long long holds exactly: the same digits as printf's, without it (the
+        // main screen's amounts are written every frame).
+        char digits[24];
+        return std::string(digits, std::to_chars(digits, digits + sizeof digits, static_cast<long long>(whole)).ptr);
+    }
     char buffer[400];
     std::snprintf(buffer, sizeof buffer, "%.0f", whole);
     return buffer;

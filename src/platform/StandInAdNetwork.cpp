@@ -138,7 +138,7 @@ void StandInAdNetwork::PlayFullScreen() {
     if (UIManager::Exists()) {
         AdvertUICtrl* window = UIManager::Instance().Pop<AdvertUICtrl>();
         window->SetRewarded(false);
-        window->ShowSecondsLeft(static_cast<int>(std::ceil(secondsLeft_)));
+        ShowSecondsLeft(*window);
         window->onClose = [this] { CloseFullScreen(); };
     }
     counting_.Spawn(CountFullScreen());
@@ -149,7 +149,7 @@ Task<void> StandInAdNetwork::CountFullScreen() {
         co_await NextFrame{};
         if (!fullScreenPlaying_) co_return;
         secondsLeft_ = std::max(0.0, secondsLeft_ - Engine::Current().Frame().DeltaTime());
-        if (UIManager::Exists()) UIManager::Instance().Get<AdvertUICtrl>()->ShowSecondsLeft(static_cast<int>(std::ceil(secondsLeft_)));
+        ShowSecondsLeftOnChange();
     }
 }
 
@@ -205,25 +205,37 @@ Task<void> StandInAdNetwork::Count(std::shared_ptr<Advert> advert) {
             secondsLeft_ = std::max(0.0, secondsLeft_ - step);
             if (secondsLeft_ <= 0 && !(closeAfter && watched >= *closeAfter)) Reward();
         }
-        if (UIManager::Exists()) UIManager::Instance().Get<AdvertUICtrl>()->ShowSecondsLeft(static_cast<int>(std::ceil(secondsLeft_)));
+        ShowSecondsLeftOnChange();
     }
 }
 
 void StandInAdNetwork::Reward() {
     rewarded_ = true;
     secondsLeft_ = 0;
-    if (UIManager::Exists()) UIManager::Instance().Get<AdvertUICtrl>()->ShowSecondsLeft(0);
+    if (UIManager::Exists()) ShowSecondsLeft(*UIManager::Instance().Get<AdvertUICtrl>());
     // The listener's calls may close or replace the advert: hold it.
     std::shared_ptr<Advert> advert = playing_;
     if (IRewardAdInteractionListener* listener = advert->Listener()) listener->OnVideoComplete();
     if (IRewardAdInteractionListener* listener = advert->Listener()) listener->OnRewardArrived(true, 0, "");
 }
 
+void StandInAdNetwork::ShowSecondsLeft(AdvertUICtrl& window) {
+    shownSeconds_ = static_cast<int>(std::ceil(secondsLeft_));
+    window.ShowSecondsLeft(shownSeconds_);
+}
+
+void StandInAdNetwork::ShowSecondsLeftOnChange() {
+    // The window keeps the number it was given last (and shows it again when it opens), so a
+    // frame that leaves the whole seconds as they were has nothing to tell it.
+    if (static_cast<int>(std::ceil(secondsLeft_)) == shownSeconds_ || !UIManager::Exists()) return;
+    ShowSecondsLeft(*UIManager::Instance().Get<AdvertUICtrl>());
+}
+
 void StandInAdNetwork::OpenWindow() {
     if (!UIManager::Exists()) return;
     AdvertUICtrl* window = UIManager::Instance().Pop<AdvertUICtrl>();
     window->SetRewarded(true);
-    window->ShowSecondsLeft(static_cast<int>(std::ceil(secondsLeft_)));
+    ShowSecondsLeft(*window);
     window->onClose = [this] { Close(); };
 }
 

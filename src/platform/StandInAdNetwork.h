@@ -26,6 +26,7 @@
 
 namespace nomlet {
 
+class AdvertUICtrl;
 class Settings;
 
 class StandInAdNetwork final : public IAdSdk {
@@ -78,6 +79,9 @@ private:
     Task<void> Answer(std::shared_ptr<IRewardVideoAdListener> listener, bool filled);
     void OpenWindow();
     void Reward();
+    // Tells the advert window the whole seconds left; the second only when they changed since.
+    void ShowSecondsLeft(AdvertUICtrl& window);
+    void ShowSecondsLeftOnChange();
 
     double lengthSeconds_ = kDefaultLengthSeconds;
     double fill_ = 1;
@@ -89,6 +93,7 @@ private:
     std::shared_ptr<Advert> playing_;
     bool rewarded_ = false;
     double secondsLeft_ = 0;
+    int shownSeconds_ = 0; // what the window was told last
     int shown_ = 0, loads_ = 0;
     bool fullScreenPlaying_ = false;
     int fullScreenShown_ = 0;

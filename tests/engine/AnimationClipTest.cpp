@@ -174,6 +174,36 @@ TEST_F(SkeletonPoseTest, AStateChangeFadesInFromWhereTheLastClipWas) {
     EXPECT_NEAR(skeleton->Pose()[0].rotation, 90, 1e-3);
 }
 
+// The pose is kept while nothing that plays changes; every change between frames shows at once.
+TEST_F(SkeletonPoseTest, AKeptPoseIsWorkedOutAgainWhenWhatPlaysChanges) {
+    engine.Step(0.5);
+    ExpectAt(*skeleton->SlotPose(1), 0.25f, 1, "the nod half way up");
+    ExpectAt(*skeleton->SlotPose(1), 0.25f, 1, "asked again in the same frame");
+
+    animator->Play("nod", 1, 0.5f);
+    ExpectAt(*skeleton->SlotPose(1), 0.5f, 1, "a jump to the top of the nod");
+    ExpectAt(*skeleton->SlotPose(2), 1, 0, "the arm in the same pose");
+
+    animator->Play("waving", 0, 0.5f);
+    ExpectAt(*skeleton->SlotPose(2), -2, 0, "a jump into the wave turns the body");
+    ExpectAt(skeleton->Pose()[1], -2, -0.5f, "the whole pose of the same moment");
+
+    animator->SetController(nullptr);
+    ExpectAt(*skeleton->SlotPose(2), 1, 0, "no state machine: the set-up pose");
+
+    auto moved = AnimatorSkeletonData::Parse(R"({"slots": [{"name": "body"}, {"name": "head", "position": [0, 3]},
+                                                           {"name": "arm", "position": [3, 0]}]})", "moved.json");
+    ASSERT_TRUE(moved.ok()) << moved.message();
+    skeleton->SetData(*moved);
+    ExpectAt(*skeleton->SlotPose(2), 3, 0, "other skeleton data");
+
+    auto controller = AnimatorController::Parse(kController, "controller.json");
+    ASSERT_TRUE(controller.ok()) << controller.message();
+    animator->SetController(*controller);
+    engine.Step(1);
+    ExpectAt(*skeleton->SlotPose(1), 0.5f, 3, "a new state machine on the new data");
+}
+
 TEST(AnimatorSkeletonParentTest, AParentMustBeAnEarlierSlot) {
     auto later = AnimatorSkeletonData::Parse(R"({"slots": [{"name": "head", "parent": "body"}, {"name": "body"}]})", "s.json");
     ASSERT_FALSE(later.ok());

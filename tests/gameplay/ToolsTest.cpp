@@ -90,6 +90,10 @@ TEST(ToolsAmountTest, GoldenTextsAtEverySuffixBoundary) {
         {static_cast<double>(FLT_MAX), "340.2ah"},
         {DBL_MAX, "179.7dt"},
         {-5.5, "-6"},
+        {-0.0, "0"},
+        {-123456789012345.5, "-123456789012346"},
+        {-1e15, "-1000000000000000"},
+        {-1e20, "-100000000000000000000"},
         {std::numeric_limits<double>::quiet_NaN(), "0"},
         {std::numeric_limits<double>::infinity(), "\u221E"},
     };

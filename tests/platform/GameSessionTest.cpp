@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +16,7 @@
 #include "framework/GlobalEvent.h"
 #include "gameplay/ADManager.h"
 #include "gameplay/CSJManager.h"
+#include "gameplay/Tools.h"
 #include "platform/GameSession.h"
 #include "save/GameDoc.h"
 #include "save/SaveDocManager.h"
@@ -94,8 +96,22 @@ TEST(GameSessionTest, AnAdvertRewardsAfterItsLengthAndItsCloseLoadsTheNext) {
         const int claims = SignInDoc::Doc().DailyGoldClaimCount();
         ASSERT_TRUE(ads.ShowVideoAD(AdOffer{MainUICtrl::kDailyGoldOffer}));
         AdvertUICtrl* window = UIManager::Instance().Get<AdvertUICtrl>();
-        const int frames = FramesUntil(game, [&] { return session.Adverts().Rewarded(); });
+        // The count-down the viewer sees: every whole second from the length down, then the reward.
+        std::vector<int> counted;
+        const int frames = FramesUntil(game, [&] {
+            if (counted.empty() || counted.back() != window->SecondsLeft()) counted.push_back(window->SecondsLeft());
+            return session.Adverts().Rewarded();
+        });
         EXPECT_NEAR(frames / 30.0, row.seconds, 1.5 / 30);
+        ASSERT_FALSE(counted.empty());
+        EXPECT_EQ(counted.front(), static_cast<int>(row.seconds));
+        for (size_t i = 1; i < counted.size(); ++i) EXPECT_EQ(counted[i], counted[i - 1] - 1) << "after " << counted[i - 1];
+        EXPECT_EQ(counted.size(), static_cast<size_t>(row.seconds) + 1);
+        EXPECT_EQ(counted.back(), 0);
+        if (row.seconds > 0) { // an advert of no length pays before its window is built
+            ASSERT_TRUE(window->view.Get() && window->view->CountDown.Get());
+            EXPECT_EQ(window->view->CountDown->text(), Tools::GetLocalString("ui_advert_rewarded"));
+        }
         EXPECT_EQ(GameDoc::Doc().AdCoupon(), coupons + 1);
         EXPECT_EQ(SignInDoc::Doc().DailyGoldClaimCount(), claims + 1);
         EXPECT_FALSE(GameDoc::Doc().PendingAd());

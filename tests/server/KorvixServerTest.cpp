@@ -344,8 +344,7 @@ TEST_P(KorvixServerTest, OneLogLinePerRequestWithoutTokensOrBodies) {
                   .status,
               200);
     // A line is written once its answer is sent; stopping waits for every request thread.
-    server->Stop();
-    serving.join();
+    serving->Stop();
     EXPECT_TRUE(log.Contains("korvixd: POST /kx/user/login 200")) << log.Text();
     EXPECT_TRUE(log.Contains("PUT /kx/user/me/text_storage/bulk 200")) << log.Text();
     EXPECT_TRUE(log.Contains("account=" + login.user->uid)) << log.Text();
@@ -370,7 +369,7 @@ protected:
 TEST_P(SharedReplayTest, ARequestReplayedToAnotherProcessIsRefused) {
     KorvixServer other(*store, Options(), nullptr, [this] { return now.load(); });
     ASSERT_TRUE(other.Bind());
-    std::thread serving([&] { other.Run(); });
+    ServingThread serving(other);
     const std::string token = Login("d").SessionToken();
     Signed request{"POST", "/kx/user/me/text_storage/bulk", kStartDocs, token, "application/octet-stream", kKey, NextMs(), ""};
     EXPECT_EQ(Send(request).status, 200);
@@ -381,8 +380,6 @@ TEST_P(SharedReplayTest, ARequestReplayedToAnotherProcessIsRefused) {
     // Another player's request of the same millisecond still passes there.
     request.token = Login("e").SessionToken();
     EXPECT_EQ(Send(request).status, 200);
-    other.Stop();
-    serving.join();
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, SharedReplayTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres),

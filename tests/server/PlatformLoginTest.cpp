@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
 
 #include "engine/Log.h"
 #include "protocol/PlatformIdentity.h"
@@ -125,15 +124,13 @@ protected:
 TEST_P(SharedIdentityGuardTest, AnIdentityUsedAtOneProcessIsRefusedAtAnother) {
     KorvixServer other(*store, Options(), nullptr, [this] { return now.load(); });
     ASSERT_TRUE(other.Bind());
-    std::thread serving([&] { other.Run(); });
+    ServingThread serving(other);
     const std::string identity = Identity("player_1", kServerNow);
     EXPECT_EQ(LoginAs(identity).status, 200);
     const Answer replayed = LoginAs(identity, other.Port());
     EXPECT_EQ(replayed.status, 403);
     EXPECT_EQ(replayed.ErrorType(), "account.identity_refused");
     EXPECT_EQ(LoginAs(Identity("player_1", kServerNow), other.Port()).status, 200);
-    other.Stop();
-    serving.join();
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, SharedIdentityGuardTest, ::testing::Values(StoreKind::Sqlite, StoreKind::Postgres),

@@ -31,12 +31,11 @@ void ServerTest::SetUp() {
     server = std::make_unique<KorvixServer>(*store, Options(), nullptr, [this] { return now.load(); });
     Status bound = server->Bind();
     ASSERT_TRUE(bound) << bound.message();
-    serving = std::thread([this] { server->Run(); });
+    serving = std::make_unique<ServingThread>(*server);
 }
 
 void ServerTest::TearDown() {
-    if (server) server->Stop();
-    if (serving.joinable()) serving.join();
+    serving.reset();
     server.reset();
 }
 

@@ -8,13 +8,13 @@
 #include <atomic>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "protocol/KorvixHeaders.h"
 #include "protocol/LoginRes.h"
 #include "protocol/MessageJson.h"
 #include "protocol/RequestSignature.h"
 #include "server/KorvixServer.h"
+#include "server/ServingThread.h"
 #include "server/StoreFixture.h"
 
 namespace nomlet::server::test {
@@ -68,7 +68,7 @@ protected:
     nomlet::test::TempDir dir;
     std::unique_ptr<SqlStore> store;
     std::unique_ptr<KorvixServer> server;
-    std::thread serving;
+    std::unique_ptr<ServingThread> serving;
     std::atomic<int64_t> now{kServerNow};
 
 private:

@@ -3,17 +3,15 @@
 // folder, serving on a thread of its own. Stop and Start again keep the store and the port (a
 // backend that goes away and comes back). Tests that use it link the server layer.
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "protocol/RequestSignature.h"
 #include "server/KorvixServer.h"
+#include "server/ServingThread.h"
 #include "server/sqlite/SqliteStore.h"
 
 namespace nomlet::test {
@@ -49,21 +47,11 @@ public:
             return bound;
         }
         port_ = server_->Port();
-        served_ = false;
-        serving_ = std::thread([this, server = server_.get()] {
-            server->Run();
-            served_ = true;
-        });
+        serving_ = std::make_unique<server::ServingThread>(*server_);
         return Status::Ok();
     }
     void Stop() {
-        if (!server_) return;
-        // A stop that comes before the serving thread listens is missed: asked until it ends.
-        while (!served_) {
-            server_->Stop();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        if (serving_.joinable()) serving_.join();
+        serving_.reset();
         server_.reset();
     }
 
@@ -80,8 +68,7 @@ private:
     std::string platformKey_;
     std::unique_ptr<server::SqlStore> store_;
     std::unique_ptr<server::KorvixServer> server_;
-    std::thread serving_;
-    std::atomic<bool> served_{false};
+    std::unique_ptr<server::ServingThread> serving_;
     int port_ = 0;
 };
 

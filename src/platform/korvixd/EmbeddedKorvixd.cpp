@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -22,6 +21,7 @@
 #include "server/Crypto.h"
 #include "server/KorvixServer.h"
 #include "server/ServerConfig.h"
+#include "server/ServingThread.h"
 #include "server/sqlite/SqliteStore.h"
 
 namespace nomlet {
@@ -52,24 +52,12 @@ int64_t SystemNowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
+// Destroyed in reverse order: serving stops first, then the server, then its store.
 struct Served {
+    std::atomic<int64_t> offsetMs{0}; // the game's clock minus the system's; read by the server's threads
     std::unique_ptr<server::SqlStore> store;
     std::unique_ptr<server::KorvixServer> server;
-    std::thread serving;
-    std::atomic<bool> served{true}; // the serving thread has left Run (or never ran)
-    std::atomic<int64_t> offsetMs{0}; // the game's clock minus the system's; read by the server's threads
-
-    ~Served() {
-        if (!server) return;
-        // A stop that comes before the serving thread listens is missed: asked until it ends.
-        while (!served) {
-            server->Stop();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        if (serving.joinable()) serving.join();
-        server.reset();
-        store.reset();
-    }
+    std::unique_ptr<server::ServingThread> serving;
 };
 
 // The module's log lines go to the game's log.
@@ -120,15 +108,8 @@ Result<std::unique_ptr<Served>> Start(const nlohmann::json& request, const Nomle
     Served* self = served.get();
     served->server = std::make_unique<server::KorvixServer>(*served->store, options, nullptr,
                                                             [self] { return SystemNowMs() + self->offsetMs.load(); });
-    if (Status bound = served->server->Bind(); !bound) {
-        served->server.reset();
-        return bound.error();
-    }
-    served->served = false;
-    served->serving = std::thread([self] {
-        self->server->Run();
-        self->served = true;
-    });
+    if (Status bound = served->server->Bind(); !bound) return bound.error();
+    served->serving = std::make_unique<server::ServingThread>(*served->server);
     const protocol::SigningKey& key = keys->front();
     reply = {{"port", served->server->Port()}, {"appId", key.appId}, {"keyId", key.keyId}, {"keySecret", key.keySecret}};
     return served;
