@@ -23,6 +23,10 @@ class GameObject;
 
 class Component {
 public:
+    // Kinds of components whose objects count them in their subtrees, so that walks looking for
+    // them pass by subtrees without any (GameObject::CountBelow).
+    enum class Counted : uint8_t { None, Canvas, SortingRenderer };
+
     Component() = default;
     virtual ~Component() = default;
     Component(const Component&) = delete;
@@ -52,6 +56,8 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    // For the constructor of a component of a counted kind.
+    void MarkCounted(Counted kind) { counted_ = kind; }
 
 private:
     friend class GameObject;
@@ -63,6 +69,7 @@ private:
     bool walkUpdate_ = true;     // false once the base Update ran: nothing to call each frame
     bool walkLateUpdate_ = true; // the same for LateUpdate
     bool enabledCalled_ = false; // OnEnable ran and OnDisable has not yet
+    Counted counted_ = Counted::None; // MarkCounted
     bool parkedUpdate_ = false;  // out of the update walk while inactive (Scene::Unpark)
     bool parkedLateUpdate_ = false;
     uint64_t walkSeq_ = 0;       // creation order in the scene's walks

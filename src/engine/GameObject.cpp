@@ -5,6 +5,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Scene.h"
+#include "engine/SortingRenderer.h"
 
 namespace nomlet {
 
@@ -14,6 +15,23 @@ GameObject::~GameObject() {
     // Children first, then our components; the scene's registry no longer lists any of them.
     children_.clear();
     components_.clear();
+    // The children took theirs off on the way; what is left is this object's own.
+    if (parent_) parent_->AddCounts(counts_, -1);
+}
+
+void GameObject::AddCounts(const std::array<uint32_t, 3>& counts, int sign) {
+    const std::array<uint32_t, 3> add = counts; // `counts` may be a member of this chain
+    for (GameObject* n = this; n; n = n->parent_) {
+        for (size_t k = 0; k < add.size(); ++k) n->counts_[k] += sign > 0 ? add[k] : 0u - add[k];
+    }
+}
+
+void GameObject::GetSortingRenderersInChildren(std::vector<SortingRenderer*>& out) const {
+    if (CountBelow(Component::Counted::SortingRenderer) == 0) return;
+    for (const auto& c : components_) {
+        if (c->counted_ == Component::Counted::SortingRenderer) out.push_back(static_cast<SortingRenderer*>(c.get()));
+    }
+    for (const auto& child : children_) child->GetSortingRenderersInChildren(out);
 }
 
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
@@ -55,7 +73,12 @@ void GameObject::PropagateActive() {
             c->OnDisable();
         }
     }
-    for (size_t i = 0; i < children_.size(); ++i) children_[i]->PropagateActive();
+    // A child whose flag stays as it is has its whole subtree in line already (a hidden child
+    // under a parent shown or hidden): nothing below it changes.
+    for (size_t i = 0; i < children_.size(); ++i) {
+        GameObject* child = children_[i].get();
+        if (child->activeInHierarchy_ != (child->activeSelf_ && activeInHierarchy_)) child->PropagateActive();
+    }
 }
 
 void GameObject::SetParent(GameObject* newParent) {
@@ -68,6 +91,7 @@ void GameObject::SetParent(GameObject* newParent) {
     scene_.TouchStructure(this); // the old branch
     std::unique_ptr<GameObject> self;
     if (parent_) {
+        parent_->AddCounts(counts_, -1);
         auto& siblings = parent_->children_;
         auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& c) { return c.get() == this; });
         self = std::move(*it);
@@ -78,6 +102,7 @@ void GameObject::SetParent(GameObject* newParent) {
     parent_ = newParent;
     if (newParent) {
         newParent->children_.push_back(std::move(self));
+        newParent->AddCounts(counts_, 1);
         persistent_ = false;
     } else {
         scene_.AdoptRoot(std::move(self));
@@ -127,13 +152,28 @@ GameObject* GameObject::Find(std::string_view path) const {
 }
 
 std::string GameObject::Path() const {
-    return parent_ ? parent_->Path() + "/" + name_ : name_;
+    // Sized first, then written from the end: one allocation however deep the node is.
+    size_t size = name_.size();
+    for (const GameObject* up = parent_; up; up = up->parent_) size += up->name_.size() + 1;
+    std::string path(size, '/');
+    size_t end = size;
+    for (const GameObject* n = this; n; n = n->parent_) {
+        end -= n->name_.size();
+        std::copy(n->name_.begin(), n->name_.end(), path.begin() + static_cast<std::ptrdiff_t>(end));
+        if (end > 0) --end;
+    }
+    return path;
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->owner_ = this;
     components_.push_back(std::move(component));
+    if (c->counted_ != Component::Counted::None) {
+        std::array<uint32_t, 3> one{};
+        one[static_cast<size_t>(c->counted_)] = 1;
+        AddCounts(one, 1);
+    }
     scene_.Register(c);
     c->Awake();
     if (activeInHierarchy() && c->enabled_ && !c->enabledCalled_) {

@@ -4,6 +4,7 @@
 // deferred to the end of the frame, so code running in this frame may still touch the object;
 // across frames, hold a Handle<GameObject>.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -94,6 +95,13 @@ public:
     // new object starts at a fresh one), so an object and its version name one shape; caches of
     // the hierarchy (UIRaycastCache) compare them to know they are current.
     uint64_t StructureVersion() const { return structureVersion_; }
+    // The components of a counted kind in this subtree, this object's included (destroyed ones
+    // until they are freed): a subtree without canvases has nothing the UI draws or hits, and
+    // walks looking for such components pass by subtrees without any.
+    uint32_t CountBelow(Component::Counted kind) const { return counts_[static_cast<size_t>(kind)]; }
+    uint32_t CanvasCount() const { return CountBelow(Component::Counted::Canvas); }
+    // Every sorting renderer in this subtree, depth first, as GetComponentsInChildren finds them.
+    void GetSortingRenderersInChildren(std::vector<class SortingRenderer*>& out) const;
 
     Scene& scene() const { return scene_; }
     const Lifetime& GetLifetime() const { return lifetime_; }
@@ -108,6 +116,8 @@ private:
     void PropagateActive();
     void MarkDestroyed();
     void RunDestroyHooks();
+    // Adds this subtree's counts to this object's and every ancestor's (`sign` -1 takes them off).
+    void AddCounts(const std::array<uint32_t, 3>& counts, int sign);
 
     Scene& scene_;
     std::string name_;
@@ -116,6 +126,7 @@ private:
     bool destroyPending_ = false;
     bool persistent_ = false;
     uint64_t structureVersion_ = 0; // Scene::TouchStructure
+    std::array<uint32_t, 3> counts_{}; // CountBelow, by Component::Counted
     Transform transform_;
     GameObject* parent_ = nullptr; // owner, or nullptr for a root (owned by the scene)
     std::vector<std::unique_ptr<GameObject>> children_;

@@ -51,6 +51,8 @@ private:
 
 class SortingRenderer : public Component {
 public:
+    SortingRenderer() { MarkCounted(Counted::SortingRenderer); }
+
     int sortingOrder = 0;
 
     // Replaces this renderer's overrides with `block`'s.

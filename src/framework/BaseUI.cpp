@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/SortingRenderer.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "framework/UIManager.h"
 
@@ -134,6 +135,22 @@ void BaseUI<void>::DestroyRoot() {
     if (GameObject* r = root_.Get()) GameObject::Destroy(r);
     root_ = {};
     canvas_ = {};
+}
+
+const std::vector<SortingRenderer*>& BaseUI<void>::SortingRenderers() {
+    GameObject* r = root();
+    if (!r) {
+        renderers_ = {};
+        return renderers_.list;
+    }
+    // A root and its structure version name one shape (a new root starts at a fresh version).
+    if (renderers_.root != r || renderers_.version != r->StructureVersion()) {
+        renderers_.list.clear();
+        r->GetSortingRenderersInChildren(renderers_.list);
+        renderers_.root = r;
+        renderers_.version = r->StructureVersion();
+    }
+    return renderers_.list;
 }
 
 } // namespace nomlet

@@ -13,7 +13,9 @@
 // Controllers are reached by pointer while they exist; anything that keeps one across frames
 // keeps a Handle (a controller has a Lifetime).
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/Handle.h"
 #include "engine/Prefab.h"
@@ -27,6 +29,8 @@
 #include "framework/UIView.h"
 
 namespace nomlet {
+
+class SortingRenderer;
 
 template <typename TView = void>
 class BaseUI;
@@ -55,6 +59,8 @@ public:
     bool OverrideChildrenSorting = true;
 
     GameObject* root() const { return root_.Get(); }
+    // Every sorting renderer below the root, found again only when the root's shape changed.
+    const std::vector<SortingRenderer*>& SortingRenderers();
     Canvas* canvas() const { return canvas_.Get(); }
     std::string LayoutPath() const { return "Prefab/UI/" + Prefab(); }
     // The root exists and is active.
@@ -87,6 +93,11 @@ private:
     Handle<GameObject> root_;
     Handle<Canvas> canvas_;
     bool opening_ = false; // an OpenAsync is under way
+    struct {
+        const GameObject* root = nullptr;
+        uint64_t version = 0;
+        std::vector<SortingRenderer*> list;
+    } renderers_; // SortingRenderers
     Lifetime lifetime_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 #include <utility>
 
 #include "engine/Log.h"
@@ -65,6 +66,7 @@ void CoreObjectManager::Add(CoreObject* object) {
 
 void CoreObjectManager::Register(CoreObject* object) {
     auto [it, inserted] = _objectMap.try_emplace(object->_uid, object);
+    ticksStale_ = ticksStale_ || inserted;
     if (!inserted) {
         Log::Error("CoreObjectManager: uid {0} is already registered", object->_uid);
         assert(false && "CoreObjectManager: a uid is registered twice");
@@ -133,7 +135,10 @@ void CoreObjectManager::DestroyNow(CoreObject* object) {
 void CoreObjectManager::Unregister(CoreObject* object) {
     // Only the entry of this very object: after Clear() another object may carry the same uid.
     auto it = _objectMap.find(object->_uid);
-    if (it != _objectMap.end() && it->second == object) _objectMap.erase(it);
+    if (it != _objectMap.end() && it->second == object) {
+        _objectMap.erase(it);
+        ticksStale_ = true;
+    }
 }
 
 void CoreObjectManager::RemoveFromPool(CoreObject* object) {
@@ -154,6 +159,7 @@ bool CoreObjectManager::Retire(CoreObject* object) {
 }
 
 void CoreObjectManager::Clear() {
+    ++clears_;
     for (auto& [uid, object] : _objectMap) Retire(object);
     for (CoreObject* object : _toAdd) Retire(object);
     for (auto& [type, pool] : objectPool) {
@@ -161,6 +167,7 @@ void CoreObjectManager::Clear() {
     }
     _objectIdOrder = 0;
     _objectMap.clear();
+    ticksStale_ = true;
     _toRecycle.clear();
     _toAdd.clear();
     objectPool.clear();
@@ -176,12 +183,24 @@ void CoreObjectManager::Update() {
     };
     {
         PassGuard guard(updating);
-        // Step by key so that the walk stays valid whatever OnUpdate does to the map.
-        for (auto it = _objectMap.begin(); it != _objectMap.end();) {
-            const int uid = it->first;
-            CoreObject* object = it->second;
+        // The registered objects in uid order, as a flat list made again only after the map
+        // changed. During the pass only Clear() takes entries out of the map (everything else
+        // waits for its end); after one the walk goes on through the map, by key.
+        if (ticksStale_) {
+            ticks_.assign(_objectMap.begin(), _objectMap.end());
+            ticksStale_ = false;
+        }
+        for (size_t i = 0; i < ticks_.size(); ++i) {
+            const auto [uid, object] = ticks_[i];
+            const uint64_t clears = clears_;
             if (object->Active) object->OnUpdate();
-            it = _objectMap.upper_bound(uid);
+            if (clears == clears_) continue;
+            for (auto it = _objectMap.upper_bound(uid); it != _objectMap.end();) {
+                const int next = it->first;
+                if (it->second->Active) it->second->OnUpdate();
+                it = _objectMap.upper_bound(next);
+            }
+            break;
         }
     }
     // Each list is taken whole before it is worked through; every entry is checked against what

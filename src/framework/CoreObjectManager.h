@@ -81,8 +81,11 @@ private:
     bool Owns(const CoreObject* object) const { return owned_.count(object) != 0; }
 
     bool updating = false;
+    uint64_t clears_ = 0; // Clear() calls, so that a pass notices one made from OnUpdate
     int _objectIdOrder = 0;
     std::map<int, CoreObject*> _objectMap;
+    std::vector<std::pair<int, CoreObject*>> ticks_; // _objectMap's entries for the pass
+    bool ticksStale_ = true;                         // _objectMap changed since ticks_ was made
     std::vector<CoreObject*> _toRecycle;
     std::vector<CoreObject*> _toDestroy;
     std::vector<CoreObject*> _toAdd;

@@ -37,9 +37,8 @@ std::vector<BaseUI<>*> OpenTopmostFirst(UIManager& ui) {
 }
 
 bool Names(const BaseUI<>& window, std::string_view name) {
-    if (UIManager::NameOf(window) == name) return true;
     const GameObject* root = window.root();
-    return root && root->name() == name;
+    return (root && root->name() == name) || UIManager::NameOf(window) == name;
 }
 
 BaseUI<>* FindOpenWindow(UIManager& ui, std::string_view name) {

@@ -120,10 +120,11 @@ void UIManager::BuildRoot() {
         if (!layer->GetComponent<GraphicRaycaster>()) layer->AddComponent<GraphicRaycaster>();
         canvas->sortingOrder = k * 100;
         layer->SetName(std::string(ToString(group)));
-        sortingRoot[group] = Handle<GameObject>(layer);
-        OpenList[group] = {};
-        toOpenList[group] = {};
+        sortingRoot[LayerIndex(group)] = Handle<GameObject>(layer);
+        OpenList[LayerIndex(group)] = {};
+        toOpenList[LayerIndex(group)] = {};
     }
+    layersReady_ = true;
     // Out of the hierarchy at once, so that nothing finds it before the end of the frame.
     layerTemplate->SetParent(nullptr);
     layerTemplate->SetActive(false);
@@ -138,8 +139,8 @@ void UIManager::BuildRoot() {
 }
 
 GameObject* UIManager::GetRoot(EWinSortingGroup group) const {
-    auto it = sortingRoot.find(group);
-    return it == sortingRoot.end() ? nullptr : it->second.Get();
+    if (LayerIndex(group) >= sortingRoot.size()) return nullptr;
+    return sortingRoot[LayerIndex(group)].Get();
 }
 
 UIManager::WindowList UIManager::Alive(const WindowList& list) {
@@ -151,29 +152,28 @@ UIManager::WindowList UIManager::Alive(const WindowList& list) {
 }
 
 UIManager::WindowList UIManager::OpenWindows(EWinSortingGroup group) const {
-    auto it = OpenList.find(group);
-    return it == OpenList.end() ? WindowList{} : Alive(it->second);
+    if (LayerIndex(group) >= OpenList.size()) return {};
+    return Alive(OpenList[LayerIndex(group)]);
 }
 
 UIManager::WindowList UIManager::QueuedWindows(EWinSortingGroup group) const {
-    auto it = toOpenList.find(group);
-    return it == toOpenList.end() ? WindowList{} : Alive(it->second);
+    if (LayerIndex(group) >= toOpenList.size()) return {};
+    return Alive(toOpenList[LayerIndex(group)]);
 }
 
 bool UIManager::IsQueued(const BaseUI<>* window) const {
-    for (const auto& [group, queue] : toOpenList) {
+    for (const auto& queue : toOpenList) {
         if (Contains(queue, window)) return true;
     }
     return false;
 }
 
 void UIManager::Enqueue(BaseUI<>* window, bool front) {
-    auto it = toOpenList.find(window->SortingGroup());
-    if (it == toOpenList.end()) {
+    if (!layersReady_ || LayerIndex(window->SortingGroup()) >= toOpenList.size()) {
         Log::Error("ui: {0} queued before the window manager was initialised", NameOf(*window));
         return;
     }
-    WindowList& queue = it->second;
+    WindowList& queue = toOpenList[LayerIndex(window->SortingGroup())];
     if (window->IsOpen() || Contains(queue, window)) return;
     Handle<BaseUI<>> handle(window);
     if (front) queue.insert(queue.begin(), handle);
@@ -185,8 +185,8 @@ void UIManager::StartOpening(BaseUI<>* window) { StartTask(window->OpenAsync());
 void UIManager::Update() {
     for (int k = 0; k < kWinSortingGroupCount; ++k) {
         const auto group = static_cast<EWinSortingGroup>(k);
-        WindowList& open = OpenList[group];
-        WindowList& queue = toOpenList[group];
+        WindowList& open = OpenList[LayerIndex(group)];
+        WindowList& queue = toOpenList[LayerIndex(group)];
         Prune(open);
         Prune(queue);
         if (!open.empty() || queue.empty()) continue;
@@ -204,7 +204,7 @@ void UIManager::CloseByType(BaseUI<>* window, std::type_index type) {
         return;
     }
     for (int k = 0; k < kWinSortingGroupCount; ++k) {
-        WindowList& queue = toOpenList[static_cast<EWinSortingGroup>(k)];
+        WindowList& queue = toOpenList[static_cast<size_t>(k)];
         for (auto it = queue.begin(); it != queue.end(); ++it) {
             BaseUI<>* queued = it->Get();
             if (queued && std::type_index(typeid(*queued)) == type) {
@@ -216,7 +216,7 @@ void UIManager::CloseByType(BaseUI<>* window, std::type_index type) {
 }
 
 void UIManager::AddOpen(BaseUI<>* window) {
-    WindowList& list = OpenList[window->SortingGroup()];
+    WindowList& list = OpenList[LayerIndex(window->SortingGroup())];
     list.emplace_back(window);
     int order = window->GetSortingGroupOrder();
     for (const auto& h : list) {
@@ -226,37 +226,36 @@ void UIManager::AddOpen(BaseUI<>* window) {
     if (!canvas) return;
     canvas->sortingOrder = order + 1;
     if (window->OverrideChildrenSorting && window->root()) {
-        std::vector<SortingRenderer*> renderers;
-        window->root()->GetComponentsInChildren(renderers);
-        for (SortingRenderer* r : renderers) r->sortingOrder = canvas->sortingOrder;
+        for (SortingRenderer* r : window->SortingRenderers()) r->sortingOrder = canvas->sortingOrder;
     }
 }
 
 void UIManager::RemoveOpen(BaseUI<>* window) {
     const auto group = window->SortingGroup();
-    if (RemoveFirst(OpenList[group], window)) return;
-    RemoveFirst(toOpenList[group], window);
+    if (RemoveFirst(OpenList[LayerIndex(group)], window)) return;
+    RemoveFirst(toOpenList[LayerIndex(group)], window);
 }
 
 void UIManager::DestroyUI(BaseUI<>* window) {
     if (!window) return;
-    RemoveFirst(OpenList[window->SortingGroup()], window);
+    RemoveFirst(OpenList[LayerIndex(window->SortingGroup())], window);
     std::erase_if(UIList, [window](const auto& entry) { return entry.second.Get() == window; });
+    recent_ = {};
     window->DestroyRoot();
     CoreObjectManager::Instance().Destroy(window);
 }
 
 void UIManager::DestroyUIGroup(EWinSortingGroup group) {
-    const WindowList copy = Alive(OpenList[group]);
+    const WindowList copy = Alive(OpenList[LayerIndex(group)]);
     for (const auto& h : copy) {
         if (BaseUI<>* w = h.Get()) DestroyUI(w);
     }
 }
 
 void UIManager::CloseAll() {
-    for (auto& [group, queue] : toOpenList) queue.clear();
+    for (auto& queue : toOpenList) queue.clear();
     for (EWinSortingGroup group : {EWinSortingGroup::PopUp, EWinSortingGroup::Normal, EWinSortingGroup::SubMenu, EWinSortingGroup::MainMenu}) {
-        const WindowList copy = Alive(OpenList[group]);
+        const WindowList copy = Alive(OpenList[LayerIndex(group)]);
         for (const auto& h : copy) {
             if (BaseUI<>* w = h.Get()) w->Close();
         }
@@ -273,11 +272,13 @@ void UIManager::_OnDestroy() {
         if (BaseUI<>* w = handle.Get()) CoreObjectManager::Instance().Destroy(w);
     }
     UIList.clear();
+    recent_ = {};
     if (GameObject* r = root.Get()) GameObject::Destroy(r);
     root = {};
-    sortingRoot.clear();
-    OpenList.clear();
-    toOpenList.clear();
+    sortingRoot = {};
+    OpenList = {};
+    toOpenList = {};
+    layersReady_ = false;
     events_.reset();
 }
 

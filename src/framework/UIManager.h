@@ -9,6 +9,7 @@
 // Layouts come from an ILayoutSource (the asset manager in the game; a folder of prefab files by
 // default). A scene singleton; Initialize() once, before any window opens. Main thread only.
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -41,11 +42,23 @@ public:
     template <typename T>
     T* Get() {
         static_assert(std::is_base_of_v<BaseUI<>, T>, "windows derive from BaseUI");
-        RegisterWindow<T>();
+        static const bool registered = (RegisterWindow<T>(), true);
+        (void)registered;
+        // Screens ask for their controllers every frame: the recent answers are looked up by the
+        // class's type_info address first, before the map compares type names.
+        RecentWindow& recent = recent_[(reinterpret_cast<uintptr_t>(&typeid(T)) >> 4) % recent_.size()];
+        if (recent.type == &typeid(T)) {
+            if (BaseUI<>* window = recent.window.Get()) return static_cast<T*>(window);
+        }
         auto it = UIList.find(typeid(T));
-        if (it != UIList.end() && it->second) return static_cast<T*>(it->second.Get());
-        T* window = CoreObjectManager::Instance().Request<T>();
-        UIList[typeid(T)] = Handle<BaseUI<>>(window);
+        T* window = nullptr;
+        if (it != UIList.end() && it->second) {
+            window = static_cast<T*>(it->second.Get());
+        } else {
+            window = CoreObjectManager::Instance().Request<T>();
+            UIList[typeid(T)] = Handle<BaseUI<>>(window);
+        }
+        recent = {&typeid(T), Handle<BaseUI<>>(window)};
         return window;
     }
     // Queues the window in its layer (at the head when `front`); it opens in a later frame. An
@@ -140,10 +153,18 @@ private:
     static WindowList Alive(const WindowList& list);
     static void AddWindowType(std::type_index type, WindowType entry);
 
-    std::map<EWinSortingGroup, WindowList> OpenList;
-    std::map<EWinSortingGroup, WindowList> toOpenList;
-    std::map<EWinSortingGroup, Handle<GameObject>> sortingRoot;
+    // By layer; windows are queued only once the layers are built (layersReady_).
+    static size_t LayerIndex(EWinSortingGroup group) { return static_cast<size_t>(group); }
+    std::array<WindowList, kWinSortingGroupCount> OpenList;
+    std::array<WindowList, kWinSortingGroupCount> toOpenList;
+    std::array<Handle<GameObject>, kWinSortingGroupCount> sortingRoot;
+    bool layersReady_ = false;
     std::map<std::type_index, Handle<BaseUI<>>> UIList;
+    struct RecentWindow {
+        const std::type_info* type = nullptr;
+        Handle<BaseUI<>> window;
+    };
+    std::array<RecentWindow, 64> recent_; // Get's lookups in front of UIList; emptied with it
     Handle<GameObject> root;
     Handle<GameObject> uiCamera_;
     Handle<GameObject> m_touchBlocker;

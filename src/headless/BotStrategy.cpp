@@ -195,14 +195,14 @@ private:
 
     void Tap() {
         // A window over the main screen is closed at the next look at the menus.
-        if (player_.Main().TouchesBlocked() || !ScreenPlayer::WaitingWindows().empty()) return;
+        if (player_.Main().TouchesBlocked() || ScreenPlayer::AnyWindowWaiting()) return;
         if (const int button = ChooseTap()) (void)player_.Tap(button);
     }
 
     void Decide() {
         ClickerMain& controller = ClickerMain::Instance();
         CloseWindows();
-        if (player_.Main().TouchesBlocked() || !ScreenPlayer::WaitingWindows().empty()) return;
+        if (player_.Main().TouchesBlocked() || ScreenPlayer::AnyWindowWaiting()) return;
 
         if (!SignInDoc::Doc().IsSignInToday()) SignIn();
         ClaimAchievements();

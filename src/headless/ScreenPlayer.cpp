@@ -212,18 +212,34 @@ Status ScreenPlayer::Close(std::string_view name) {
     return Status::Ok();
 }
 
-std::vector<std::string> ScreenPlayer::WaitingWindows() {
-    std::vector<std::string> names;
+namespace {
+// Calls `visit` with each open window that waits for the player, bottom first, until it returns true.
+template <typename Visit>
+bool VisitWaiting(Visit visit) {
     UIManager& ui = UIManager::Instance();
     for (int k = 0; k < kWinSortingGroupCount; ++k) {
         const auto group = static_cast<EWinSortingGroup>(k);
         if (group == EWinSortingGroup::MainMenu || group == EWinSortingGroup::SubMenu || group == EWinSortingGroup::Top) continue;
         for (const auto& h : ui.OpenWindows(group)) {
             const BaseUI<>* w = h.Get();
-            if (w && w->IsOpen() && w->root()) names.push_back(w->root()->name());
+            if (w && w->IsOpen() && w->root() && visit(*w->root())) return true;
         }
     }
+    return false;
+}
+} // namespace
+
+std::vector<std::string> ScreenPlayer::WaitingWindows() {
+    std::vector<std::string> names;
+    VisitWaiting([&names](const GameObject& root) {
+        names.push_back(root.name());
+        return false;
+    });
     return names;
+}
+
+bool ScreenPlayer::AnyWindowWaiting() {
+    return VisitWaiting([](const GameObject&) { return true; });
 }
 
 } // namespace nomlet

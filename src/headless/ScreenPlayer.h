@@ -122,6 +122,8 @@ public:
     // The open windows that wait for the player (every layer but the main screen's, the flying
     // items' and the tips'), by layout name, bottom first.
     static std::vector<std::string> WaitingWindows();
+    // Whether any window waits for the player (WaitingWindows is not empty).
+    static bool AnyWindowWaiting();
 
     // Runs frames until `done` (checked first), at most `maxFrames`; returns whether it came.
     bool RunUntil(const std::function<bool()>& done, int maxFrames);

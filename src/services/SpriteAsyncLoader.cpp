@@ -19,8 +19,17 @@ std::unique_ptr<SpriteAsyncLoader> SpriteAsyncLoader::Create(SpriteRenderer* spr
 }
 
 void SpriteAsyncLoader::Set(std::string path) {
+    // Already shown and nothing newer asked for: a load would only put the same picture back
+    // (screens set every row's picture each time they refresh).
+    if (sprite_ && path == spritePath_ && Shows(path)) return;
     spritePath_ = path;
     tasks_.Spawn(Load(std::move(path)));
+}
+
+bool SpriteAsyncLoader::Shows(const std::string& name) const {
+    const Image* image = image_.Get();
+    const SpriteRenderer* renderer = spriteRenderer_.Get();
+    return (!image || image->sprite == name) && (!renderer || renderer->sprite == name);
 }
 
 void SpriteAsyncLoader::SetSprite(AssetPtr sprite) {

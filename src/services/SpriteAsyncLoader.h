@@ -28,7 +28,8 @@ public:
 
     // Starts loading `path` (an image) and records it as the latest request. When it arrives and
     // is still the latest, SetSprite shows it; an asset that cannot be had shows no picture; a
-    // path no bundle holds leaves the targets as they are. Failures are logged.
+    // path no bundle holds leaves the targets as they are. Failures are logged. The latest path,
+    // loaded and still on every target, is left as it is.
     void Set(std::string path);
     // Shows `sprite` under the latest path on every target there is; nullptr clears them.
     void SetSprite(AssetPtr sprite);
@@ -38,6 +39,8 @@ public:
 
 private:
     Task<void> Load(std::string path);
+    // Every target there is shows `name`.
+    bool Shows(const std::string& name) const;
 
     Handle<Image> image_;
     Handle<SpriteRenderer> spriteRenderer_;

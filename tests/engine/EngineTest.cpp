@@ -6,6 +6,7 @@
 #include "engine/Awaitables.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
+#include "engine/SortingRenderer.h"
 
 namespace nomlet {
 namespace {
@@ -112,6 +113,54 @@ TEST_F(EngineTest, LifecycleFollowsActiveFlagAndDeferredDestroy) {
     EXPECT_EQ(engine.GetScene().RootCount(), 0u);
 }
 
+TEST_F(EngineTest, ShowingAParentLeavesItsHiddenChildrenAlone) {
+    Engine engine;
+    GameObject* root = GameObject::Create("Root");
+    GameObject* shown = GameObject::Create("Shown", root);
+    GameObject* hidden = GameObject::Create("Hidden", root);
+    GameObject::Create("Below", hidden)->AddComponent<Recorder>("b");
+    shown->AddComponent<Recorder>("s");
+    hidden->SetActive(false);
+    trace.clear();
+    root->SetActive(false);
+    root->SetActive(true);
+    EXPECT_EQ(trace, (std::vector<std::string>{"s:disable", "s:enable"}));
+    EXPECT_FALSE(hidden->Find("Below")->activeInHierarchy());
+    trace.clear();
+    root->SetActive(false);
+    hidden->SetActive(true); // under a hidden parent: still nothing runs
+    EXPECT_TRUE(trace.size() == 1 && trace[0] == "s:disable");
+    root->SetActive(true);
+    EXPECT_EQ(trace, (std::vector<std::string>{"s:disable", "s:enable", "b:enable"}));
+}
+
+TEST_F(EngineTest, SubtreesCountTheirCanvasesAndSortingRenderers) {
+    Engine engine;
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B");
+    GameObject* mid = GameObject::Create("Mid", a);
+    GameObject* leaf = GameObject::Create("Leaf", mid);
+    auto* first = mid->AddComponent<SortingRenderer>();
+    auto* second = leaf->AddComponent<SortingRenderer>();
+    auto renderers = [](const GameObject& at) {
+        std::vector<SortingRenderer*> fast, plain;
+        at.GetSortingRenderersInChildren(fast);
+        at.GetComponentsInChildren(plain);
+        EXPECT_EQ(fast, plain);
+        return fast;
+    };
+    EXPECT_EQ(renderers(*a), (std::vector<SortingRenderer*>{first, second}));
+    EXPECT_EQ(a->CountBelow(Component::Counted::SortingRenderer), 2u);
+    leaf->SetParent(b);
+    EXPECT_EQ(renderers(*a), (std::vector<SortingRenderer*>{first}));
+    EXPECT_EQ(renderers(*b), (std::vector<SortingRenderer*>{second}));
+    GameObject::Destroy(mid);
+    engine.Step(0);
+    EXPECT_EQ(a->CountBelow(Component::Counted::SortingRenderer), 0u);
+    EXPECT_EQ(b->CountBelow(Component::Counted::SortingRenderer), 1u);
+    EXPECT_EQ(b->CanvasCount(), 0u);
+}
+
 TEST_F(EngineTest, HandlesKnowWhenTheObjectIsGone) {
     Engine engine;
     GameObject* object = GameObject::Create("Temp");
@@ -134,6 +183,8 @@ TEST_F(EngineTest, FindByPathAndPersistenceAcrossSceneChanges) {
     EXPECT_EQ(root->Find("Actor/Missing"), nullptr);
     EXPECT_EQ(engine.GetScene().Find("Game/Actor/ActorSpine"), spine);
     EXPECT_EQ(spine->Path(), "Game/Actor/ActorSpine");
+    EXPECT_EQ(root->Path(), "Game");
+    EXPECT_EQ(GameObject::Create("Tip", GameObject::Create("", spine))->Path(), "Game/Actor/ActorSpine//Tip");
 
     engine.GetScene().Unload();
     EXPECT_EQ(engine.GetScene().Find("Game"), nullptr);

@@ -122,6 +122,19 @@ TEST_F(CoreObjectManagerTest, ChangesDuringThePassWaitForItsEnd) {
     EXPECT_EQ(Manager().Request<Piece>()->Uid(), 5);
 }
 
+TEST_F(CoreObjectManagerTest, AClearDuringThePassEndsItAndTheNextPassSeesWhatCameAfter) {
+    Piece* one = Manager().Request<Piece>();
+    Manager().Request<Piece>();
+    CoreObjectManager* manager = &Manager();
+    one->onUpdate = [=](Piece*) {
+        manager->Clear();
+        manager->Request<Piece>(); // uid 1 again, registered after the pass
+    };
+    EXPECT_EQ(Step(), (Trace{"1:update", "1:start"}));
+    EXPECT_EQ(Step(), (Trace{"1:update"}));
+    EXPECT_EQ(gAlive, 1);
+}
+
 TEST_F(CoreObjectManagerTest, DestroyOutsideThePassUnregistersAtOnceAndFreesLater) {
     Piece* piece = Manager().Request<Piece>();
     Manager().Destroy(piece);

@@ -50,6 +50,13 @@ TEST_F(SpriteAsyncLoaderTest, TheLatestRequestWinsWhenTheEarlierOneArrivesLast) 
     engine.Step(test::kFrame);
     EXPECT_EQ(image->sprite, "Sprite/EquipSprite/sword");
     EXPECT_EQ(loader->sprite()->Bytes(), "<svg id='sprite'/>");
+
+    // The same path again leaves the picture; one changed on the target meanwhile is put back.
+    loader->Set("Sprite/EquipSprite/sword");
+    EXPECT_EQ(image->sprite, "Sprite/EquipSprite/sword");
+    image->sprite = "Sprite/Other";
+    loader->Set("Sprite/EquipSprite/sword");
+    ASSERT_TRUE(RunUntil(engine, [&] { return image->sprite == "Sprite/EquipSprite/sword"; }));
 }
 
 TEST_F(SpriteAsyncLoaderTest, AnUnusableAssetClearsThePictureAndAnUnknownPathLeavesIt) {

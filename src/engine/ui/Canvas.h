@@ -15,6 +15,8 @@ namespace nomlet {
 
 class Canvas : public Component {
 public:
+    Canvas() { MarkCounted(Counted::Canvas); }
+
     int sortingOrder = 0;
     bool overrideSorting = false;
 

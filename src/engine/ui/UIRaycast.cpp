@@ -49,54 +49,84 @@ RaycastHit UIRaycast::Top(const Scene& scene, Vector2 point) {
 
 // ---- UIRaycastCache ----
 
-// What the walk carries down to a node: the rules of UIWalk's walk.
-struct UIRaycastCache::Context {
-    bool inCanvas = false;
-    int32_t parent = -1;
-    int32_t mask = -1;
-    int32_t grouped = -1;
-    uint32_t canvas = 0; // index into the part's keys
-    bool raycaster = false;
-};
+namespace {
+
+constexpr uint32_t kNone = UINT32_MAX;
+// Siblings looked at past the expected one when matching a child to the old part: enough for a
+// child added or removed here and there, without a quadratic search through a reordered list.
+constexpr int kLookahead = 8;
+
+} // namespace
 
 bool UIRaycastCache::Unchanged() const {
-    if (parts_.size() != scene_.RootCount()) return false;
-    for (size_t i = 0; i < parts_.size(); ++i) {
-        if (!Fresh(parts_[i], *scene_.Root(i))) return false;
+    if (roots_.size() != scene_.RootCount()) return false;
+    for (size_t i = 0; i < roots_.size(); ++i) {
+        const GameObject& root = *scene_.Root(i);
+        if (roots_[i].root != &root) return false;
+        // Without a canvas nothing below a root is hit, whatever changes there.
+        if (root.CanvasCount() == 0 && !roots_[i].canvases) continue;
+        if (roots_[i].version != root.StructureVersion()) return false;
+    }
+    for (const Part& part : parts_) {
+        if (!SortingsFresh(part, 0, part.sortings.size())) return false;
     }
     return true;
 }
 
-bool UIRaycastCache::Fresh(const Part& part, const GameObject& root) const {
-    if (part.root != &root || part.version != root.StructureVersion()) return false;
-    for (const Sorting& s : part.sortings) {
+bool UIRaycastCache::SortingsFresh(const Part& part, size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+        const Sorting& s = part.sortings[i];
         if (s.canvas->sortingOrder != s.order || s.canvas->overrideSorting != s.override) return false;
     }
     return true;
 }
 
+bool UIRaycastCache::Fresh(const Part& part, const GameObject& root) const {
+    return part.root == &root && part.version == root.StructureVersion() && SortingsFresh(part, 0, part.sortings.size());
+}
+
+void UIRaycastCache::FindCanvases(const GameObject& node) {
+    if (!node.activeSelf() || node.IsDestroyed() || node.CanvasCount() == 0) return;
+    if (UINodeParts::Read(node).canvas) {
+        found_.push_back(&node);
+        return;
+    }
+    for (size_t i = 0; i < node.ChildCount(); ++i) FindCanvases(*node.Child(i));
+}
+
 void UIRaycastCache::Refresh() {
     if (Unchanged()) return;
+    roots_.clear();
+    found_.clear();
+    for (size_t i = 0; i < scene_.RootCount(); ++i) {
+        const GameObject& root = *scene_.Root(i);
+        roots_.push_back({&root, root.StructureVersion(), root.CanvasCount() > 0});
+        FindCanvases(root);
+    }
     // The targets are sorted again only when a part with targets changed or moved: most changes
-    // are to roots without canvases (effects, sounds), and the order does not depend on those.
+    // touch one canvas (a window, the flying coins' layer) and leave the others as they were.
     size_t hadTargets = 0, keptTargets = 0;
     for (const Part& part : parts_) hadTargets += part.targets.empty() ? 0 : 1;
     bool resort = false;
-    std::vector<Part> parts(scene_.RootCount());
+    std::vector<Part> parts(found_.size());
     for (size_t i = 0; i < parts.size(); ++i) {
-        const GameObject& root = *scene_.Root(i);
-        // Roots keep their order but for one moved to the end now and then: look at the same
+        const GameObject& canvas = *found_[i];
+        // Canvases keep their order but for one added or moved now and then: look at the same
         // place first.
-        size_t old = i < parts_.size() && parts_[i].root == &root ? i : parts_.size();
+        size_t old = i < parts_.size() && parts_[i].root == &canvas ? i : parts_.size();
         for (size_t k = 0; old == parts_.size() && k < parts_.size(); ++k) {
-            if (parts_[k].root == &root) old = k;
+            if (parts_[k].root == &canvas) old = k;
         }
-        const bool kept = old < parts_.size() && Fresh(parts_[old], root);
+        const bool kept = old < parts_.size() && Fresh(parts_[old], canvas);
         if (kept) {
             parts[i] = std::move(parts_[old]);
         } else {
-            Take(parts[i], root);
+            Part fresh = std::move(spare_);
+            Take(fresh, canvas, old < parts_.size() ? &parts_[old] : nullptr);
+            parts[i] = std::move(fresh);
+            if (old < parts_.size()) spare_ = std::move(parts_[old]);
         }
+        if (old < parts_.size()) parts_[old].root = nullptr;
         if (parts[i].targets.empty()) continue;
         if (kept && old == i) {
             ++keptTargets;
@@ -105,70 +135,201 @@ void UIRaycastCache::Refresh() {
         }
     }
     parts_ = std::move(parts);
-    if (!resort && keptTargets == hadTargets) return;
-    // Topmost first: a greater canvas key wins, later in the hierarchy (root order, then the
-    // order within the root) wins among equal keys.
-    order_.clear();
-    for (size_t p = 0; p < parts_.size(); ++p) {
-        for (size_t t = 0; t < parts_[p].targets.size(); ++t) order_.push_back({static_cast<uint32_t>(p), static_cast<uint32_t>(t)});
-    }
-    std::sort(order_.begin(), order_.end(), [this](const Ref& a, const Ref& b) {
-        const std::vector<int>& ka = parts_[a.part].keys[parts_[a.part].targets[a.target].canvas];
-        const std::vector<int>& kb = parts_[b.part].keys[parts_[b.part].targets[b.target].canvas];
-        if (ka != kb) return kb < ka;
-        return a.part != b.part ? a.part > b.part : a.target > b.target;
-    });
+    if (resort || keptTargets != hadTargets) Sort();
 }
 
-void UIRaycastCache::Take(Part& part, const GameObject& root) {
+// Topmost first: a greater canvas key wins, later in the hierarchy (root order, then the order
+// within the root) wins among equal keys. The few distinct keys are ranked, then the targets are
+// placed by rank, walking from the last one back so that later ones come first within a rank.
+void UIRaycastCache::Sort() {
+    struct KeyRef {
+        const int* data;
+        uint32_t size;
+        uint32_t slot; // into ranks
+    };
+    std::vector<KeyRef> keys;
+    std::vector<uint32_t> firstSlot(parts_.size() + 1, 0);
+    for (size_t p = 0; p < parts_.size(); ++p) {
+        const Part& part = parts_[p];
+        firstSlot[p] = static_cast<uint32_t>(keys.size());
+        for (const Key& k : part.keys) keys.push_back({part.keyData.data() + k.begin, k.size, static_cast<uint32_t>(keys.size())});
+    }
+    firstSlot[parts_.size()] = static_cast<uint32_t>(keys.size());
+    auto less = [](const KeyRef& a, const KeyRef& b) { return std::lexicographical_compare(a.data, a.data + a.size, b.data, b.data + b.size); };
+    std::sort(keys.begin(), keys.end(), less);
+    std::vector<uint32_t> ranks(keys.size(), 0);
+    uint32_t rank = 0;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (i > 0 && less(keys[i - 1], keys[i])) ++rank;
+        ranks[keys[i].slot] = rank;
+    }
+    // Where each rank's run begins in the answer, the highest rank first.
+    std::vector<uint32_t> next(keys.empty() ? 0 : rank + 2, 0);
+    for (size_t p = 0; p < parts_.size(); ++p) {
+        for (const Target& t : parts_[p].targets) ++next[rank - ranks[firstSlot[p] + t.canvas] + 1];
+    }
+    for (size_t r = 1; r < next.size(); ++r) next[r] += next[r - 1];
+    order_.resize(next.empty() ? 0 : next.back());
+    for (size_t p = parts_.size(); p-- > 0;) {
+        const std::vector<Target>& targets = parts_[p].targets;
+        for (size_t t = targets.size(); t-- > 0;) {
+            order_[next[rank - ranks[firstSlot[p] + targets[t].canvas]]++] = {static_cast<uint32_t>(p), static_cast<uint32_t>(t)};
+        }
+    }
+}
+
+void UIRaycastCache::Take(Part& part, const GameObject& root, const Part* old) {
     ++takes_;
-    part = Part{};
     part.root = &root;
     part.version = root.StructureVersion();
-    TakeNode(part, root, Context{});
+    part.nodes.clear();
+    part.targets.clear();
+    part.keys.clear();
+    part.keyData.clear();
+    part.sortings.clear();
+    part.visits.clear();
+    const bool same = old && !old->visits.empty() && old->visits.front().object == &root;
+    TakeNode(part, root, Context{}, same ? old : nullptr, same ? 0 : kNone);
     part.frames.resize(part.nodes.size());
     part.clips.resize(part.nodes.size());
     part.frameStamps.assign(part.nodes.size(), 0);
     part.clipStamps.assign(part.nodes.size(), 0);
 }
 
-void UIRaycastCache::TakeNode(Part& part, const GameObject& node, Context ctx) {
-    if (!node.activeSelf() || node.IsDestroyed()) return;
-    const UINodeParts parts = UINodeParts::Read(node);
-    const auto& [canvas, group, rect, raycaster, mask, graphics, graphicCount] = parts;
-    if (!canvas && !ctx.inCanvas) {
-        // Outside any canvas nothing is hit; look for canvases further down.
-        for (size_t i = 0; i < node.ChildCount(); ++i) TakeNode(part, *node.Child(i), ctx);
+bool UIRaycastCache::Reusable(const Part& part, const Part& old, uint32_t was, const GameObject& node, const Context& ctx) const {
+    const Visit& v = old.visits[was];
+    if (v.object != &node || v.version != node.StructureVersion()) return false;
+    if (v.in.inCanvas != ctx.inCanvas || v.in.raycaster != ctx.raycaster) return false;
+    if (ctx.inCanvas) {
+        // The keys below extend the key above: it must be the same.
+        const Key a = old.keys[v.in.canvas];
+        const Key b = part.keys[ctx.canvas];
+        if (!std::equal(old.keyData.begin() + a.begin, old.keyData.begin() + a.begin + a.size, part.keyData.begin() + b.begin,
+                        part.keyData.begin() + b.begin + b.size)) {
+            return false;
+        }
+    }
+    const size_t sortingsEnd = v.end < old.visits.size() ? old.visits[v.end].sortings : old.sortings.size();
+    return SortingsFresh(old, v.sortings, sortingsEnd);
+}
+
+void UIRaycastCache::Copy(Part& part, const Part& old, uint32_t was, const Context& ctx) {
+    const Visit v = old.visits[was];
+    const bool last = v.end >= old.visits.size();
+    const Visit* after = last ? nullptr : &old.visits[v.end];
+    const uint32_t nodesEnd = after ? after->nodes : static_cast<uint32_t>(old.nodes.size());
+    const uint32_t targetsEnd = after ? after->targets : static_cast<uint32_t>(old.targets.size());
+    const uint32_t keysEnd = after ? after->keys : static_cast<uint32_t>(old.keys.size());
+    const uint32_t dataEnd = after ? after->keyData : static_cast<uint32_t>(old.keyData.size());
+    const uint32_t sortingsEnd = after ? after->sortings : static_cast<uint32_t>(old.sortings.size());
+    // Entries inside the subtree move by the difference between where it began then and now;
+    // references out of it (the parent, mask, group and canvas above) are what the walk carries now.
+    const auto dv = static_cast<int64_t>(part.visits.size()) - was;
+    const auto dn = static_cast<int64_t>(part.nodes.size()) - v.nodes;
+    const auto dt = static_cast<int64_t>(part.targets.size()) - v.targets;
+    const auto dk = static_cast<int64_t>(part.keys.size()) - v.keys;
+    const auto dd = static_cast<int64_t>(part.keyData.size()) - v.keyData;
+    const auto ds = static_cast<int64_t>(part.sortings.size()) - v.sortings;
+    auto node = [&](int32_t i, int32_t outside) { return i >= static_cast<int32_t>(v.nodes) ? static_cast<int32_t>(i + dn) : outside; };
+    auto canvas = [&](uint32_t k) { return k >= v.keys ? static_cast<uint32_t>(k + dk) : ctx.canvas; };
+    for (uint32_t i = was; i < v.end; ++i) {
+        Visit w = old.visits[i];
+        w.end = static_cast<uint32_t>(w.end + dv);
+        w.nodes = static_cast<uint32_t>(w.nodes + dn);
+        w.targets = static_cast<uint32_t>(w.targets + dt);
+        w.keys = static_cast<uint32_t>(w.keys + dk);
+        w.keyData = static_cast<uint32_t>(w.keyData + dd);
+        w.sortings = static_cast<uint32_t>(w.sortings + ds);
+        w.in.parent = node(w.in.parent, ctx.parent);
+        w.in.mask = node(w.in.mask, ctx.mask);
+        w.in.grouped = node(w.in.grouped, ctx.grouped);
+        w.in.canvas = canvas(w.in.canvas);
+        part.visits.push_back(w);
+    }
+    for (uint32_t i = v.nodes; i < nodesEnd; ++i) {
+        Node n = old.nodes[i];
+        n.parent = node(n.parent, ctx.parent);
+        n.mask = node(n.mask, ctx.mask);
+        n.grouped = node(n.grouped, ctx.grouped);
+        part.nodes.push_back(n);
+    }
+    for (uint32_t i = v.targets; i < targetsEnd; ++i) {
+        Target t = old.targets[i];
+        t.node = static_cast<uint32_t>(t.node + dn);
+        t.canvas = canvas(t.canvas);
+        part.targets.push_back(t);
+    }
+    for (uint32_t i = v.keys; i < keysEnd; ++i) part.keys.push_back({static_cast<uint32_t>(old.keys[i].begin + dd), old.keys[i].size});
+    part.keyData.insert(part.keyData.end(), old.keyData.begin() + v.keyData, old.keyData.begin() + dataEnd);
+    part.sortings.insert(part.sortings.end(), old.sortings.begin() + v.sortings, old.sortings.begin() + sortingsEnd);
+}
+
+void UIRaycastCache::TakeNode(Part& part, const GameObject& node, Context ctx, const Part* old, uint32_t was) {
+    if (was != kNone && Reusable(part, *old, was, node, ctx)) {
+        Copy(part, *old, was, ctx);
         return;
     }
-    if (canvas) {
-        std::vector<int> key;
-        if (ctx.inCanvas) key = part.keys[ctx.canvas];
-        if (!ctx.inCanvas || canvas->overrideSorting) key.push_back(canvas->sortingOrder);
-        part.sortings.push_back({canvas, canvas->sortingOrder, canvas->overrideSorting});
-        ctx.canvas = static_cast<uint32_t>(part.keys.size());
-        part.keys.push_back(std::move(key));
+    const size_t self = part.visits.size();
+    part.visits.push_back({&node, node.StructureVersion(), 0, static_cast<uint32_t>(part.nodes.size()), static_cast<uint32_t>(part.targets.size()),
+                           static_cast<uint32_t>(part.keys.size()), static_cast<uint32_t>(part.keyData.size()),
+                           static_cast<uint32_t>(part.sortings.size()), ctx});
+    if (node.activeSelf() && !node.IsDestroyed()) {
+        ++nodesRead_;
+        const UINodeParts parts = UINodeParts::Read(node);
+        const auto& [canvas, group, rect, raycaster, mask, graphics, graphicCount] = parts;
+        if (canvas) {
+            const Key above = ctx.inCanvas ? part.keys[ctx.canvas] : Key{};
+            Key key{static_cast<uint32_t>(part.keyData.size()), 0};
+            for (uint32_t j = 0; j < above.size; ++j) {
+                const int order = part.keyData[above.begin + j];
+                part.keyData.push_back(order);
+            }
+            if (!ctx.inCanvas || canvas->overrideSorting) part.keyData.push_back(canvas->sortingOrder);
+            key.size = static_cast<uint32_t>(part.keyData.size()) - key.begin;
+            part.sortings.push_back({canvas, canvas->sortingOrder, canvas->overrideSorting});
+            ctx.canvas = static_cast<uint32_t>(part.keys.size());
+            part.keys.push_back(key);
+        }
+        // Outside any canvas nothing is hit; the walk looks for canvases further down.
+        if (canvas || ctx.inCanvas) {
+            const auto index = static_cast<int32_t>(part.nodes.size());
+            Node entry;
+            entry.object = &node;
+            entry.rect = rect;
+            entry.group = group;
+            // The outermost canvas lays out on the screen; everything inside it in its parent.
+            entry.parent = ctx.inCanvas ? ctx.parent : -1;
+            entry.mask = mask ? index : ctx.mask;
+            entry.grouped = group ? index : ctx.grouped;
+            part.nodes.push_back(entry);
+            ctx.inCanvas = true;
+            ctx.parent = index;
+            ctx.mask = entry.mask;
+            ctx.grouped = entry.grouped;
+            if (raycaster) ctx.raycaster = true;
+            // Graphics no raycaster reaches are never hit, whatever their flags say.
+            if (ctx.raycaster) {
+                for (size_t i = 0; i < graphicCount; ++i) part.targets.push_back({graphics[i], static_cast<uint32_t>(index), ctx.canvas});
+            }
+        }
+        // The children as the old part met them, in the same order but for a few added or removed.
+        uint32_t cursor = was != kNone ? was + 1 : kNone;
+        const uint32_t oldEnd = was != kNone ? old->visits[was].end : 0;
+        for (size_t i = 0; i < node.ChildCount(); ++i) {
+            const GameObject& child = *node.Child(i);
+            uint32_t found = kNone;
+            uint32_t k = cursor;
+            for (int step = 0; cursor != kNone && k < oldEnd && step < kLookahead; ++step, k = old->visits[k].end) {
+                if (old->visits[k].object == &child) {
+                    found = k;
+                    break;
+                }
+            }
+            TakeNode(part, child, ctx, old, found);
+            if (found != kNone) cursor = old->visits[found].end;
+        }
     }
-    const auto index = static_cast<int32_t>(part.nodes.size());
-    Node entry;
-    entry.object = &node;
-    entry.rect = rect;
-    entry.group = group;
-    // The outermost canvas lays out on the screen; everything inside it in its parent.
-    entry.parent = ctx.inCanvas ? ctx.parent : -1;
-    entry.mask = mask ? index : ctx.mask;
-    entry.grouped = group ? index : ctx.grouped;
-    part.nodes.push_back(entry);
-    ctx.inCanvas = true;
-    ctx.parent = index;
-    ctx.mask = entry.mask;
-    ctx.grouped = entry.grouped;
-    if (raycaster) ctx.raycaster = true;
-    // Graphics no raycaster reaches are never hit, whatever their flags say.
-    if (ctx.raycaster) {
-        for (size_t i = 0; i < graphicCount; ++i) part.targets.push_back({graphics[i], static_cast<uint32_t>(index), ctx.canvas});
-    }
-    for (size_t i = 0; i < node.ChildCount(); ++i) TakeNode(part, *node.Child(i), ctx);
+    part.visits[self].end = static_cast<uint32_t>(part.visits.size());
 }
 
 bool UIRaycastCache::Blocked(const Part& part, uint32_t node) {

@@ -29,21 +29,27 @@ public:
     static RaycastHit Top(const Scene& scene, Vector2 point);
 };
 
-// UIRaycast::Top's answer from the hierarchy's shape kept between calls: for each scene root, the
-// graphics below a raycaster and the canvas nodes above them; all of them sorted topmost first.
-// A root's part is taken again when the root's StructureVersion moved or one of its canvases'
-// sorting changed, so a hidden, re-parented or destroyed node is never hit from a stale list;
+// UIRaycast::Top's answer from the hierarchy's shape kept between calls: for each outermost
+// canvas (one with no canvas above it), the graphics below a raycaster and the canvas nodes above
+// them; all of them sorted topmost first. The outermost canvases are looked for again when a
+// scene root holding canvases changed shape (subtrees without canvases are passed by), and a
+// canvas's part is taken again when its StructureVersion moved or one of its canvases' sorting
+// changed, so a hidden, re-parented or destroyed node is never hit from a stale list;
 // positions, sizes, raycastTarget flags and the canvas groups' blocking are read at every call, so
-// a moved node is hit where it is now. A call lays out only the nodes above the targets it tries,
-// topmost first, and stops at the first hit. Holds pointers into `scene`, which must outlive it;
-// main thread only.
+// a moved node is hit where it is now. Taking a part again reads only the subtrees whose shape
+// changed: a subtree whose StructureVersion, canvas sortings and surroundings (the canvas and
+// raycaster above it) are as last time is copied from the old part. A call lays out only the
+// nodes above the targets it tries, topmost first, and stops at the first hit. Holds pointers into
+// `scene`, which must outlive it; main thread only.
 class UIRaycastCache {
 public:
     explicit UIRaycastCache(const Scene& scene) : scene_(scene) {}
 
     RaycastHit Top(Vector2 point);
-    // How many times a root's part was taken (tests check that changes retake it).
+    // How many times a canvas's part was taken, and how many nodes those takes read rather than
+    // copied (tests check that changes retake what they touch, and only that).
     size_t Takes() const { return takes_; }
+    size_t NodesRead() const { return nodesRead_; }
 
 private:
     struct Node {
@@ -64,14 +70,40 @@ private:
         int order = 0;
         bool override = false;
     };
-    // What one scene root holds, in hierarchy order.
+    // A canvas's sorting key: sorting orders from the root canvas down, in the part's keyData.
+    struct Key {
+        uint32_t begin = 0;
+        uint32_t size = 0;
+    };
+    // What the walk carries down to a node.
+    struct Context {
+        bool inCanvas = false;
+        bool raycaster = false;
+        int32_t parent = -1;
+        int32_t mask = -1;
+        int32_t grouped = -1;
+        uint32_t canvas = 0; // index into the part's keys
+    };
+    // One node the walk passed (every node, in or out of a canvas, shown or not), depth first,
+    // with where its subtree's entries begin in the part's lists; they end where the next visit
+    // outside the subtree begins.
+    struct Visit {
+        const GameObject* object = nullptr;
+        uint64_t version = 0;
+        uint32_t end = 0; // one past the subtree's last visit
+        uint32_t nodes = 0, targets = 0, keys = 0, keyData = 0, sortings = 0;
+        Context in;
+    };
+    // What one outermost canvas holds, in hierarchy order.
     struct Part {
-        const GameObject* root = nullptr; // compared, never followed: the scene's list is
+        const GameObject* root = nullptr; // the canvas node; compared, never followed
         uint64_t version = 0;
         std::vector<Node> nodes;
         std::vector<Target> targets;
-        std::vector<std::vector<int>> keys; // canvas sorting keys
+        std::vector<Key> keys;
+        std::vector<int> keyData;
         std::vector<Sorting> sortings;
+        std::vector<Visit> visits;
         // Per call: frames and clips laid out so far, valid where their stamp is the call's.
         std::vector<UIFrame> frames;
         std::vector<Rect> clips;
@@ -82,20 +114,35 @@ private:
         uint32_t part = 0;
         uint32_t target = 0;
     };
-    struct Context;
+
+    // A scene root as the last refresh saw it.
+    struct RootSeen {
+        const GameObject* root = nullptr;
+        uint64_t version = 0;
+        bool canvases = false;
+    };
 
     bool Fresh(const Part& part, const GameObject& root) const;
+    static bool SortingsFresh(const Part& part, size_t begin, size_t end);
     bool Unchanged() const;
+    void FindCanvases(const GameObject& node);
     void Refresh();
-    void Take(Part& part, const GameObject& root);
-    void TakeNode(Part& part, const GameObject& node, Context ctx);
+    void Sort();
+    void Take(Part& part, const GameObject& root, const Part* old);
+    void TakeNode(Part& part, const GameObject& node, Context ctx, const Part* old, uint32_t was);
+    bool Reusable(const Part& part, const Part& old, uint32_t was, const GameObject& node, const Context& ctx) const;
+    void Copy(Part& part, const Part& old, uint32_t was, const Context& ctx);
     static bool Blocked(const Part& part, uint32_t node);
     const UIFrame& FrameOf(Part& part, uint32_t node);
     const Rect& ClipOf(Part& part, uint32_t maskNode);
 
     const Scene& scene_;
     size_t takes_ = 0;
-    std::vector<Part> parts_;  // in the scene's root order
+    size_t nodesRead_ = 0;
+    std::vector<RootSeen> roots_;
+    std::vector<const GameObject*> found_; // the outermost canvases, in hierarchy order
+    std::vector<Part> parts_;  // one per found_ entry
+    Part spare_;               // a retired part whose buffers the next take reuses
     std::vector<Ref> order_;   // every part's targets, topmost first
     uint32_t stamp_ = 0;
     std::vector<uint32_t> chain_;

@@ -7,6 +7,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/UIDrawList.h"
 #include "engine/ui/UIRaycast.h"
 #include "engine/ui/UIScreen.h"
@@ -149,6 +150,20 @@ TEST(UIRaycastCacheTest, EveryChangeIsSeenAndNothingStaleIsHit) {
         {"lowered", [&] { scene.Find("Low")->GetComponent<nomlet::Canvas>()->sortingOrder = 0; }},
         {"the root's raycaster disabled", [&] { ui->GetComponent<GraphicRaycaster>()->SetEnabled(false); }},
         {"enabled again", [&] { ui->GetComponent<GraphicRaycaster>()->SetEnabled(true); }},
+        {"a mask on the group, narrower than the buttons' row", [&] {
+             GameObject* group = scene.Find("UI/Group");
+             group->GetComponent<RectTransform>()->sizeDelta = {-900, 0};
+             group->AddComponent<RectMask>();
+         }},
+        {"the mask as wide as the screen", [&] { scene.Find("UI/Group")->GetComponent<RectTransform>()->sizeDelta = {0, 0}; }},
+        {"a group letting through added to the canvas root", [&] { ui->AddComponent<CanvasGroup>()->blocksRaycasts = false; }},
+        {"that group blocks", [&] { ui->GetComponent<CanvasGroup>()->blocksRaycasts = true; }},
+        {"a nested canvas sorting below", [&] {
+             auto* nested = scene.Find("UI/Group")->AddComponent<nomlet::Canvas>();
+             nested->overrideSorting = true;
+             nested->sortingOrder = -1;
+         }},
+        {"the nested canvas raised", [&] { scene.Find("UI/Group")->GetComponent<nomlet::Canvas>()->sortingOrder = 20; }},
         {"the canvas root hidden", [&] { ui->SetActive(false); }},
         {"shown again", [&] { ui->SetActive(true); }},
         {"reordered", [&] { b->SetSiblingIndex(0); }},
@@ -173,18 +188,41 @@ TEST(UIRaycastCacheTest, EveryChangeIsSeenAndNothingStaleIsHit) {
 TEST(UIRaycastCacheTest, TakesOnlyWhatChanged) {
     Engine engine;
     Scene& scene = engine.GetScene();
-    test::BuildUI(Canvas("UI", 0, Full("Back").c_str()));
+    // Two panels of buttons in one canvas; a root without canvases beside it.
+    auto panel = [](const char* name) {
+        std::string rows;
+        for (int i = 0; i < 5; ++i) rows += std::string(i ? "," : "") + Full(("Row" + std::to_string(i)).c_str());
+        return std::string(R"({"name": ")") + name + R"(", "components": [{"type": "RectTransform", "stretch": true}], "children": [)" + rows + "]}";
+    };
+    test::BuildUI(Canvas("UI", 0, (panel("Left") + "," + panel("Right")).c_str()));
     GameObject* effects = GameObject::Create("Effects");
     UIRaycastCache cache(scene);
-    (void)cache.Top({540, 960});
+    auto top = [&] { return cache.Top({540, 960}).node; };
+    EXPECT_EQ(top(), scene.Find("UI/Right/Row4"));
     const size_t taken = cache.Takes();
-    (void)cache.Top({540, 960});
-    scene.Find("UI/Back")->transform().localPosition = {10, 0, 0};
-    (void)cache.Top({540, 960});
+    const size_t read = cache.NodesRead();
+    scene.Find("UI/Left/Row0")->transform().localPosition = {10, 0, 0};
+    (void)top();
     EXPECT_EQ(cache.Takes(), taken) << "nothing changed shape";
     GameObject::Create("Spark", effects)->SetActive(false);
-    EXPECT_EQ(cache.Top({540, 960}).node, scene.Find("UI/Back"));
-    EXPECT_EQ(cache.Takes(), taken + 1) << "only the changed root is taken again";
+    (void)top();
+    EXPECT_EQ(cache.Takes(), taken) << "a root without canvases holds nothing to hit";
+
+    scene.Find("UI/Right/Row4")->SetActive(false);
+    EXPECT_EQ(top(), scene.Find("UI/Right/Row3"));
+    EXPECT_EQ(cache.Takes(), taken + 1);
+    // Only the nodes above the change are read again: the canvas node and the changed panel; its
+    // other rows and the left panel are copied.
+    EXPECT_EQ(cache.NodesRead() - read, 2u);
+
+    // A canvas taken into the plain root makes it count.
+    test::BuildUI(Canvas("Late", 5, Full("Cover").c_str()))->SetParent(effects);
+    EXPECT_EQ(top(), scene.Find("Effects/Late/Cover"));
+    GameObject::Destroy(scene.Find("Effects/Late"));
+    engine.Step(0);
+    EXPECT_EQ(top(), scene.Find("UI/Right/Row3"));
+    EXPECT_EQ(effects->CanvasCount(), 0u);
+    EXPECT_EQ(scene.Find("UI")->CanvasCount(), 1u);
 }
 
 } // namespace
