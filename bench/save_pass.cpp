@@ -93,8 +93,10 @@ void BM_SavePassAllDirty(benchmark::State& state) {
     }
     nomlet::Log::SetEnabled(true);
 }
-// Iteration time is the main thread's share; workers_us is the wait for the writes after it.
-BENCHMARK(BM_SavePassAllDirty)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// Iteration time is the main thread's share; workers_us is the wait for the writes after it. Each
+// pass also waits ~1.5 ms for its files outside the timed share, so the default minimum of timed
+// time would take minutes: a shorter one still gives over a thousand passes.
+BENCHMARK(BM_SavePassAllDirty)->UseManualTime()->MinTime(0.02)->Unit(benchmark::kMicrosecond);
 
 // The serialisation share of the main thread's work: the eight texts alone, no hand-off.
 void BM_SerializeAllDocuments(benchmark::State& state) {

@@ -19,12 +19,18 @@ Store& TheStore() {
     return store;
 }
 
-Result<std::string> Read(const std::string& path) {
+Result<AnimatorAssets::Data> Read(const std::string& path) {
     Store& store = TheStore();
     if (!store.source) return MakeError("animation " + path + ": no animation source is installed");
-    auto bytes = store.source(path);
-    if (!bytes) return MakeError("animation " + path + ": " + bytes.message());
-    return bytes;
+    auto data = store.source(path);
+    if (!data) return MakeError("animation " + path + ": " + data.message());
+    return data;
+}
+
+// Parsed from the source's document when it gave one, else from the text.
+template <typename T>
+Result<std::shared_ptr<const T>> Parse(const AnimatorAssets::Data& data, const std::string& path) {
+    return data.document ? T::FromJson(*data.document, path) : T::Parse(data.text, path);
 }
 
 } // namespace
@@ -37,22 +43,24 @@ void AnimatorAssets::SetSource(Source source) {
 }
 
 AnimatorAssets::Source AnimatorAssets::FolderSource(std::filesystem::path root) {
-    return [root = std::move(root)](const std::string& path) -> Result<std::string> {
+    return [root = std::move(root)](const std::string& path) -> Result<Data> {
         const std::filesystem::path relative(path);
         if (path.empty() || relative.is_absolute()) return MakeError("not a relative asset path");
         for (const auto& part : relative) {
             if (part == "..") return MakeError("the path leaves the asset folder");
         }
-        return ReadWholeFile(root / (path + ".json"));
+        Result<std::string> text = ReadWholeFile(root / (path + ".json"));
+        if (!text) return text.error();
+        return Data{std::move(text).value(), nullptr};
     };
 }
 
 Result<std::shared_ptr<const AnimatorController>> AnimatorAssets::Controller(const std::string& path) {
     Store& store = TheStore();
     if (auto it = store.controllers.find(path); it != store.controllers.end()) return it->second;
-    auto bytes = Read(path);
-    if (!bytes) return bytes.error();
-    auto controller = AnimatorController::Parse(*bytes, path);
+    auto data = Read(path);
+    if (!data) return data.error();
+    auto controller = Parse<AnimatorController>(*data, path);
     if (!controller) return controller.error();
     store.controllers.emplace(path, *controller);
     return controller;
@@ -61,9 +69,9 @@ Result<std::shared_ptr<const AnimatorController>> AnimatorAssets::Controller(con
 Result<std::shared_ptr<const AnimatorSkeletonData>> AnimatorAssets::Skeleton(const std::string& path) {
     Store& store = TheStore();
     if (auto it = store.skeletons.find(path); it != store.skeletons.end()) return it->second;
-    auto bytes = Read(path);
-    if (!bytes) return bytes.error();
-    auto skeleton = AnimatorSkeletonData::Parse(*bytes, path);
+    auto data = Read(path);
+    if (!data) return data.error();
+    auto skeleton = Parse<AnimatorSkeletonData>(*data, path);
     if (!skeleton) return skeleton.error();
     store.skeletons.emplace(path, *skeleton);
     return skeleton;

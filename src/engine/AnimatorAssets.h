@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/AnimatorController.h"
 #include "engine/AnimatorSkeletonData.h"
 #include "engine/Result.h"
@@ -19,8 +21,14 @@ class AnimatorAssets {
 public:
     AnimatorAssets() = delete;
 
-    // Gives the bytes of the asset at `path`.
-    using Source = std::function<Result<std::string>(const std::string& path)>;
+    // An asset's text, or its JSON document when the source has parsed it already (the asset
+    // layer parses a bundle's JSON as it reads the bundle, off the main thread).
+    struct Data {
+        std::string text;
+        std::shared_ptr<const nlohmann::json> document; // when set, the text is not read
+    };
+    // Gives the asset at `path`.
+    using Source = std::function<Result<Data>(const std::string& path)>;
 
     // Replaces the source and forgets everything read through the previous one.
     static void SetSource(Source source);

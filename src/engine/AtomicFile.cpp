@@ -1,6 +1,7 @@
 #include "engine/AtomicFile.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 #include <fcntl.h>
@@ -11,6 +12,17 @@ namespace nomlet {
 
 namespace {
 std::string Errno() { return std::strerror(errno); }
+
+// Syncs the folder's entries: a rename is durable only once the folder is on disk.
+void SyncFolderOf(const std::filesystem::path& path) {
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
 
 bool WriteAll(int fd, std::string_view bytes) {
     const char* data = bytes.data();
@@ -78,14 +90,7 @@ Status StagedFile::Commit() {
         return MakeError("cannot replace " + target_.string() + ": " + failure);
     }
     temporary_.clear();
-    std::filesystem::path folder = target_.parent_path();
-    if (folder.empty()) folder = ".";
-    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (dirFd >= 0) {
-        // The rename is durable only once the folder entry is on disk.
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    SyncFolderOf(target_);
     return Status::Ok();
 }
 
@@ -93,6 +98,38 @@ Status WriteFileAtomically(const std::filesystem::path& path, std::string_view b
     Result<StagedFile> staged = StageFile(path, bytes, mode);
     if (!staged) return staged.error();
     return staged->Commit();
+}
+
+Status WriteFileAtomicallyKeepingSpare(const std::filesystem::path& path, const std::filesystem::path& spare,
+                                       std::string_view bytes, FileMode mode) {
+    const mode_t permissions = mode == FileMode::OwnerOnly ? 0600 : 0644;
+    // O_NOFOLLOW and the checks below: only a plain file that nothing else links to is rewritten.
+    const int fd = ::open(spare.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, permissions);
+    if (fd < 0) return WriteFileAtomically(path, bytes, mode);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) {
+        ::close(fd);
+        return WriteFileAtomically(path, bytes, mode);
+    }
+    // The spare holds an older text: whatever a failure leaves in it is never read.
+    bool ok = ((info.st_mode & 07777) == permissions || ::fchmod(fd, permissions) == 0) && ::lseek(fd, 0, SEEK_SET) == 0 &&
+              WriteAll(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fdatasync(fd) == 0;
+    std::string failure = ok ? std::string() : Errno();
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        failure = Errno();
+    }
+    if (!ok) return MakeError("cannot write " + path.string() + ": " + failure);
+    if (::renameat2(AT_FDCWD, spare.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) != 0) {
+        // No target yet, or a file system without exchange: the spare becomes the target, and
+        // the next write makes a new one.
+        if ((errno != ENOENT && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) ||
+            ::rename(spare.c_str(), path.c_str()) != 0) {
+            return MakeError("cannot replace " + path.string() + ": " + Errno());
+        }
+    }
+    SyncFolderOf(path);
+    return Status::Ok();
 }
 
 Result<std::string> ReadWholeFile(const std::filesystem::path& path, size_t maxBytes) {

@@ -16,6 +16,15 @@ enum class FileMode { OwnerOnly, Shared }; // 0600 or 0644
 Status WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                            FileMode mode = FileMode::OwnerOnly);
 
+// The same guarantee for a file that is rewritten often. The bytes overwrite `spare`, a file kept
+// in the same folder between writes, which is synced and then exchanged with the target in one
+// rename, so that the target's old content becomes the next spare: no file is created or deleted
+// per write, which on a journalling file system costs several times the write itself. Where the
+// file system cannot exchange two names, or the spare is not a plain file of its own, this is
+// WriteFileAtomically.
+Status WriteFileAtomicallyKeepingSpare(const std::filesystem::path& path, const std::filesystem::path& spare,
+                                       std::string_view bytes, FileMode mode = FileMode::OwnerOnly);
+
 // The same write in two steps, for replacing several files all or none: StageFile writes and
 // syncs the bytes to a temporary beside the target; Commit renames it over the target. A staged
 // file that is never committed removes its temporary, so a failure before the renames changes

@@ -207,13 +207,13 @@ Result<Prefab> Prefab::Capture(const GameObject& root) {
 }
 
 Result<GameObject*> Prefab::Instantiate(GameObject* parent) const {
-    if (Status s = CheckTypes(root_, source_, ""); !s) return s.error();
+    if (Status s = CheckTypes(*root_, source_, ""); !s) return s.error();
     Scene& scene = parent ? parent->scene() : Engine::Current().GetScene();
-    GameObject* root = scene.CreateObject(root_.name, parent);
+    GameObject* root = scene.CreateObject(root_->name, parent);
     // Built inactive so that no component is enabled before every property is in place.
     root->SetActive(false);
     std::vector<Pending> pending;
-    Build(root_, *root, root_.name, pending);
+    Build(*root_, *root, root_->name, pending);
     for (const auto& p : pending) {
         PropertyReader reader(p.data->properties, *root, *p.node,
                               [this, &p] { return NodeWhere(source_, p.path) + ": " + p.type->name; });
@@ -224,11 +224,11 @@ Result<GameObject*> Prefab::Instantiate(GameObject* parent) const {
             return loaded.error();
         }
     }
-    root->SetActive(root_.active);
+    root->SetActive(root_->active);
     return root;
 }
 
-nlohmann::json Prefab::ToJson() const { return NodeToJson(root_); }
+nlohmann::json Prefab::ToJson() const { return NodeToJson(*root_); }
 
 Result<GameObject*> Instantiate(const GameObject& original, GameObject* parent) {
     auto prefab = Prefab::Capture(original);

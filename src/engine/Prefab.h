@@ -38,8 +38,11 @@ class Prefab {
 public:
     static constexpr size_t kMaxDepth = 64;
 
-    Prefab() = default;
-    Prefab(PrefabNode root, std::string source) : root_(std::move(root)), source_(std::move(source)) {}
+    Prefab() : root_(std::make_shared<const PrefabNode>()) {}
+    Prefab(PrefabNode root, std::string source)
+        : root_(std::make_shared<const PrefabNode>(std::move(root))), source_(std::move(source)) {}
+    // A node tree parsed before (shared, not copied) under the name `source`.
+    Prefab(std::shared_ptr<const PrefabNode> root, std::string source) : root_(std::move(root)), source_(std::move(source)) {}
 
     // `source` names the prefab in messages (its path).
     static Result<Prefab> Parse(std::string_view text, std::string source);
@@ -56,12 +59,13 @@ public:
 
     nlohmann::json ToJson() const;
 
-    const PrefabNode& Root() const { return root_; }
-    const std::string& Name() const { return root_.name; }
+    const PrefabNode& Root() const { return *root_; }
+    const std::shared_ptr<const PrefabNode>& SharedRoot() const { return root_; }
+    const std::string& Name() const { return root_->name; }
     const std::string& Source() const { return source_; }
 
 private:
-    PrefabNode root_;
+    std::shared_ptr<const PrefabNode> root_; // never null
     std::string source_;
 };
 

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -26,8 +27,8 @@ void LowerThisThread() {
 
 } // namespace
 
-WorkerPool::WorkerPool(size_t threadCount, WorkerPriority priority)
-    : maxThreads_(threadCount == 0 ? 1 : threadCount), priority_(priority) {
+WorkerPool::WorkerPool(size_t threadCount, WorkerPriority priority, std::chrono::milliseconds linger)
+    : maxThreads_(threadCount == 0 ? 1 : threadCount), priority_(priority), linger_(linger) {
     threads_.reserve(maxThreads_);
 }
 
@@ -37,6 +38,7 @@ WorkerPool::~WorkerPool() {
         stopping_ = true;
     }
     wake_.notify_all();
+    napping_.notify_all();
     // A job may still submit another (and so start a thread) while the pool stops: the list is
     // read under the lock, and it never reallocates, so a thread taken from it stays put.
     for (size_t i = 0;; ++i) {
@@ -55,10 +57,11 @@ void WorkerPool::Submit(std::function<void()> job) {
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
-        // Every queued job beyond the sleeping threads would wait for a busy one: start another
-        // thread while the count allows; otherwise a sleeper is woken, or a busy thread takes it.
-        wake = waiting_ > 0;
-        if (jobs_.size() > waiting_ && threads_.size() < maxThreads_) {
+        // The lingering thread comes to a job by itself. Every queued job beyond it and the
+        // sleeping threads would wait for a busy one: start another thread while the count
+        // allows; otherwise a sleeper is woken, or a busy thread takes it.
+        wake = jobs_.size() > lingering_ && waiting_ > 0;
+        if (jobs_.size() > lingering_ + waiting_ && threads_.size() < maxThreads_) {
             try {
                 threads_.emplace_back([this] { Run(); });
                 wake = false;
@@ -71,7 +74,17 @@ void WorkerPool::Submit(std::function<void()> job) {
     if (wake) wake_.notify_one();
 }
 
+void WorkerPool::Hurry() {
+    bool queued = false;
+    {
+        std::lock_guard lock(mutex_);
+        queued = !jobs_.empty() && lingering_ > 0;
+    }
+    if (queued) napping_.notify_all();
+}
+
 void WorkerPool::WaitIdle() {
+    Hurry();
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return jobs_.empty() && running_ == 0; });
 }
@@ -85,11 +98,7 @@ void WorkerPool::Run() {
     if (priority_ == WorkerPriority::Background) LowerThisThread();
     std::unique_lock lock(mutex_);
     for (;;) {
-        while (!stopping_ && jobs_.empty()) {
-            ++waiting_;
-            wake_.wait(lock);
-            --waiting_;
-        }
+        WaitForJob(lock);
         if (jobs_.empty()) return; // stopping and drained
         std::function<void()> job = std::move(jobs_.front());
         jobs_.pop_front();
@@ -106,6 +115,29 @@ void WorkerPool::Run() {
         lock.lock();
         --running_;
         if (jobs_.empty() && running_ == 0) idle_.notify_all();
+    }
+}
+
+void WorkerPool::WaitForJob(std::unique_lock<std::mutex>& lock) {
+    if (stopping_ || !jobs_.empty()) return;
+    // One thread lingers, the first to run out of work: the others are needed only for a batch,
+    // and the lingering one wakes them.
+    if (linger_.count() > 0 && lingering_ == 0) {
+        ++lingering_;
+        const auto until = std::chrono::steady_clock::now() + linger_;
+        std::chrono::microseconds nap = kFirstNap;
+        while (!stopping_ && jobs_.empty()) {
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= until) break;
+            napping_.wait_until(lock, std::min(until, now + nap));
+            nap = std::min(nap * 2, kLongestNap);
+        }
+        --lingering_;
+    }
+    while (!stopping_ && jobs_.empty()) {
+        ++waiting_;
+        wake_.wait(lock);
+        --waiting_;
     }
 }
 

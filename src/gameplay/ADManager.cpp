@@ -28,39 +28,49 @@ void SaveNow() {
     saves.WaitForWrites();
 }
 
+// Writes the game document alone, now: one file for the frame to wait for, not a whole pass.
+// A game document the manager may not write (its file unreadable at start) is left to the pass.
+void WriteGameNow() {
+    if (!SaveDocManager::Exists() || !SaveDocManager::Instance().Initialized()) return;
+    SaveDocManager& saves = SaveDocManager::Instance();
+    const std::vector<std::string> unsaved = saves.UnsavedDocuments();
+    if (std::find(unsaved.begin(), unsaved.end(), "Game") != unsaved.end()) return SaveNow();
+    GameDoc& game = GameDoc::Doc();
+    // Write waits for the writes in flight: no two writes of one file at once.
+    if (Status written = saves.Write("Game", game.Serialize()); !written) {
+        Log::Error("adverts: the game document could not be written: {0}", written.message());
+        game.Save();
+    }
+}
+
 // Writes a granted reward so that a kill at any moment leaves it granted once or not at all. The
 // reward may change several documents, each its own file; the game document's file is the commit:
-// it is written first, alone, with the other changed documents' texts inside it (GrantedDocs);
-// then every document is written, then the texts are dropped. A start that finds texts in the
-// game document puts those documents back (RestoreGrantedDocuments), whichever of them the kill
-// left unwritten.
+// it is written first, alone, with the other changed documents' texts inside it (GrantedDocs), and
+// that one write (after the confirmation's) is all the frame waits for. The other documents then
+// go to the writers as an ordinary pass, and the texts are dropped from the game document in
+// memory: the pass after that writes it, and no pass starts before every write of the one before
+// is on disk, so the texts leave the file only once the documents they restore are written. A
+// start that finds texts in the game document puts those documents back
+// (RestoreGrantedDocuments), whichever of them the kill left unwritten.
 void SaveGrant() {
     if (!SaveDocManager::Exists() || !SaveDocManager::Instance().Initialized()) return;
     SaveDocManager& saves = SaveDocManager::Instance();
     GameDoc& game = GameDoc::Doc();
     const std::vector<std::string> unsaved = saves.UnsavedDocuments();
-    // A game document the manager may not write (its file unreadable at start) cannot commit.
-    if (std::find(unsaved.begin(), unsaved.end(), "Game") == unsaved.end()) {
-        nlohmann::json texts = nlohmann::json::object();
-        for (auto& [key, doc] : saves.AllDocs) {
-            if (key == "Game" || !doc->IsNeedSave()) continue;
-            texts[key] = doc->Serialize();
-            doc->Save();
-        }
-        if (!texts.empty()) {
-            game.SetGrantedDocs(texts.dump());
-            saves.WaitForWrites();
-            if (Status written = saves.Write("Game", game.Serialize()); !written) {
-                Log::Error("adverts: the reward could not be committed: {0}", written.message());
-            }
-            game.Save();
-        }
+    // A game document the manager may not write cannot commit.
+    if (std::find(unsaved.begin(), unsaved.end(), "Game") != unsaved.end()) return SaveNow();
+    nlohmann::json texts = nlohmann::json::object();
+    for (auto& [key, doc] : saves.AllDocs) {
+        if (key == "Game" || !doc->IsNeedSave()) continue;
+        texts[key] = doc->Serialize();
+        doc->Save();
     }
-    SaveNow();
-    if (game.GrantedDocs()) {
-        game.SetGrantedDocs(std::nullopt);
-        SaveNow();
-    }
+    // Only the game document changed: its own write is the commit.
+    if (texts.empty()) return WriteGameNow();
+    game.SetGrantedDocs(texts.dump());
+    WriteGameNow();
+    saves.SavePass();
+    game.SetGrantedDocs(std::nullopt);
 }
 
 } // namespace
@@ -113,7 +123,7 @@ void ADManager::OnVideoFinished(bool reward) {
     if (!reward || !onReward) return;
     // The confirmation is on disk before anything is granted.
     GameDoc::Doc().SetPendingAd(onReward->Encode(), true);
-    SaveNow();
+    WriteGameNow();
     // A copy: the reward may show another advert and replace onReward.
     const AdOffer offer = *onReward;
     Grant(offer);

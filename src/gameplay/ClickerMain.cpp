@@ -62,7 +62,7 @@ void ClickerMain::OnDestroy() {
 Task<Result<PrefabPtr>> ClickerMain::LoadPrefab(std::string path) {
     Result<AssetPtr> asset = co_await AssetManager::LoadAssetAsync(path, AssetKind::Prefab);
     if (!asset) co_return asset.error();
-    Result<Prefab> prefab = Prefab::Parse(asset.value()->Bytes(), path);
+    Result<Prefab> prefab = asset.value()->ParsePrefab(path);
     if (!prefab) co_return prefab.error();
     co_return std::make_shared<const Prefab>(std::move(prefab).value());
 }

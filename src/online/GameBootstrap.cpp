@@ -1,9 +1,8 @@
 #include "online/GameBootstrap.h"
 
-#include <openssl/rand.h>
-
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include "config/ConfigManager.h"
 #include "engine/AnimatorAssets.h"
@@ -17,6 +16,7 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/ProcessState.h"
+#include "engine/SystemRandom.h"
 #include "engine/TaskScope.h"
 #include "engine/TimeZone.h"
 #include "framework/DateTime.h"
@@ -59,28 +59,35 @@ constexpr const char* kFirstGameKey = "IsFirstGame_";
 constexpr const char* kVersionKey = "NowGameVersion_";
 constexpr const char* kVersionTimeKey = "NowGameVersionTime_";
 // The character's animation data ("Animation/Actor") out of the asset bundles, read on the spot:
-// the prefab that names it is being instantiated and cannot wait.
-Result<std::string> AnimationFromBundles(const std::string& path) {
-    std::optional<std::string> bundleName = AssetManager::GetAssetBundleName(path);
-    if (!bundleName) return MakeError("no bundle holds " + path);
-    BundlePtr bundle = AssetManager::LoadedBundle(*bundleName);
-    if (!bundle) {
-        Result<BundlePtr> read = AssetManager::ReadBundleNow(*bundleName);
-        if (!read) return read.error();
-        bundle = std::move(read).value();
-    }
-    const size_t slash = path.rfind('/');
-    AssetPtr asset = bundle->Find(slash == std::string::npos ? path : path.substr(slash + 1));
-    if (!asset) return MakeError("the bundle " + *bundleName + " has no " + path);
-    return std::string(asset->Bytes());
+// the prefab that names it is being instantiated and cannot wait. A bundle read here is kept for
+// the source's other requests (the controller and the skeleton come from one bundle).
+AnimatorAssets::Source AnimationFromBundles() {
+    auto kept = std::make_shared<std::map<std::string, BundlePtr, std::less<>>>();
+    return [kept](const std::string& path) -> Result<AnimatorAssets::Data> {
+        std::optional<std::string> bundleName = AssetManager::GetAssetBundleName(path);
+        if (!bundleName) return MakeError("no bundle holds " + path);
+        BundlePtr bundle = AssetManager::LoadedBundle(*bundleName);
+        if (auto it = kept->find(*bundleName); !bundle && it != kept->end()) bundle = it->second;
+        if (!bundle) {
+            Result<BundlePtr> read = AssetManager::ReadBundleNow(*bundleName);
+            if (!read) return read.error();
+            bundle = std::move(read).value();
+            (*kept)[*bundleName] = bundle;
+        }
+        const size_t slash = path.rfind('/');
+        AssetPtr asset = bundle->Find(slash == std::string::npos ? path : path.substr(slash + 1));
+        if (!asset) return MakeError("the bundle " + *bundleName + " has no " + path);
+        if (asset->Document()) return AnimatorAssets::Data{{}, asset->Document()};
+        return AnimatorAssets::Data{std::string(asset->Bytes()), nullptr};
+    };
 }
 
 // What a start reads before its first frame in the game (the tables, the manifest, the scene,
 // the character, the sounds, the main screen), begun side by side as soon as the bundle folder is
 // known. A name missing here is only read later, in its turn.
 const std::vector<std::string> kStartBundles = {
-    "gen/cfgdata", "AssetBundles", "prefab/sceneroot", "animation", "audio", "sound", "prefab/commonconfig",
-    "prefab/food", "sprite/equipsprite", "prefab/equip", "prefab/ui/mainui", "prefab/ui/flyitemui", "prefab/flyitem",
+    "sound", "gen/cfgdata", "AssetBundles", "prefab/sceneroot", "animation", "audio", "prefab/commonconfig",
+    "prefab/food", "prefab/ui/mainui", "sprite/equipsprite", "prefab/equip", "prefab/ui/flyitemui", "prefab/flyitem",
 };
 
 } // namespace
@@ -200,9 +207,7 @@ Status GameBootstrap::Start(IAudio* audio, IGameScreens* screens) {
     // at the end of the frame, just before the pass (this hook comes before the save manager's),
     // so that the frame's own work runs beside the writes.
     if (options_.deterministicSaves) {
-        writesBeforePass_ = std::make_unique<EndOfFrameHook>(engine_->AddEndOfFrameHook([this] {
-            if (saves_) saves_->WaitForWrites();
-        }));
+        writesBeforePass_ = std::make_unique<EndOfFrameHook>(engine_->AddEndOfFrameHook([this] { BeforeSavePass(); }));
     }
 
     Log::Info("graphics: {0}", "null");
@@ -214,16 +219,21 @@ Status GameBootstrap::Start(IAudio* audio, IGameScreens* screens) {
     if (options_.bundlesDir) AssetManager::SetBundleSource(BundlesDirSource(*options_.bundlesDir));
     AssetManager::SetResourcesRoot(options_.resourcesDir);
     AssetManager::SetPersistentDataRoot(paths_.Root());
-    AnimatorAssets::SetSource(AnimationFromBundles);
+    AnimatorAssets::SetSource(AnimationFromBundles());
     std::vector<std::string> startBundles = kStartBundles;
     if (options_.login != LoginMode::None) startBundles.insert(startBundles.begin(), "prefab/ui/launcher");
     AssetManager::Prefetch(startBundles);
 
     auto saveConfig = SaveDocManagerConfig::FromSettings(settings_, paths_);
     if (!saveConfig) return MakeError("start: save settings: " + saveConfig.message());
+    saveConfig->beforeWrite = options_.beforeSaveWrite;
     SaveDocManager& saves = SaveDocManager::Instance();
     if (Status init = saves.Initialize(std::move(saveConfig).value()); !init) return MakeError("start: " + init.message());
     saves_ = &saves;
+    // After the save manager's pass, which Initialize hooked to the frame's end.
+    if (options_.deterministicSaves) {
+        writesAfterPass_ = std::make_unique<EndOfFrameHook>(engine_->AddEndOfFrameHook([this] { AfterSavePass(); }));
+    }
 
     if (Status tables = LoadConfigNow(); !tables) return MakeError("start: tables: " + tables.message());
 
@@ -239,6 +249,35 @@ Status GameBootstrap::Start(IAudio* audio, IGameScreens* screens) {
     StartWindows();
     if (Status screen = StartLoginScreen(); !screen) return screen;
     return RunLogin(options_.autoLogin, options_.autoLogin);
+}
+
+void GameBootstrap::BeforeSavePass() {
+    writesPendingAtPass_ = false;
+    if (!saves_ || saves_->PendingWrites() == 0) {
+        startWritesBegan_.reset();
+        return;
+    }
+    // The writes of entering the game (every document) are not waited for while the passes after
+    // them would do nothing once they ended: without an account they upload nothing, and they
+    // write nothing within the spacing after that write (SaveDocManager::FramePass). The start's
+    // frames go on beside them; every later write is on disk by the end of the frame after it.
+    const double now = engine_->Frame().UnscaledTime();
+    const bool passIdle = saves_->player_uid.empty() && startWritesBegan_ && now >= *startWritesBegan_ &&
+                          now - *startWritesBegan_ < SaveDocManager::kWriteSpacing;
+    if (passIdle) {
+        writesPendingAtPass_ = true;
+        return;
+    }
+    startWritesBegan_.reset();
+    saves_->WaitForWrites();
+}
+
+void GameBootstrap::AfterSavePass() {
+    // The first pass after entering the game: writes in flight now that were not before it are the
+    // ones it began (every other writer of the documents waits for its own writes).
+    if (!firstPassAhead_) return;
+    firstPassAhead_ = false;
+    if (saves_ && !writesPendingAtPass_ && saves_->PendingWrites() > 0) startWritesBegan_ = engine_->Frame().UnscaledTime();
 }
 
 Status GameBootstrap::RunLogin(bool pressGuest, bool confirmPlatform) {
@@ -328,7 +367,7 @@ std::string GameBootstrap::DeviceId() {
     // Not from the game's seeded random: two games of one seed are still two devices.
     unsigned char bytes[16];
     std::string id;
-    if (RAND_bytes(bytes, sizeof bytes) == 1) {
+    if (SystemRandomBytes(bytes, sizeof bytes)) {
         static const char* kHex = "0123456789abcdef";
         for (unsigned char b : bytes) {
             id += kHex[b >> 4];
@@ -349,6 +388,7 @@ void GameBootstrap::EnterGame() {
     ADManager::RestoreGrantedDocuments();
     SaveRepair::ApplyToGame();
     saves.SaveAll();
+    firstPassAhead_ = true;
     GameManager& clock = GameManager::Instance();
     clock.ApplySettings(settings_);
     SettingUICtrl::ApplySettings(settings_);
@@ -434,6 +474,7 @@ Status GameBootstrap::Shutdown() {
     // An advert still playing goes before the engine that runs it.
     StopPlatform();
     writesBeforePass_.reset();
+    writesAfterPass_.reset();
     engine_.reset();
     // The game's own backend after the engine (no request of the game is left in flight).
     if (backendStarted_) {

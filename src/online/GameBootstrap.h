@@ -75,9 +75,13 @@ struct GameOptions {
     std::optional<bool> log;                      // overrides the setting "log.enabled"
     std::string appVersion = "0.1.0";
     // Each frame's save pass waits for the save files written by the previous one, so that which
-    // frames write (and the save generation) does not depend on the disk's speed. A run that only
-    // needs the game's state to repeat (the bot) turns it off and lets the writes run behind.
+    // frames write (and the save generation) does not depend on the disk's speed; the start's
+    // frames go on beside the writes of entering the game while their passes would do nothing
+    // after them. A run that only needs the game's state to repeat (the bot) turns it off and lets
+    // the writes run behind.
     bool deterministicSaves = true;
+    // Called on the writer thread before each document's file is written (tests hold a write).
+    std::function<void(const std::string& key)> beforeSaveWrite;
     // Makes the sound device the engine plays through (the window's sound card); unset or
     // returning null: the null device, silent.
     std::function<std::unique_ptr<IAudioDevice>()> audioDevice;
@@ -152,6 +156,12 @@ private:
     void EnterGame();
     Status StartLoginScreen();
 
+    // With deterministic saves, around each frame's save pass: before it, waits for the writes of
+    // the previous pass (but not for those of entering the game while the pass would do nothing
+    // after them); after the first pass after entering the game, notes when its writes began.
+    void BeforeSavePass();
+    void AfterSavePass();
+
     void ApplyProcessSettings();
     void ValidateFirstGame();
     void ValidateGameVersion();
@@ -176,6 +186,10 @@ private:
     std::shared_ptr<std::optional<Status>> enterResult_; // set when the controller's Init is started
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<EndOfFrameHook> writesBeforePass_; // with deterministicSaves
+    std::unique_ptr<EndOfFrameHook> writesAfterPass_;  // with deterministicSaves
+    bool firstPassAhead_ = false;            // the game was entered; its first pass is to come
+    std::optional<double> startWritesBegan_; // frame time of that pass, while its writes are in flight
+    bool writesPendingAtPass_ = false;       // this frame's pass found those writes still in flight
     std::unique_ptr<GameAudio> audio_; // the game's sound when Start was given none; outlives the engine
     std::optional<DataFolderLock> dataLock_; // held from Start until every write of Shutdown is done
     SaveDocManager* saves_ = nullptr; // lives on a scene object of the engine; null before Start

@@ -1,7 +1,5 @@
 #include "online/KorvixProxy.h"
 
-#include <openssl/rand.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -13,6 +11,7 @@
 #include "engine/HttpDate.h"
 #include "engine/Log.h"
 #include "engine/Settings.h"
+#include "engine/SystemRandom.h"
 #include "protocol/KorvixHeaders.h"
 #include "protocol/RequestSignature.h"
 
@@ -347,7 +346,7 @@ Task<AntiAddictionRes> KorvixProxy::AntiAddictionStatus() { return Get<AntiAddic
 KorvixProxy::Form KorvixProxy::MultipartForm(std::string_view field, std::string_view value) {
     unsigned char bytes[12];
     std::string boundary = "----nomlet";
-    if (RAND_bytes(bytes, sizeof bytes) != 1) {
+    if (!SystemRandomBytes(bytes, sizeof bytes)) {
         // Unique enough for a form: the body's own text cannot hold our time-stamped mark.
         boundary += std::to_string(SignTimeMs());
     } else {

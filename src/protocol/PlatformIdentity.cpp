@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <openssl/crypto.h>
-#include <openssl/rand.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +15,7 @@
 
 #include "engine/AtomicFile.h"
 #include "engine/BoundedJson.h"
+#include "engine/SystemRandom.h"
 #include "protocol/RequestSignature.h"
 
 namespace nomlet::protocol {
@@ -35,7 +35,7 @@ Error Refusal(IdentityRefusal why, std::string message) { return MakeError("plat
 
 Result<std::string> RandomHexText(size_t bytes) {
     std::vector<unsigned char> buffer(bytes);
-    if (RAND_bytes(buffer.data(), static_cast<int>(buffer.size())) != 1) return MakeError("no random bytes from the system");
+    if (!SystemRandomBytes(buffer.data(), buffer.size())) return MakeError("no random bytes from the system");
     static constexpr char kHex[] = "0123456789abcdef";
     std::string hex(2 * bytes, '0');
     for (size_t i = 0; i < bytes; ++i) {

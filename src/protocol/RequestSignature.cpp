@@ -1,12 +1,14 @@
 #include "protocol/RequestSignature.h"
 
+// The digest alone, deprecated in favour of the providers: linking the provider layer (EVP, HMAC)
+// into the game would add some 300 KB of tables for every start to relocate.
+#define OPENSSL_SUPPRESS_DEPRECATED
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
+#include <openssl/sha.h>
 
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
+#include <cstring>
 
 #include "engine/Settings.h"
 
@@ -28,22 +30,41 @@ std::string SignText(std::string_view appId, std::string_view timeText, std::str
 } // namespace
 
 std::string ComputeSha256Hmac(std::string_view key, std::string_view data) {
-    static const unsigned char kNoBytes = 0; // OpenSSL wants a real pointer even for an empty key
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    const unsigned char* keyBytes = key.empty() ? &kNoBytes : reinterpret_cast<const unsigned char*>(key.data());
-    const unsigned char* dataBytes = data.empty() ? &kNoBytes : reinterpret_cast<const unsigned char*>(data.data());
-    const unsigned char* done =
-        HMAC(EVP_sha256(), keyBytes, static_cast<int>(key.size()), dataBytes, data.size(), digest, &length);
-    // HMAC-SHA256 fails only when OpenSSL itself is broken (no SHA-256 at all).
-    if (!done || length != 32) std::abort();
+    // HMAC (RFC 2104) over SHA-256: a key longer than the hash's block is hashed first.
+    constexpr size_t kBlock = SHA256_CBLOCK;
+    unsigned char block[kBlock] = {};
+    SHA256_CTX hash;
+    if (key.size() > kBlock) {
+        SHA256_Init(&hash);
+        SHA256_Update(&hash, key.data(), key.size());
+        SHA256_Final(block, &hash);
+    } else {
+        if (!key.empty()) std::memcpy(block, key.data(), key.size());
+    }
+    unsigned char pad[kBlock];
+    unsigned char inner[SHA256_DIGEST_LENGTH];
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    for (size_t i = 0; i < kBlock; ++i) pad[i] = block[i] ^ 0x36;
+    SHA256_Init(&hash);
+    SHA256_Update(&hash, pad, kBlock);
+    SHA256_Update(&hash, data.data(), data.size());
+    SHA256_Final(inner, &hash);
+    for (size_t i = 0; i < kBlock; ++i) pad[i] = block[i] ^ 0x5c;
+    SHA256_Init(&hash);
+    SHA256_Update(&hash, pad, kBlock);
+    SHA256_Update(&hash, inner, sizeof inner);
+    SHA256_Final(digest, &hash);
     static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex(2 * length, '0');
-    for (unsigned int i = 0; i < length; ++i) {
+    std::string hex(2 * sizeof digest, '0');
+    for (size_t i = 0; i < sizeof digest; ++i) {
         hex[2 * i] = kHex[digest[i] >> 4];
         hex[2 * i + 1] = kHex[digest[i] & 0xf];
     }
+    OPENSSL_cleanse(block, sizeof block);
+    OPENSSL_cleanse(pad, sizeof pad);
+    OPENSSL_cleanse(inner, sizeof inner);
     OPENSSL_cleanse(digest, sizeof digest);
+    OPENSSL_cleanse(&hash, sizeof hash);
     return hex;
 }
 

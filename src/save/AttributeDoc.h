@@ -8,10 +8,10 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <optional>
 
 #include "config/EquipSlots.h"
+#include "save/IntMap.h"
 #include "save/SaveDoc.h"
 
 namespace nomlet {
@@ -43,8 +43,8 @@ struct AttributeDocData : CommonDocData {
     std::array<int32_t, kEquipSlotCount> Equipment = detail::FirstLevelEquipment();       // index type - 1
     std::array<int32_t, kEquipSlotCount> EquipmentLv = detail::AllOnes<kEquipSlotCount>(); // index type - 1
     std::array<int32_t, kAttributeTypeCount> AttributeLv = detail::AllOnes<kAttributeTypeCount>();
-    std::map<int32_t, int32_t> EquipCount;     // item id -> items owned
-    std::map<int32_t, int32_t> ChallengeLevel; // food level -> challenge level reached
+    IntMap EquipCount;     // item id -> items owned
+    IntMap ChallengeLevel; // food level -> challenge level reached
 
     template <typename Self, typename Visit>
     static void Fields(Self& self, Visit& visit) {

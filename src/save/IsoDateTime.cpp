@@ -1,7 +1,5 @@
 #include "save/IsoDateTime.h"
 
-#include <cstdio>
-
 #include "engine/Engine.h"
 
 namespace nomlet {
@@ -40,20 +38,36 @@ bool Expect(std::string_view text, size_t& pos, char c) {
     return true;
 }
 
+// Digits written by hand: the save pass formats every date of a dirty document on the main
+// thread, and the printf machinery's code and locale data cost more than the text itself when
+// they are not in the caches.
+void AppendDigits(std::string& out, int value, int width) {
+    char digits[8];
+    for (int i = width - 1; i >= 0; --i) {
+        digits[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    out.append(digits, static_cast<size_t>(width));
+}
+
 void AppendOffset(std::string& out, int offsetSeconds) {
-    const char sign = offsetSeconds < 0 ? '-' : '+';
     const int magnitude = offsetSeconds < 0 ? -offsetSeconds : offsetSeconds;
-    char buffer[16];
-    const int n = std::snprintf(buffer, sizeof buffer, "%c%02d:%02d", sign, magnitude / 3600, magnitude % 3600 / 60);
-    out.append(buffer, static_cast<size_t>(n));
+    out += offsetSeconds < 0 ? '-' : '+';
+    AppendDigits(out, magnitude / 3600 % 100, 2);
+    out += ':';
+    AppendDigits(out, magnitude % 3600 / 60, 2);
+}
+
+int DeviceOffsetFor(const DateTime& value) {
+    const bool zoned = value.Kind() == DateTimeKind::Local && Engine::HasCurrent();
+    return zoned ? value.DeviceOffsetOfLocal() : 0;
 }
 
 } // namespace
 
-std::string FormatIsoDateTime(const DateTime& value) {
-    const bool zoned = value.Kind() == DateTimeKind::Local && Engine::HasCurrent();
-    return FormatIsoDateTime(value, zoned ? value.DeviceOffsetOfLocal() : 0);
-}
+std::string FormatIsoDateTime(const DateTime& value) { return FormatIsoDateTime(value, DeviceOffsetFor(value)); }
+
+void AppendIsoDateTime(std::string& out, const DateTime& value) { AppendIsoDateTime(out, value, DeviceOffsetFor(value)); }
 
 std::optional<DateTime> ParseIsoDateTime(std::string_view text) {
     std::optional<DateTime> parsed = ParseIsoDateTime(text, 0);
@@ -66,24 +80,38 @@ std::optional<DateTime> ParseIsoDateTime(std::string_view text) {
 }
 
 std::string FormatIsoDateTime(const DateTime& value, int deviceOffsetSeconds) {
-    char buffer[40];
-    int n = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", value.Year(), value.Month(),
-                          value.Day(), value.Hour(), value.Minute(), value.Second());
-    std::string out(buffer, static_cast<size_t>(n));
-    const int64_t fraction = value.Ticks() % TimeSpan::kTicksPerSecond;
+    std::string out;
+    AppendIsoDateTime(out, value, deviceOffsetSeconds);
+    return out;
+}
+
+void AppendIsoDateTime(std::string& out, const DateTime& value, int deviceOffsetSeconds) {
+    AppendDigits(out, value.Year(), 4);
+    out += '-';
+    AppendDigits(out, value.Month(), 2);
+    out += '-';
+    AppendDigits(out, value.Day(), 2);
+    out += 'T';
+    AppendDigits(out, value.Hour(), 2);
+    out += ':';
+    AppendDigits(out, value.Minute(), 2);
+    out += ':';
+    AppendDigits(out, value.Second(), 2);
+    int fraction = static_cast<int>(value.Ticks() % TimeSpan::kTicksPerSecond);
     if (fraction != 0) {
-        n = std::snprintf(buffer, sizeof buffer, "%07lld", static_cast<long long>(fraction));
-        std::string_view digits(buffer, static_cast<size_t>(n));
-        while (digits.back() == '0') digits.remove_suffix(1);
+        int width = 7;
+        while (fraction % 10 == 0) {
+            fraction /= 10;
+            --width;
+        }
         out += '.';
-        out += digits;
+        AppendDigits(out, fraction, width);
     }
     switch (value.Kind()) {
     case DateTimeKind::Utc: out += 'Z'; break;
     case DateTimeKind::Local: AppendOffset(out, deviceOffsetSeconds); break;
     case DateTimeKind::Unspecified: break;
     }
-    return out;
 }
 
 std::optional<DateTime> ParseIsoDateTime(std::string_view text, int deviceOffsetSeconds) {

@@ -19,10 +19,13 @@ namespace nomlet {
 // moment (a winter time "+01:00", a summer one "+02:00" in Berlin), and a text with an offset
 // becomes the device's reading of that instant. Without an engine (tools) the zone is UTC.
 std::string FormatIsoDateTime(const DateTime& value);
+// The same text appended to `out` (no allocation once `out` has room).
+void AppendIsoDateTime(std::string& out, const DateTime& value);
 std::optional<DateTime> ParseIsoDateTime(std::string_view text);
 
 // The same with a fixed device offset (local minus UTC, seconds).
 std::string FormatIsoDateTime(const DateTime& value, int deviceOffsetSeconds);
+void AppendIsoDateTime(std::string& out, const DateTime& value, int deviceOffsetSeconds);
 std::optional<DateTime> ParseIsoDateTime(std::string_view text, int deviceOffsetSeconds);
 
 } // namespace nomlet

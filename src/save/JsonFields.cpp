@@ -50,7 +50,7 @@ void JsonFieldWriter::operator()(const char* name, const std::optional<std::vect
     object_[name] = nlohmann::ordered_json(*value);
 }
 
-void JsonFieldWriter::operator()(const char* name, const std::map<int32_t, int32_t>& value) {
+void JsonFieldWriter::operator()(const char* name, const IntMap& value) {
     auto map = nlohmann::ordered_json::object();
     for (const auto& [key, count] : value) map[std::to_string(key)] = count;
     object_[name] = std::move(map);
@@ -161,11 +161,12 @@ void JsonFieldReader::operator()(const char* name, std::optional<std::vector<int
     value = std::move(out);
 }
 
-void JsonFieldReader::operator()(const char* name, std::map<int32_t, int32_t>& value) {
+void JsonFieldReader::operator()(const char* name, IntMap& value) {
     const nlohmann::json* member = Member(name);
     if (!member) return;
     if (!member->is_object()) return Fail(name, "expected an object of integers keyed by integers");
-    std::map<int32_t, int32_t> out;
+    std::vector<IntMap::value_type> out;
+    out.reserve(member->size());
     for (auto it = member->begin(); it != member->end(); ++it) {
         const std::string& key = it.key();
         int32_t id = 0;
@@ -175,9 +176,10 @@ void JsonFieldReader::operator()(const char* name, std::map<int32_t, int32_t>& v
         }
         int32_t count = 0;
         if (!ToInt(it.value(), count)) return Fail(name, "value of key " + key.substr(0, 32) + " is not a 32-bit integer");
-        out[id] = count;
+        out.emplace_back(id, count);
     }
-    value = std::move(out);
+    // "7" and "07" name one key: the one read last counts, as it did when each replaced the other.
+    value = IntMap(std::move(out));
 }
 
 } // namespace nomlet

@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +26,7 @@
 #include "engine/BoundedJson.h"
 #include "engine/Result.h"
 #include "framework/DateTime.h"
+#include "save/IntMap.h"
 #include "save/IsoDateTime.h"
 #include "save/JsonTextWriter.h"
 #include "save/JsonWriterSettings.h"
@@ -43,7 +43,7 @@ public:
     void operator()(const char* name, const std::optional<std::string>& value);
     void operator()(const char* name, const DateTime& value);
     void operator()(const char* name, const std::optional<std::vector<int32_t>>& value);
-    void operator()(const char* name, const std::map<int32_t, int32_t>& value);
+    void operator()(const char* name, const IntMap& value);
     template <size_t N>
     void operator()(const char* name, const std::array<int32_t, N>& value) {
         object_[name] = nlohmann::ordered_json(value);
@@ -73,7 +73,7 @@ public:
     void operator()(const char* name, std::optional<std::string>& value);
     void operator()(const char* name, DateTime& value);
     void operator()(const char* name, std::optional<std::vector<int32_t>>& value);
-    void operator()(const char* name, std::map<int32_t, int32_t>& value);
+    void operator()(const char* name, IntMap& value);
     template <size_t N>
     void operator()(const char* name, std::array<int32_t, N>& value) {
         const nlohmann::json* member = Member(name);

@@ -58,7 +58,12 @@ void JsonTextWriter::String(std::string_view text) {
     out_ += nlohmann::ordered_json(std::string(text)).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-void JsonTextWriter::Date(const DateTime& value) { String(FormatIsoDateTime(value)); }
+void JsonTextWriter::Date(const DateTime& value) {
+    // Digits, signs and colons only: nothing to escape.
+    out_ += '"';
+    AppendIsoDateTime(out_, value);
+    out_ += '"';
+}
 
 void JsonTextWriter::operator()(const char* name, const int32_t& value) {
     if (value == 0 && settings_.ignoreDefault) return;
@@ -114,7 +119,7 @@ void JsonTextWriter::operator()(const char* name, const std::optional<std::vecto
     IntArray(value->data(), value->size());
 }
 
-void JsonTextWriter::operator()(const char* name, const std::map<int32_t, int32_t>& value) {
+void JsonTextWriter::operator()(const char* name, const IntMap& value) {
     Name(name);
     out_ += '{';
     bool first = true;

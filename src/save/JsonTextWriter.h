@@ -6,13 +6,13 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "framework/DateTime.h"
+#include "save/IntMap.h"
 #include "save/JsonWriterSettings.h"
 
 namespace nomlet {
@@ -32,7 +32,7 @@ public:
     void operator()(const char* name, const std::optional<std::string>& value);
     void operator()(const char* name, const DateTime& value);
     void operator()(const char* name, const std::optional<std::vector<int32_t>>& value);
-    void operator()(const char* name, const std::map<int32_t, int32_t>& value);
+    void operator()(const char* name, const IntMap& value);
     template <size_t N>
     void operator()(const char* name, const std::array<int32_t, N>& value) {
         Name(name);

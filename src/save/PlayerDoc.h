@@ -4,11 +4,11 @@
 // uploaded document. Owned by SaveDocManager; reached through PlayerDoc::Doc().
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 
 #include "framework/DateTime.h"
+#include "save/IntMap.h"
 #include "save/SaveDoc.h"
 
 namespace nomlet {
@@ -22,7 +22,7 @@ struct PlayerDocData : CommonDocData {
     bool IsFirstEnterLevel = false;      // not used by the game
     bool IsFirstRecharge = false;        // not used by the game
     bool IsRechargeReceive = false;      // not used by the game
-    std::map<int32_t, int32_t> HeroLevel; // not used by the game; always written, {} when empty
+    IntMap HeroLevel; // not used by the game; always written, {} when empty
     DateTime QuitTime;                // not used by the game
 
     template <typename Self, typename Visit>

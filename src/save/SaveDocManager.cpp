@@ -46,8 +46,12 @@ Status SaveDocManager::Initialize(SaveDocManagerConfig config) {
     if (Status dir = store.EnsureDir(); !dir.ok()) return MakeError("save manager: " + dir.message());
     store_.emplace(std::move(store));
     beforeWrite_ = std::move(config.beforeWrite);
-    // The frame never waits for storage: the writers run below the game's thread.
-    if (!writers_) writers_ = std::make_unique<WorkerPool>(config.writerThreads, WorkerPriority::Background);
+    // The frame never waits for storage: the writers run below the game's thread. One of them
+    // stays reachable for a little over the spacing of the writes, so that handing a pass's texts
+    // to it costs the frame no wake-up of a sleeping processor.
+    if (!writers_) {
+        writers_ = std::make_unique<WorkerPool>(config.writerThreads, WorkerPriority::Background, kWriterLinger);
+    }
     if (!endOfFrame_ && Engine::HasCurrent()) {
         Engine& engine = Engine::Current();
         endOfFrame_ = std::make_unique<EndOfFrameHook>(
@@ -269,13 +273,16 @@ void SaveDocManager::RunUploads(bool wasSynchronizing) {
 
 void SaveDocManager::WriteAsync() {
     // The jobs carry only small values (no allocation for them), and each reads the batch's size
-    // before its first write: once the last write is counted, the main thread may refill it.
-    writers_->Submit([this] {
+    // before its first write: once the last write is counted, the main thread may refill it. They
+    // hold the pool itself, not writers_: a pass handed off in the frame that destroys the manager
+    // runs while the pool drains in the destructor, which has already let go of writers_.
+    WorkerPool* pool = writers_.get();
+    pool->Submit([this, pool] {
         const size_t count = batchSize_;
-        const size_t step = std::min(count, writers_->ThreadCount());
+        const size_t step = std::min(count, pool->ThreadCount());
         for (size_t first = 1; first < step; ++first) {
-            writers_->Submit([this, first = static_cast<uint8_t>(first), step = static_cast<uint8_t>(step),
-                              count = static_cast<uint8_t>(count)] { WriteBatch(first, step, count); });
+            pool->Submit([this, first = static_cast<uint8_t>(first), step = static_cast<uint8_t>(step),
+                          count = static_cast<uint8_t>(count)] { WriteBatch(first, step, count); });
         }
         WriteBatch(0, step, count);
     });
@@ -314,6 +321,7 @@ int SaveDocManager::PendingWrites() const {
 }
 
 void SaveDocManager::WaitForWrites() {
+    if (writers_ && PendingWrites() > 0) writers_->Hurry();
     std::unique_lock lock(lockObject);
     writesDone_.wait(lock, [this] { return saving == 0; });
 }
@@ -326,6 +334,7 @@ Result<std::string> SaveDocManager::ReadFromFile(std::string_view key) const {
 Status SaveDocManager::Write(std::string_view key, std::string_view StrData) {
     assert(store_ && "SaveDocManager::Write before Initialize");
     WaitForWrites();
+    if (beforeWrite_) beforeWrite_(std::string(key));
     return store_->WriteText(key, StrData);
 }
 

@@ -11,6 +11,7 @@
 // starts while writes of the previous pass are pending, so no two workers write one file at once.
 
 #include <array>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -55,7 +56,8 @@ struct SaveDocManagerConfig {
     // side instead of two at a time, and a headless frame that waits for the writes waits for one
     // sync rather than four.
     size_t writerThreads = 8;
-    // Called on the worker before each file write (tests hold writes back with it).
+    // Called before each file write: on the worker for a pass's writes, on the caller for Write
+    // (tests hold writes back with it).
     std::function<void(const std::string& key)> beforeWrite;
 
     // The game's set-up: the folder from the data paths, key and IV from the settings
@@ -104,6 +106,8 @@ public:
     // at once, so that the upload carries the latest texts on its usual cadence.
     void FramePass(double now, float frameSeconds);
     static constexpr double kWriteSpacing = 1.0; // the upload cadence: queued texts lose nothing
+    // How long a writer stays reachable after its write (the spacing and some margin).
+    static constexpr std::chrono::milliseconds kWriterLinger{1500};
 
     // The decrypted text of a document's file; empty for a missing file, an error for a damaged one.
     Result<std::string> ReadFromFile(std::string_view key) const;
@@ -157,9 +161,10 @@ protected:
     void _OnDestroy() override;
 
 private:
-    // Hands the pass's batch to the workers: the main thread wakes one writer, which wakes as
-    // many more as there are texts (up to the pool's count), so a pass costs the frame one wake
-    // at most, and nothing is allocated for it.
+    // Hands the pass's batch to the workers: the main thread hands it to one writer (the one
+    // still lingering from the last pass, or a sleeping one woken), which wakes as many more as
+    // there are texts (up to the pool's count), so a pass costs the frame one wake at most, and
+    // nothing is allocated for it.
     void WriteAsync();
     // Writes batch_[first], batch_[first + step], ... below `count`.
     void WriteBatch(size_t first, size_t step, size_t count);

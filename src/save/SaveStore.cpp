@@ -105,7 +105,9 @@ Status SaveStore::WriteText(std::string_view key, std::string_view text) const {
     Forget(key);
     auto bytes = cipher_.Encrypt(text);
     if (!bytes) return MakeError(path.string() + ": " + bytes.message());
-    if (Status written = WriteFileAtomically(path, *bytes, FileMode::OwnerOnly); !written) return written;
+    if (Status written = WriteFileAtomicallyKeepingSpare(path, SparePathOf(key), *bytes, FileMode::OwnerOnly); !written) {
+        return written;
+    }
     Remember(key, text, IdentityOf(path));
     return Status::Ok();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The save files of one data directory: one file per document key under "Doc", without
 // extension, holding nothing but the AES ciphertext of the document's JSON text. Files are
-// replaced atomically (temporary file, sync, rename), so a crash leaves the old text or the new
-// one. A file that cannot be read back is moved to "Doc/damaged/<key>-<time>" and kept there for
+// replaced atomically (the new bytes synced in a spare file ".<key>.spare" kept beside the
+// document, then the two exchanged in one rename), so a crash leaves the old text or the new one. A file that cannot be read back is moved to "Doc/damaged/<key>-<time>" and kept there for
 // support. Used by SaveDocManager (reads on the main thread, writes on its workers) and by the
 // nomlet-save tool; every operation is safe to call from any thread as long as no two calls
 // write the same key at once.
@@ -37,6 +37,8 @@ public:
 
     const std::filesystem::path& Dir() const { return dir_; }
     std::filesystem::path PathOf(std::string_view key) const { return dir_ / std::string(key); }
+    // The file a document's next text is written into before it takes the document's place.
+    std::filesystem::path SparePathOf(std::string_view key) const { return dir_ / ("." + std::string(key) + ".spare"); }
     std::filesystem::path DamagedDir() const { return dir_ / std::string(kDamagedFolder); }
     // The mark of a document set aside as damaged whose cloud copy must win at the next
     // synchronisation (an empty file beside the set-aside copies).

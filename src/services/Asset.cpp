@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 
+#include "engine/Prefab.h"
+
 namespace nomlet {
 
 AssetKind KindFromExtension(std::string_view extension) {
@@ -28,6 +30,11 @@ std::string_view KindName(AssetKind kind) {
 std::optional<AssetKind> KindFromByte(uint8_t value) {
     if (value >= kAssetKindCount) return std::nullopt;
     return static_cast<AssetKind>(value);
+}
+
+Result<Prefab> Asset::ParsePrefab(std::string source) const {
+    if (parsed_) return Prefab(parsed_, std::move(source));
+    return Prefab::Parse(Bytes(), std::move(source));
 }
 
 } // namespace nomlet

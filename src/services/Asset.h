@@ -5,6 +5,9 @@
 //
 // An asset shares the storage of the bundle file it came from, so holding an asset keeps exactly
 // its bytes valid after the bundle is unloaded; nobody frees them while an asset refers to them.
+// A JSON asset read from a bundle also carries what its text parsed into (a prefab's node tree,
+// else the JSON document): bundles are read off the main thread, so the parsing is done there,
+// once for every user of the asset.
 
 #include <cstdint>
 #include <memory>
@@ -12,7 +15,14 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/Result.h"
+
 namespace nomlet {
+
+class Prefab;
+struct PrefabNode;
 
 // Stored as one byte in bundle files: never renumber a kind.
 enum class AssetKind : uint8_t {
@@ -47,12 +57,23 @@ public:
     std::string_view Bytes() const { return std::string_view(*storage_).substr(offset_, size_); }
     size_t Size() const { return size_; }
 
+    // The asset as a prefab named `source` in messages: the tree its bundle's reader parsed, else
+    // parsed now (a parse that failed on the reader is repeated here, to report it).
+    Result<Prefab> ParsePrefab(std::string source) const;
+    // The document of a JSON asset that is not a prefab, parsed with its bundle; null otherwise
+    // (then the text is parsed by its user, who reports a fault).
+    const std::shared_ptr<const nlohmann::json>& Document() const { return document_; }
+
 private:
+    friend class AssetBundle; // sets these while it builds the bundle, before anyone shares it
+
     std::string name_;
     AssetKind kind_;
     std::shared_ptr<const std::string> storage_;
     size_t offset_;
     size_t size_;
+    std::shared_ptr<const PrefabNode> parsed_; // a prefab's tree, when parsed with its bundle
+    std::shared_ptr<const nlohmann::json> document_; // other JSON, when parsed with its bundle
 };
 
 using AssetPtr = std::shared_ptr<const Asset>;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/BoundedJson.h"
+#include "engine/Prefab.h"
 #include "services/BundleFile.h"
 
 namespace nomlet {
@@ -14,9 +16,19 @@ Result<BundlePtr> AssetBundle::FromBytes(std::string name, std::string bytes) {
     bundle->name_ = std::move(name);
     bundle->fileSize_ = storage->size();
     for (const BundleFile::Entry& entry : index->entries) {
-        auto asset = std::make_shared<const Asset>(entry.name, entry.kind, storage,
-                                                   index->dataStart + static_cast<size_t>(entry.offset),
-                                                   static_cast<size_t>(entry.size));
+        auto asset = std::make_shared<Asset>(entry.name, entry.kind, storage, index->dataStart + static_cast<size_t>(entry.offset),
+                                             static_cast<size_t>(entry.size));
+        if (entry.kind == AssetKind::Prefab) {
+            // JSON that does not parse is reported by whoever uses it (Asset::ParsePrefab, or the
+            // user of the text).
+            if (Result<nlohmann::json> document = ParseBoundedJson(asset->Bytes(), entry.name)) {
+                if (Result<Prefab> prefab = Prefab::FromJson(*document, entry.name)) {
+                    asset->parsed_ = prefab->SharedRoot();
+                } else {
+                    asset->document_ = std::make_shared<const nlohmann::json>(std::move(document).value());
+                }
+            }
+        }
         bundle->byName_.emplace(entry.name, asset);
         bundle->assets_.push_back(std::move(asset));
     }

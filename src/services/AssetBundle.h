@@ -17,7 +17,8 @@ namespace nomlet {
 
 class AssetBundle {
 public:
-    // Checks the file (see BundleFile) and indexes its entries; `name` is the bundle's name.
+    // Checks the file (see BundleFile) and indexes its entries, parsing the prefabs among them;
+    // `name` is the bundle's name.
     static Result<std::shared_ptr<const AssetBundle>> FromBytes(std::string name, std::string bytes);
 
     const std::string& name() const { return name_; }

@@ -5,8 +5,8 @@
 
 namespace nomlet {
 
-Result<PrefabPtr> AssetLayoutSource::Keep(const std::string& key, std::string_view bytes, const std::string& path) {
-    Result<Prefab> prefab = Prefab::Parse(bytes, path);
+Result<PrefabPtr> AssetLayoutSource::Keep(const std::string& key, const Asset& asset, const std::string& path) {
+    Result<Prefab> prefab = asset.ParsePrefab(path);
     if (!prefab) return MakeError("cannot load layout '" + path + "': " + prefab.message());
     auto shared = std::make_shared<const Prefab>(std::move(prefab).value());
     cache_[key] = shared;
@@ -20,7 +20,7 @@ Task<Result<PrefabPtr>> AssetLayoutSource::LoadAsync(std::string path) {
     if (!asset) co_return MakeError("cannot load layout '" + path + "': " + asset.message());
     // Another request for the same layout may have finished while this one waited.
     if (auto it = cache_.find(key); it != cache_.end()) co_return it->second;
-    co_return Keep(key, asset.value()->Bytes(), path);
+    co_return Keep(key, *asset.value(), path);
 }
 
 Result<PrefabPtr> AssetLayoutSource::LoadBuiltin(std::string path) {
@@ -28,7 +28,7 @@ Result<PrefabPtr> AssetLayoutSource::LoadBuiltin(std::string path) {
     if (auto it = cache_.find(key); it != cache_.end()) return it->second;
     AssetPtr asset = ResourceManager::Load(path, AssetKind::Prefab);
     if (!asset) return MakeError("cannot load the built-in template '" + path + "'");
-    return Keep(key, asset->Bytes(), path);
+    return Keep(key, *asset, path);
 }
 
 } // namespace nomlet

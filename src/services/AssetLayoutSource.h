@@ -9,6 +9,7 @@
 
 #include "engine/Prefab.h"
 #include "engine/ui/LayoutSource.h"
+#include "services/Asset.h"
 
 namespace nomlet {
 
@@ -18,7 +19,7 @@ public:
     Result<PrefabPtr> LoadBuiltin(std::string path) override;
 
 private:
-    Result<PrefabPtr> Keep(const std::string& key, std::string_view bytes, const std::string& path);
+    Result<PrefabPtr> Keep(const std::string& key, const Asset& asset, const std::string& path);
 
     std::map<std::string, PrefabPtr, std::less<>> cache_; // "bundle:<path>" or "builtin:<path>"
 };

@@ -74,7 +74,7 @@ Task<void> AudioManager::LoadTemplates() {
     for (const AssetPtr& asset : bundle.value()->Assets()) {
         if (asset->kind() != AssetKind::Prefab) continue;
         const std::string source = bundleName + "/" + asset->name();
-        Result<Prefab> prefab = Prefab::Parse(asset->Bytes(), source);
+        Result<Prefab> prefab = asset->ParsePrefab(source);
         if (!prefab) {
             WarnOnce("template " + asset->name(), "audio: " + prefab.message() + "; the sound is silent");
             continue;

@@ -11,7 +11,7 @@ GameObject* EffectManager::Instantiate(const std::string& name, std::string_view
     if (cached == resources_.end()) {
         PrefabPtr parsed;
         if (AssetPtr asset = AssetManager::LoadAsset(full, AssetKind::Prefab)) {
-            Result<Prefab> prefab = Prefab::Parse(asset->Bytes(), full);
+            Result<Prefab> prefab = asset->ParsePrefab(full);
             if (prefab) parsed = std::make_shared<const Prefab>(std::move(prefab).value());
             else Log::Error("EffectManager: {0}", prefab.message());
         }

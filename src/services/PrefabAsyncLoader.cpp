@@ -34,7 +34,7 @@ Task<void> PrefabAsyncLoader::Load(std::string path) {
     RemoveInstance();
     GameObject* parent = transform_.Get();
     if (!parent || parent->IsDestroyed()) co_return;
-    Result<Prefab> prefab = Prefab::Parse(asset.value()->Bytes(), path);
+    Result<Prefab> prefab = asset.value()->ParsePrefab(path);
     if (!prefab) {
         Log::Error("PrefabAsyncLoader: {0}", prefab.message());
         co_return;

@@ -16,7 +16,7 @@ Task<void> FlyItemUICtrl::LoadTemplate() {
         Log::Error("FlyItemUICtrl: {0}", asset.message());
         co_return;
     }
-    Result<nomlet::Prefab> parsed = nomlet::Prefab::Parse(asset.value()->Bytes(), kTemplatePath);
+    Result<nomlet::Prefab> parsed = asset.value()->ParsePrefab(kTemplatePath);
     if (!parsed) {
         Log::Error("FlyItemUICtrl: {0}", parsed.message());
         co_return;

@@ -57,7 +57,7 @@ Task<void> FoodUICtrl::ShowAsync() {
             Log::Error("FoodUICtrl: {0}", asset.message());
             co_return;
         }
-        Result<nomlet::Prefab> layout = nomlet::Prefab::Parse(asset.value()->Bytes(), kItemPath);
+        Result<nomlet::Prefab> layout = asset.value()->ParsePrefab(kItemPath);
         if (!layout) {
             Log::Error("FoodUICtrl: {0}", layout.message());
             co_return;

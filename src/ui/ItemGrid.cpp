@@ -19,7 +19,7 @@ void PlaceGridItem(GameObject& item, size_t index, size_t count, const ItemGridS
 Task<Result<Prefab>> LoadItemLayout(std::string path) {
     Result<AssetPtr> asset = co_await AssetManager::LoadAssetAsync(path, AssetKind::Prefab);
     if (!asset) co_return MakeError(asset.message());
-    co_return Prefab::Parse(asset.value()->Bytes(), path);
+    co_return asset.value()->ParsePrefab(path);
 }
 
 } // namespace nomlet

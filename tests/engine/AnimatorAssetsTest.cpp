@@ -29,6 +29,22 @@ TEST_F(AnimatorAssetsTest, ReadsOnceAndSharesTheParsedData) {
     EXPECT_EQ(first->get(), second->get());
 }
 
+// The asset layer hands over the document it parsed with the bundle: the text is not read then,
+// and a fault in the document is reported as the text's would be, naming the path.
+TEST_F(AnimatorAssetsTest, ADocumentTheSourceParsedIsTakenWithoutTheText) {
+    auto document = std::make_shared<const nlohmann::json>(
+        nlohmann::json::parse(R"({"layers": [{"name": "l", "states": [{"name": "s", "length": 1}]}]})"));
+    auto faulty = std::make_shared<const nlohmann::json>(nlohmann::json::parse(R"({"layers": 5})"));
+    AnimatorAssets::SetSource([&](const std::string& path) -> Result<AnimatorAssets::Data> {
+        return AnimatorAssets::Data{"not JSON at all", path == "Animation/A" ? document : faulty};
+    });
+    auto controller = AnimatorAssets::Controller("Animation/A");
+    ASSERT_TRUE(controller.ok()) << controller.message();
+    auto bad = AnimatorAssets::Controller("Animation/B");
+    ASSERT_FALSE(bad.ok());
+    EXPECT_NE(bad.message().find("Animation/B"), std::string::npos) << bad.message();
+}
+
 TEST_F(AnimatorAssetsTest, FailuresNameThePathAndWhy) {
     EXPECT_NE(AnimatorAssets::Controller("Animation/A").message().find("no animation source is installed"), std::string::npos);
     Write("Animation/Bad.json", "{");

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/AtomicFile.h"
 #include "engine/DataPaths.h"
@@ -88,6 +89,40 @@ TEST(AtomicFileTest, ReplacesContentAndFailsClearlyOnAMissingFolder) {
     size_t entries = 0;
     for (auto& e : std::filesystem::directory_iterator(dir.path())) (void)e, ++entries;
     EXPECT_EQ(entries, 1u);
+}
+
+// A file rewritten through a kept spare: the target takes the new bytes whole (shorter or longer
+// than before, owner-only), the spare keeps the old ones for the next write, and a spare name
+// that is not a plain file of its own is never written through.
+TEST(AtomicFileTest, ASpareTakesTheOldContentAndIsNeverFollowed) {
+    test::TempDir dir;
+    const auto target = dir / "doc", spare = dir / ".doc.spare";
+    ASSERT_TRUE(WriteFileAtomicallyKeepingSpare(target, spare, "first text").ok());
+    EXPECT_EQ(ReadWholeFile(target).value(), "first text");
+    for (const char* text : {"second, a longer text", "3rd", "fourth text"}) {
+        const std::string before = ReadWholeFile(target).value();
+        ASSERT_TRUE(WriteFileAtomicallyKeepingSpare(target, spare, text).ok());
+        EXPECT_EQ(ReadWholeFile(target).value(), text);
+        EXPECT_EQ(ReadWholeFile(spare).value(), before);
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    const auto elsewhere = dir / "elsewhere";
+    ASSERT_TRUE(WriteFileAtomically(elsewhere, "not ours").ok());
+    std::filesystem::remove(spare);
+    std::filesystem::create_symlink(elsewhere, spare);
+    ASSERT_TRUE(WriteFileAtomicallyKeepingSpare(target, spare, "fifth").ok());
+    EXPECT_EQ(ReadWholeFile(target).value(), "fifth");
+    EXPECT_EQ(ReadWholeFile(elsewhere).value(), "not ours");
+    EXPECT_TRUE(std::filesystem::is_symlink(spare));
+    std::filesystem::remove(spare);
+    ASSERT_EQ(::link(elsewhere.c_str(), spare.c_str()), 0); // a second name of another file
+    ASSERT_TRUE(WriteFileAtomicallyKeepingSpare(target, spare, "sixth").ok());
+    EXPECT_EQ(ReadWholeFile(target).value(), "sixth");
+    EXPECT_EQ(ReadWholeFile(elsewhere).value(), "not ours");
+    EXPECT_FALSE(WriteFileAtomicallyKeepingSpare(dir / "gone" / "doc", dir / "gone" / ".doc.spare", "x").ok());
 }
 
 

@@ -76,6 +76,35 @@ TEST(WorkerPoolTest, NoThreadStartsBeforeTheFirstJobAndASleepingOneIsReused) {
     }
 }
 
+// A lingering thread takes each next job by itself (no second thread starts), a caller about to
+// wait hurries it, and the pool stops at once rather than at the end of the linger time (a fault
+// here shows as a test that times out).
+TEST(WorkerPoolTest, ALingeringThreadTakesTheNextJobsAndStopsAtOnce) {
+    int ran = 0;
+    {
+        WorkerPool pool(4, WorkerPriority::Background, std::chrono::minutes(10));
+        for (int i = 0; i < 20; ++i) {
+            pool.Submit([&ran] { ++ran; });
+            pool.WaitIdle();
+        }
+        EXPECT_EQ(pool.StartedThreads(), 1u);
+        Gate gate;
+        Arrivals arrivals;
+        for (int i = 0; i < 3; ++i) {
+            pool.Submit([&] {
+                arrivals.Arrive();
+                gate.Wait();
+            });
+        }
+        // Jobs beyond the lingering thread bring further threads, as without lingering.
+        EXPECT_TRUE(arrivals.WaitFor(3));
+        EXPECT_EQ(pool.StartedThreads(), 3u);
+        gate.Open();
+        pool.WaitIdle();
+    }
+    EXPECT_EQ(ran, 20);
+}
+
 TEST(WorkerPoolTest, BusyThreadsBringFurtherOnesUpToTheCount) {
     constexpr int kThreads = 4;
     WorkerPool pool(kThreads);

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "gameplay/ADManager.h"
@@ -201,11 +203,15 @@ TEST_F(ADManagerTest, AGameKilledAtAnyWriteOfAGrantHasItOnce) {
         ADManager::Instance().SetNetwork(&network);
         ASSERT_TRUE(ADManager::Instance().ShowVideoAD(AdOffer{"claim"}));
         ADManager::Instance().SetNetwork(nullptr);
+        // The next frame's pass: the game document without the texts.
+        SaveDocManager::Instance().WaitForWrites();
+        SaveDocManager::Instance().SavePass();
         SaveDocManager::Instance().WaitForWrites();
         EXPECT_EQ(SignInDoc::Doc().DailyGoldClaimCount(), 1);
         more = kill->writes > row;
         if (!more) break; // this run had no write left to die before
-        // Confirmed once the confirmation's game document was on disk.
+        // Confirmed once the confirmation's game document was on disk (the commit and the
+        // documents follow it; the game document without the texts comes last).
         const auto before = kill->keys.begin() + row;
         const bool confirmed = std::find(kill->keys.begin(), before, "Game") != before;
         SCOPED_TRACE("written before: " + [&] {
@@ -232,6 +238,68 @@ TEST_F(ADManagerTest, AGameKilledAtAnyWriteOfAGrantHasItOnce) {
     ADManager::Instance().RegisterOffer("claim", {});
     SaveDocManager::Instance().WaitForWrites();
     SaveDocManager::Instance().Destroy();
+    engine.Step(0);
+}
+
+// The frame waits for two writes of the game document alone: the confirmation, then the commit
+// carrying the other documents' texts. Those documents are written by the workers afterwards, and
+// the game document drops the texts only in the pass after them.
+TEST_F(ADManagerTest, AGrantWaitsForTheGameDocumentAloneAndDropsItsTextsAfterTheOthers) {
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    ADManager::Instance().RegisterOffer("claim", [](int32_t) { SignInDoc::Doc().ClaimDailyGold(); });
+    std::mutex lock;
+    std::vector<std::pair<std::string, bool>> writes; // key, written on the main thread
+    const std::thread::id mainThread = std::this_thread::get_id();
+    if (SaveDocManager::Exists()) {
+        SaveDocManager::Instance().WaitForWrites();
+        SaveDocManager::Instance().Destroy();
+        engine.Step(0);
+    }
+    SaveDocManagerConfig config = test::TestConfig(dir.path());
+    config.beforeWrite = [&](const std::string& key) {
+        std::lock_guard guard(lock);
+        writes.emplace_back(key, std::this_thread::get_id() == mainThread);
+    };
+    ASSERT_TRUE(SaveDocManager::Instance().Initialize(std::move(config)));
+    SaveDocManager& saves = SaveDocManager::Instance();
+    saves.SaveAll();
+    saves.SavePass();
+    saves.WaitForWrites();
+    {
+        std::lock_guard guard(lock);
+        writes.clear();
+    }
+    FakeNetwork network;
+    ADManager::Instance().SetNetwork(&network);
+    ASSERT_TRUE(ADManager::Instance().ShowVideoAD(AdOffer{"claim"}));
+    ADManager::Instance().SetNetwork(nullptr);
+    saves.WaitForWrites();
+    {
+        std::lock_guard guard(lock);
+        ASSERT_GE(writes.size(), 4u);
+        EXPECT_EQ(writes[0], std::make_pair(std::string("Game"), true)) << "the confirmation";
+        EXPECT_EQ(writes[1], std::make_pair(std::string("Game"), true)) << "the commit";
+        std::vector<std::string> rest;
+        for (size_t i = 2; i < writes.size(); ++i) {
+            EXPECT_FALSE(writes[i].second) << writes[i].first << " is written by a worker";
+            rest.push_back(writes[i].first);
+        }
+        EXPECT_EQ(std::count(rest.begin(), rest.end(), "Game"), 0) << "the texts stay until the others are on disk";
+        EXPECT_EQ(std::count(rest.begin(), rest.end(), "SignIn"), 1);
+        EXPECT_EQ(std::count(rest.begin(), rest.end(), "Achievement"), 1);
+        writes.clear();
+    }
+    auto fileText = [&](const char* key) { return saves.ReadFromFile(key).value(); };
+    EXPECT_NE(fileText("Game").find("GrantedDocs"), std::string::npos);
+    EXPECT_FALSE(GameDoc::Doc().GrantedDocs());
+    EXPECT_TRUE(GameDoc::Doc().IsNeedSave());
+    saves.SavePass();
+    saves.WaitForWrites();
+    EXPECT_EQ(fileText("Game").find("GrantedDocs"), std::string::npos);
+    EXPECT_EQ(fileText("Game").find("PendingAd"), std::string::npos);
+    ADManager::Instance().RegisterOffer("claim", {});
+    saves.Destroy();
     engine.Step(0);
 }
 

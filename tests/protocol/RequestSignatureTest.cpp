@@ -21,7 +21,12 @@ TEST(RequestSignatureTest, HmacMatchesPublishedAndFixedVectors) {
     // The key is the secret's text itself, 32 bytes of hex digits (made with openssl dgst -hmac).
     EXPECT_EQ(ComputeSha256Hmac(kKey.keySecret, kKey.appId + std::to_string(kNow) + kBody),
               "e223aa0cb6e0f84b02a40a05ea66a8df581d3725053a5d96f7217618e2644492");
-    EXPECT_EQ(ComputeSha256Hmac("", "").size(), 64u);
+    // RFC 4231, test case 6: a key longer than the hash's block is hashed first.
+    EXPECT_EQ(ComputeSha256Hmac(std::string(131, '\xaa'), "Test Using Larger Than Block-Size Key - Hash Key First"),
+              "60e431591ee0b67f0d8a26aacbf5b77f8e0bc6213728c5140546040f0ee37f54");
+    // A key of exactly one block is used as it is (made with openssl dgst -hmac).
+    EXPECT_EQ(ComputeSha256Hmac(std::string(64, 'k'), "data"), "93244b031118b8060c6619e5900fcf916faefb2d8d020fecb22ae0f62275db08");
+    EXPECT_EQ(ComputeSha256Hmac("", ""), "b613679a0814d9ec772f95d778c35fc5ff1697c493715653c6c712144292c5ad");
 }
 
 TEST(RequestSignatureTest, HeaderIsSignatureMillisecondsAndKeyIdAtTheClocksTime) {

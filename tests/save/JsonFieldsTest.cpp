@@ -77,6 +77,20 @@ TEST(JsonFieldsTest, RoundTripsEveryFieldKind) {
     }
 }
 
+// Keys come in the text's order (the parser's is that of their strings, "10" before "9"); the map
+// holds them by number, and of two spellings of one number the one read last counts.
+TEST(JsonFieldsTest, IntegerKeyedMapsComeOutInNumberOrder) {
+    AttributeDocData attribute;
+    ASSERT_TRUE(ReadRecordJson(R"({"EquipCount":{"9":2,"10":1,"-3":5,"7":4,"07":3}})", attribute).ok());
+    EXPECT_EQ(attribute.EquipCount, (IntMap{{-3, 5}, {7, 4}, {9, 2}, {10, 1}}));
+    EXPECT_NE(WriteRecordJson(attribute).find(R"("EquipCount":{"-3":5,"7":4,"9":2,"10":1})"), std::string::npos);
+    attribute.EquipCount[8] = 6;
+    attribute.EquipCount.erase(-3);
+    EXPECT_EQ(attribute.EquipCount, (IntMap{{7, 4}, {8, 6}, {9, 2}, {10, 1}}));
+    EXPECT_EQ(attribute.EquipCount.count(-3), 0u);
+    EXPECT_EQ(attribute.EquipCount.at(8), 6);
+}
+
 TEST(JsonFieldsTest, AbsentAndNullMembersKeepConstructedValues) {
     AttributeDocData attribute;
     ASSERT_TRUE(ReadRecordJson(R"({"Age":4,"Equipment":null,"Unknown":[1,2],"CurFood":3.0})", attribute).ok());

@@ -38,7 +38,7 @@ public:
         v.emplace();
         for (size_t i = 0; i < n_ % 5; ++i) v->push_back(kInts[(n_ + i) % std::size(kInts)]);
     }
-    void operator()(const char*, std::map<int32_t, int32_t>& v) {
+    void operator()(const char*, IntMap& v) {
         v.clear();
         for (size_t i = 0; i < n_ % 6; ++i) v[kInts[(n_ + i) % std::size(kInts)]] = kInts[(n_ + 2 * i) % std::size(kInts)];
         ++n_;

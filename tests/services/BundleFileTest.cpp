@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 
+#include "engine/Prefab.h"
 #include "services/AssetBundle.h"
 #include "services/BundleFile.h"
 
@@ -144,6 +145,45 @@ TEST(BundleFileTest, AssetsOutliveTheirBundle) {
         asset = bundle.value()->Find("zeta");
     }
     EXPECT_EQ(asset->Bytes(), "RIFFdata");
+}
+
+// A bundle's JSON is parsed as it is read (off the main thread in the game): every user of a
+// prefab gets that one tree under its own name, other JSON keeps its document, and a broken
+// prefab is reported by its user.
+TEST(BundleFileTest, PrefabsAreParsedOnceWithTheirBundleAndNamedByTheirUser) {
+    Result<std::string> file = BundleFile::Write({{"MainUI", AssetKind::Prefab, R"({"name": "MainUI", "children": [{"name": "Top"}]})"},
+                                                  {"Broken", AssetKind::Prefab, R"({"name": "Broken", "colour": 1})"},
+                                                  {"Cut", AssetKind::Prefab, R"({"name": )"},
+                                                  {"Actor", AssetKind::Prefab, R"({"layers": [1, 2]})"},
+                                                  {"zeta", AssetKind::Data, R"({"layers": [1, 2]})"}});
+    ASSERT_TRUE(file.ok());
+    Result<BundlePtr> bundle = AssetBundle::FromBytes("prefab/ui", file.value());
+    ASSERT_TRUE(bundle.ok()) << bundle.message();
+
+    AssetPtr main = bundle.value()->Find("MainUI");
+    Result<Prefab> first = main->ParsePrefab("Prefab/UI/MainUI");
+    Result<Prefab> second = main->ParsePrefab("elsewhere");
+    ASSERT_TRUE(first.ok()) << first.message();
+    ASSERT_TRUE(second.ok()) << second.message();
+    EXPECT_EQ(first->SharedRoot(), second->SharedRoot());
+    EXPECT_EQ(first->Source(), "Prefab/UI/MainUI");
+    EXPECT_EQ(second->Source(), "elsewhere");
+    ASSERT_EQ(first->Root().children.size(), 1u);
+    EXPECT_EQ(first->Root().children[0].name, "Top");
+
+    EXPECT_EQ(main->Document(), nullptr);
+
+    for (const char* name : {"Broken", "Cut"}) {
+        Result<Prefab> broken = bundle.value()->Find(name)->ParsePrefab(std::string("Prefab/UI/") + name);
+        ASSERT_FALSE(broken.ok()) << name;
+        EXPECT_NE(broken.message().find(std::string("Prefab/UI/") + name), std::string::npos) << broken.message();
+    }
+    EXPECT_EQ(bundle.value()->Find("Cut")->Document(), nullptr);
+
+    const auto& document = bundle.value()->Find("Actor")->Document();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->at("layers").size(), 2u);
+    EXPECT_EQ(bundle.value()->Find("zeta")->Document(), nullptr); // only JSON assets are parsed
 }
 
 TEST(BundleFileTest, Crc32MatchesTheCommonCheckValue) {
