@@ -166,6 +166,12 @@ std::vector<std::string> SaveDocManager::UnsavedDocuments() const {
     return ordered;
 }
 
+bool SaveDocManager::AllSaved() const {
+    if (!heldBack_.empty()) return false;
+    std::lock_guard lock(lockObject);
+    return failing_.empty();
+}
+
 void SaveDocManager::SaveAll() {
     for (auto& [key, doc] : AllDocs) doc->Save();
 }

@@ -127,6 +127,8 @@ public:
     // Documents whose changes are not on disk: the last write failed, or the file could not be
     // read at start (such a document is never written over its file). What a quit reports.
     std::vector<std::string> UnsavedDocuments() const;
+    // Whether UnsavedDocuments would be empty, without building it (asked every frame).
+    bool AllSaved() const;
     // A document that was set aside as damaged restarted from new values; its local copy must not
     // win over the cloud copy. The mark survives restarts (a file beside the set-aside copies)
     // until the synchronisation has taken the cloud copy and clears it.

@@ -251,8 +251,11 @@ std::string MainUICtrl::DailyGoldCooldownText(float seconds) {
 void MainUICtrl::RefreshSaveFailureNotice() {
     Text* notice = saveNotice_.Get();
     if (!notice) return;
+    SaveDocManager& saves = SaveDocManager::Instance();
+    // Nearly every frame nothing is unsaved and nothing shows: no list to build then.
+    if (saveNoticeKeys_.empty() && saves.AllSaved()) return;
     std::string keys;
-    for (const std::string& key : SaveDocManager::Instance().UnsavedDocuments()) keys += (keys.empty() ? "" : ", ") + key;
+    for (const std::string& key : saves.UnsavedDocuments()) keys += (keys.empty() ? "" : ", ") + key;
     if (keys == saveNoticeKeys_) return;
     saveNoticeKeys_ = keys;
     notice->SetText("Saving failed; not saved: " + keys);

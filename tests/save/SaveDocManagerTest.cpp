@@ -161,6 +161,7 @@ TEST_F(SaveDocManagerTest, UnreadableFileIsLeftAloneAndItsDocumentReportedUnsave
     EXPECT_TRUE(Store().DamagedFiles().empty());
     EXPECT_FALSE(m.NeedsCloudCopy("Game"));
     EXPECT_EQ(m.UnsavedDocuments(), std::vector<std::string>{"Game"});
+    EXPECT_FALSE(m.AllSaved());
 }
 
 // A quit must be able to say which documents did not reach the disk.
@@ -169,6 +170,7 @@ TEST_F(SaveDocManagerTest, FailedWritesAreReportedUnsavedUntilAWriteSucceeds) {
     SaveDocManager& m = run.manager();
     run.Pass();
     EXPECT_TRUE(m.UnsavedDocuments().empty());
+    EXPECT_TRUE(m.AllSaved());
     fs::remove_all(DocDir());
     m.Game.SetGold(42);
     m.Chest.CostAdRemainCount(1);
@@ -177,9 +179,11 @@ TEST_F(SaveDocManagerTest, FailedWritesAreReportedUnsavedUntilAWriteSucceeds) {
         run.Pass();
     }
     EXPECT_EQ(m.UnsavedDocuments(), (std::vector<std::string>{"Version", "Game", "Chest"}));
+    EXPECT_FALSE(m.AllSaved());
     ASSERT_TRUE(fs::create_directories(DocDir()));
     run.Pass();
     EXPECT_TRUE(m.UnsavedDocuments().empty());
+    EXPECT_TRUE(m.AllSaved());
 }
 
 TEST_F(SaveDocManagerTest, DocumentChangedTwiceBeforeUploadIsQueuedOnceWithLaterText) {
