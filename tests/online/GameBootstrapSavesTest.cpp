@@ -39,6 +39,7 @@ public:
         return [this](const std::string&) {
             std::unique_lock lock(mutex_);
             ++held_;
+            changed_.notify_all();
             changed_.wait(lock, [this] { return released_; });
         };
     }
@@ -47,9 +48,10 @@ public:
         released_ = true;
         changed_.notify_all();
     }
-    int Held() {
-        std::lock_guard lock(mutex_);
-        return held_;
+    // Whether a writer reached its write within the time: a writer thread may start late.
+    bool WaitUntilHeld(std::chrono::seconds limit) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, limit, [this] { return held_ > 0 || released_; }) && held_ > 0;
     }
     bool ReleasedByWatchdog() {
         std::lock_guard lock(mutex_);
@@ -81,7 +83,7 @@ TEST(GameBootstrapSavesTest, StartFramesGoOnBesideWritesTheirPassesCannotFollow)
         ASSERT_TRUE(game.InGame());
         for (int frame = 0; frame < 5; ++frame) game.StepFrame();
         EXPECT_FALSE(writes.ReleasedByWatchdog()) << "a frame waited for a write its pass could not follow";
-        EXPECT_GT(writes.Held(), 0);
+        EXPECT_TRUE(writes.WaitUntilHeld(std::chrono::seconds(30)));
         EXPECT_GT(SaveDocManager::Instance().PendingWrites(), 0);
         writes.Release();
         ASSERT_TRUE(game.Shutdown().ok());
