@@ -31,7 +31,7 @@ std::string JsonParseProblem(std::string_view text, std::string_view origin, siz
 } // namespace detail
 
 // Parses `text` into a tree of type Json (nlohmann::json or nlohmann::ordered_json). A plain
-// nlohmann::json is read by JsonReader, which builds the same tree in a third of the time; what it
+// nlohmann::json is read by JsonReader, which builds the same tree with about half the work; what it
 // refuses goes through the checks and nlohmann's parser below, which say what is wrong.
 template <typename Json = nlohmann::json>
 Result<Json> ParseBoundedJson(std::string_view text, std::string_view origin, const JsonLimits& limits = {}) {
