@@ -320,8 +320,9 @@ void Animator::AdvanceLayer(size_t layerIndex, double seconds) {
             run.time = moment;
         };
 
-        // An event at the exit moment still belongs to the state being left.
-        if (eventAt <= end && eventAt <= exitAt) {
+        // An event at the exit moment still belongs to the state being left. No event is left
+        // when eventAt is kNever, even in a frame without end.
+        if (eventAt < kNever && eventAt <= end && eventAt <= exitAt) {
             moveTo(eventAt);
             const std::string& name = state.events[run.nextEvent].name;
             ++run.nextEvent;
@@ -339,13 +340,28 @@ void Animator::AdvanceLayer(size_t layerIndex, double seconds) {
     }
 }
 
+bool Animator::Coast(size_t layerIndex, double seconds) {
+    LayerRun& run = layers_[layerIndex];
+    if (run.settledState != run.state) return false;
+    const AnimatorState& state = controller_->Layers()[layerIndex].states[static_cast<size_t>(run.state)];
+    if ((run.changed & reads_[layerIndex][static_cast<size_t>(run.state)]) != 0) return false;
+    const double end = run.time + seconds * (static_cast<double>(speed_) * state.speed);
+    if (!(end < kNever) || (run.exit && run.exitAt <= end)) return false;
+    if (NextEventMoment(state, run.cycle, run.nextEvent) <= end) return false;
+    if (end != run.time) Touch();
+    run.time = end;
+    return true;
+}
+
 void Animator::Advance(double seconds) {
     if (!controller_ || advancing_) return;
     if (!(seconds >= 0)) seconds = 0;
     // Handlers cannot swap the controller (asserted), but keep the data alive regardless.
     std::shared_ptr<const AnimatorController> keep = controller_;
     advancing_ = true;
-    for (size_t i = 0; i < layers_.size(); ++i) AdvanceLayer(i, seconds);
+    for (size_t i = 0; i < layers_.size(); ++i) {
+        if (!Coast(i, seconds)) AdvanceLayer(i, seconds);
+    }
     advancing_ = false;
 }
 

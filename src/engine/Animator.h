@@ -140,6 +140,9 @@ private:
     void Enter(size_t layer, const AnimatorTransition& transition);
     void Seek(size_t layer, int state, double time);
     void AdvanceLayer(size_t layer, double seconds);
+    // Plays the whole frame in the current state when its transitions are known not to fire and
+    // no event or exit comes within it (most frames); false, changing nothing, otherwise.
+    bool Coast(size_t layer, double seconds);
     void Raise(const std::string& name);
     std::string OwnerName() const;
     void Touch(); // a new playback stamp
