@@ -5,7 +5,6 @@
 #include <future>
 #include <map>
 #include <memory>
-#include <system_error>
 
 #include "engine/AtomicFile.h"
 #include "engine/Awaitables.h"
@@ -331,24 +330,14 @@ void AssetManager::Prefetch(const std::vector<std::string>& bundleNames) {
     if (queue->names.empty()) return;
     queue->reads.resize(queue->names.size());
     for (size_t i = 0; i < queue->names.size(); ++i) state.prefetched.emplace(queue->names[i], queue->reads[i].get_future().share());
-    // The main thread starts one reader, which starts the others: a thread costs its starter a
-    // good part of what it costs to run, and the main thread has the start's own work to do.
-    // The first reader waits for the others it started, so that joining it joins them all.
     const size_t readers = std::min(kPrefetchReaders, queue->names.size());
-    auto read = [queue] {
-        for (size_t at; (at = queue->next.fetch_add(1)) < queue->names.size();) {
-            queue->reads[at].set_value(ReadWith(queue->source, queue->names[at]));
-        }
-    };
-    state.prefetchReaders.push_back(std::async(std::launch::async, [read, readers] {
-        std::vector<std::future<void>> others;
-        try {
-            for (size_t i = 1; i < readers; ++i) others.push_back(std::async(std::launch::async, read));
-        } catch (const std::system_error& e) {
-            Log::Warning("bundle prefetch: fewer readers than planned: {0}", e.what()); // this one reads on
-        }
-        read();
-    }));
+    for (size_t i = 0; i < readers; ++i) {
+        state.prefetchReaders.push_back(std::async(std::launch::async, [queue] {
+            for (size_t at; (at = queue->next.fetch_add(1)) < queue->names.size();) {
+                queue->reads[at].set_value(ReadWith(queue->source, queue->names[at]));
+            }
+        }));
+    }
 }
 
 bool AssetManager::IsLoaded(std::string_view bundleName) { return State().loadedBundles.count(bundleName) != 0; }
