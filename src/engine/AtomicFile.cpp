@@ -100,8 +100,19 @@ Status WriteFileAtomically(const std::filesystem::path& path, std::string_view b
     return staged->Commit();
 }
 
+Status SyncFolder(const std::filesystem::path& folder) {
+    const std::filesystem::path dir = folder.empty() ? std::filesystem::path(".") : folder;
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return MakeError("cannot open the folder " + dir.string() + ": " + Errno());
+    const bool synced = ::fsync(dirFd) == 0;
+    const std::string failure = synced ? std::string() : Errno();
+    ::close(dirFd);
+    if (!synced) return MakeError("cannot sync the folder " + dir.string() + ": " + failure);
+    return Status::Ok();
+}
+
 Status WriteFileAtomicallyKeepingSpare(const std::filesystem::path& path, const std::filesystem::path& spare,
-                                       std::string_view bytes, FileMode mode) {
+                                       std::string_view bytes, FileMode mode, FolderSync folderSync) {
     const mode_t permissions = mode == FileMode::OwnerOnly ? 0600 : 0644;
     // O_NOFOLLOW and the checks below: only a plain file that nothing else links to is rewritten.
     const int fd = ::open(spare.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, permissions);
@@ -128,7 +139,7 @@ Status WriteFileAtomicallyKeepingSpare(const std::filesystem::path& path, const 
             return MakeError("cannot replace " + path.string() + ": " + Errno());
         }
     }
-    SyncFolderOf(path);
+    if (folderSync == FolderSync::Now) SyncFolderOf(path);
     return Status::Ok();
 }
 

@@ -22,8 +22,17 @@ Status WriteFileAtomically(const std::filesystem::path& path, std::string_view b
 // per write, which on a journalling file system costs several times the write itself. Where the
 // file system cannot exchange two names, or the spare is not a plain file of its own, this is
 // WriteFileAtomically.
+//
+// With FolderSync::ByCaller the new name is not yet durable when this returns: the caller syncs
+// the folder (SyncFolder) before it counts the file written, once for all the files it wrote
+// there. The file's bytes are synced either way.
+enum class FolderSync { Now, ByCaller };
 Status WriteFileAtomicallyKeepingSpare(const std::filesystem::path& path, const std::filesystem::path& spare,
-                                       std::string_view bytes, FileMode mode = FileMode::OwnerOnly);
+                                       std::string_view bytes, FileMode mode = FileMode::OwnerOnly,
+                                       FolderSync folderSync = FolderSync::Now);
+
+// Makes the renames done in `folder` durable.
+Status SyncFolder(const std::filesystem::path& folder);
 
 // The same write in two steps, for replacing several files all or none: StageFile writes and
 // syncs the bytes to a temporary beside the target; Commit renames it over the target. A staged

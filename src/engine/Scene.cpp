@@ -123,7 +123,7 @@ void Scene::UpdateComponents() {
     for (walkIndex_ = 0; walkIndex_ < walkEnd_; ++walkIndex_) {
         Component* c = updateWalk_[walkIndex_].component;
         if (!c || c->owner_->destroyPending_) continue;
-        if (!c->IsActiveAndEnabled()) {
+        if (!c->enabled_ || !c->owner_->activeInHierarchy()) { // IsActiveAndEnabled, the owner known
             Park(updateWalk_[walkIndex_], c->parkedUpdate_);
             continue;
         }
@@ -150,7 +150,7 @@ void Scene::LateUpdateComponents() {
     for (walkIndex_ = 0; walkIndex_ < walkEnd_; ++walkIndex_) {
         Component* c = lateWalk_[walkIndex_].component;
         if (!c || c->owner_->destroyPending_) continue;
-        if (!c->IsActiveAndEnabled()) {
+        if (!c->enabled_ || !c->owner_->activeInHierarchy()) { // IsActiveAndEnabled, the owner known
             Park(lateWalk_[walkIndex_], c->parkedLateUpdate_);
             continue;
         }

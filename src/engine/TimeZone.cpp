@@ -1,6 +1,7 @@
 #include "engine/TimeZone.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
@@ -16,11 +17,27 @@ constexpr int64_t kDayMs = 86'400'000;
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
+// Bumped whenever this process changes its zone, so that no thread keeps an offset of the old one.
+std::atomic<uint64_t> zoneGeneration{0};
+
 int SystemOffsetAt(int64_t utcMs) {
     const std::time_t seconds = static_cast<std::time_t>(FloorDiv(utcMs, 1000));
+    // Zones change their offsets only on whole seconds, and the clock is read many times a second:
+    // the last second's answer serves until the second or the zone changes (localtime_r is a few
+    // hundred instructions and a lock).
+    struct Last {
+        std::time_t seconds = 0;
+        uint64_t generation = 0;
+        int offset = 0;
+        bool known = false;
+    };
+    thread_local Last last;
+    const uint64_t generation = zoneGeneration.load(std::memory_order_acquire);
+    if (last.known && last.seconds == seconds && last.generation == generation) return last.offset;
     std::tm local{};
-    if (!localtime_r(&seconds, &local)) return 0;
-    return static_cast<int>(local.tm_gmtoff);
+    const int offset = localtime_r(&seconds, &local) ? static_cast<int>(local.tm_gmtoff) : 0;
+    last = {seconds, generation, offset, true};
+    return offset;
 }
 
 bool TwoDigits(std::string_view text, size_t at, int& out) {
@@ -115,6 +132,7 @@ Result<std::optional<std::string>> TimeZone::SetProcessZone(std::string_view nam
     if (const char* tz = std::getenv("TZ")) previous = tz;
     ::setenv("TZ", std::string(name).c_str(), 1);
     ::tzset();
+    zoneGeneration.fetch_add(1, std::memory_order_release);
     return previous;
 }
 
@@ -125,6 +143,7 @@ void TimeZone::RestoreProcessZone(const std::optional<std::string>& previous) {
         ::unsetenv("TZ");
     }
     ::tzset();
+    zoneGeneration.fetch_add(1, std::memory_order_release);
 }
 
 } // namespace nomlet

@@ -57,6 +57,7 @@ void WorkerPool::Submit(std::function<void()> job) {
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
+        unfinished_.fetch_add(1, std::memory_order_relaxed);
         // The lingering thread comes to a job by itself. Every queued job beyond it and the
         // sleeping threads would wait for a busy one: start another thread while the count
         // allows; otherwise a sleeper is woken, or a busy thread takes it.
@@ -84,6 +85,7 @@ void WorkerPool::Hurry() {
 }
 
 void WorkerPool::WaitIdle() {
+    if (unfinished_.load(std::memory_order_acquire) == 0) return;
     Hurry();
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return jobs_.empty() && running_ == 0; });
@@ -114,6 +116,7 @@ void WorkerPool::Run() {
         job = nullptr; // what the job holds is released before the pool counts it finished
         lock.lock();
         --running_;
+        unfinished_.fetch_sub(1, std::memory_order_release);
         if (jobs_.empty() && running_ == 0) idle_.notify_all();
     }
 }

@@ -11,6 +11,7 @@
 // virtual machine, waking an idle processor costs more than the little work handed off). Only
 // when the linger time has passed without work does it sleep until woken.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -44,7 +45,8 @@ public:
     // A job the lingering thread would take only at the end of its nap is taken now: for a caller
     // that is about to wait for the jobs it submitted.
     void Hurry();
-    // Blocks until every submitted job has finished (tests and shutdown).
+    // Blocks until every submitted job has finished (the frame's end, tests and shutdown). With
+    // nothing submitted it returns without a lock.
     void WaitIdle();
     // The most threads the pool runs at once.
     size_t ThreadCount() const { return maxThreads_; }
@@ -69,6 +71,9 @@ private:
     std::condition_variable idle_;
     std::deque<std::function<void()>> jobs_;
     size_t running_ = 0;   // jobs being run
+    // Jobs submitted and not yet finished: changed under the lock, read without it by WaitIdle
+    // (released by the job's end, so that what the job did is seen by whoever reads it as 0).
+    std::atomic<size_t> unfinished_{0};
     size_t waiting_ = 0;   // threads asleep until woken, for want of a job
     size_t lingering_ = 0; // threads napping between jobs (one at most)
     bool stopping_ = false;

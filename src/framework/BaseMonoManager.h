@@ -18,13 +18,16 @@ namespace nomlet {
 template <typename T>
 class BaseMonoManager : public Component {
 public:
+    // Called many times a frame: one handle read when the instance lives.
     static T& Instance() {
-        if (_isDestroyed()) {
+        T* instance = slot_.Get();
+        if (instance == nullptr || instance->gameObject().IsDestroyed()) {
             GameObject* object = GameObject::Create("[" + ShortTypeName<T>() + "]");
             object->DontDestroyOnLoad();
-            Slot() = Handle<T>(object->template AddComponent<T>());
+            slot_ = Handle<T>(object->template AddComponent<T>());
+            instance = slot_.Get();
         }
-        return *Slot().Get();
+        return *instance;
     }
 
     // Whether an instance lives now, without making one.
@@ -37,7 +40,7 @@ public:
     void Destroy() {
         _OnDestroy();
         GameObject::Destroy(&gameObject());
-        if (Slot().Get() == this) Slot() = nullptr;
+        if (slot_.Get() == this) slot_ = nullptr;
     }
 
 protected:
@@ -46,7 +49,7 @@ protected:
     // True when there is no instance or its scene object has been destroyed; lets static code test
     // for the manager without creating it.
     static bool _isDestroyed() {
-        T* instance = Slot().Get();
+        T* instance = slot_.Get();
         return instance == nullptr || instance->gameObject().IsDestroyed();
     }
 
@@ -54,10 +57,8 @@ protected:
     virtual void _OnDestroy() {}
 
 private:
-    static Handle<T>& Slot() {
-        static Handle<T> instance;
-        return instance;
-    }
+    // Constant-initialised (no guard on each read, unlike a function's static).
+    static inline Handle<T> slot_;
 };
 
 } // namespace nomlet

@@ -41,9 +41,6 @@ public:
     BaseUI() = default;
     ~BaseUI() override;
 
-    // Empty: the pooled-object manager calls it every frame whether the window is open or not.
-    void OnUpdate() override {}
-
     virtual EWinSortingGroup SortingGroup() const = 0;
     // The layout path below "Prefab/UI/".
     virtual std::string Prefab() const = 0;

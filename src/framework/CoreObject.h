@@ -16,8 +16,10 @@ public:
 
     int Uid() const { return _uid; }
 
-    // Per-frame work while handed out.
-    virtual void OnUpdate() {}
+    // Per-frame work while handed out. The base version marks the object so that the manager's
+    // pass leaves it out from then on (its type has nothing to do each frame): an override never
+    // calls it.
+    virtual void OnUpdate() { idle_ = true; }
     // Called when the object goes back to its pool.
     virtual void OnRecycle() {}
     // Called when the object is registered.
@@ -37,6 +39,7 @@ public:
 
 private:
     bool pooled_ = false; // sitting in its type's pool
+    bool idle_ = false;   // its OnUpdate is the base one: the pass skips it
 };
 
 } // namespace nomlet

@@ -186,23 +186,33 @@ void CoreObjectManager::Update() {
         // The registered objects in uid order, as a flat list made again only after the map
         // changed. During the pass only Clear() takes entries out of the map (everything else
         // waits for its end); after one the walk goes on through the map, by key.
+        // Objects whose type has no per-frame work (their OnUpdate is the base one, which marks
+        // them idle) are left out of the list.
         if (ticksStale_) {
-            ticks_.assign(_objectMap.begin(), _objectMap.end());
+            ticks_.clear();
+            for (const auto& entry : _objectMap) {
+                if (!entry.second->idle_) ticks_.push_back(entry);
+            }
             ticksStale_ = false;
         }
         for (size_t i = 0; i < ticks_.size(); ++i) {
             const auto [uid, object] = ticks_[i];
             const uint64_t clears = clears_;
-            if (object->Active) object->OnUpdate();
+            if (object->Active) {
+                object->OnUpdate();
+                if (clears == clears_ && object->idle_) ticksStale_ = true;
+            }
             if (clears == clears_) continue;
             for (auto it = _objectMap.upper_bound(uid); it != _objectMap.end();) {
                 const int next = it->first;
-                if (it->second->Active) it->second->OnUpdate();
+                if (it->second->Active && !it->second->idle_) it->second->OnUpdate();
                 it = _objectMap.upper_bound(next);
             }
             break;
         }
     }
+    // Most frames nothing waits.
+    if (_toAdd.empty() && _toRecycle.empty() && _toDestroy.empty() && graveyard_.empty()) return;
     // Each list is taken whole before it is worked through; every entry is checked against what
     // the manager still owns (an earlier entry or Clear() may have freed it).
     for (CoreObject* object : std::exchange(_toAdd, {})) {

@@ -41,9 +41,22 @@ bool Names(const BaseUI<>& window, std::string_view name) {
     return (root && root->name() == name) || UIManager::NameOf(window) == name;
 }
 
+// The first window of that name in OpenTopmostFirst's order, found without building the list:
+// the topmost layer that has one, and in it the highest canvas order, the later opening first.
 BaseUI<>* FindOpenWindow(UIManager& ui, std::string_view name) {
-    for (BaseUI<>* w : OpenTopmostFirst(ui)) {
-        if (Names(*w, name)) return w;
+    for (int k = kWinSortingGroupCount - 1; k >= 0; --k) {
+        BaseUI<>* best = nullptr;
+        int bestOrder = 0;
+        for (const auto& h : ui.OpenWindowsInPlace(static_cast<EWinSortingGroup>(k))) {
+            BaseUI<>* w = h.Get();
+            if (!w || !w->IsOpen()) continue;
+            const int order = w->canvas() ? w->canvas()->sortingOrder : 0;
+            if (best && order < bestOrder) continue;
+            if (!Names(*w, name)) continue;
+            best = w;
+            bestOrder = order;
+        }
+        if (best) return best;
     }
     return nullptr;
 }

@@ -156,6 +156,11 @@ UIManager::WindowList UIManager::OpenWindows(EWinSortingGroup group) const {
     return Alive(OpenList[LayerIndex(group)]);
 }
 
+const UIManager::WindowList& UIManager::OpenWindowsInPlace(EWinSortingGroup group) const {
+    static const WindowList none;
+    return LayerIndex(group) < OpenList.size() ? OpenList[LayerIndex(group)] : none;
+}
+
 UIManager::WindowList UIManager::QueuedWindows(EWinSortingGroup group) const {
     if (LayerIndex(group) >= toOpenList.size()) return {};
     return Alive(toOpenList[LayerIndex(group)]);
@@ -189,6 +194,7 @@ void UIManager::Update() {
         WindowList& queue = toOpenList[LayerIndex(group)];
         // Most frames queue nothing: the open list is pruned only when it decides something
         // (AddOpen prunes it too, so dead entries cannot pile up).
+        if (queue.empty()) continue;
         Prune(queue);
         if (queue.empty()) continue;
         Prune(open);

@@ -111,6 +111,9 @@ public:
 
     // The open windows of a layer, in opening order, and its queue.
     WindowList OpenWindows(EWinSortingGroup group) const;
+    // The same list read in place, without a copy: some entries may be gone (check Get()), and
+    // no window may open or close while the caller walks it.
+    const WindowList& OpenWindowsInPlace(EWinSortingGroup group) const;
     WindowList QueuedWindows(EWinSortingGroup group) const;
     bool IsQueued(const BaseUI<>* window) const;
 

@@ -4,18 +4,33 @@
 
 namespace nomlet {
 
-// Looked up each time rather than kept: it lives on our object, so it is there exactly as long as
-// we are, and a lookup cannot go stale.
-IProgressGauge* ProgressState::Gauge() const { return gameObject().GetComponent<IProgressGauge>(); }
-
-void ProgressState::Start() {
-    if (IProgressGauge* gauge = Gauge()) gauge->SetFillAmount(0);
+IProgressGauge* ProgressState::Gauge() {
+    if (gauge_ && gaugeComponent_.Get()) return gauge_;
+    gauge_ = nullptr;
+    shown_.reset();
+    for (const auto& component : gameObject().Components()) {
+        if (auto* gauge = ComponentCast<IProgressGauge>(component.get())) {
+            gaugeComponent_ = Handle<Component>(component.get());
+            gauge_ = gauge;
+            break;
+        }
+    }
+    return gauge_;
 }
 
-void ProgressState::Update() {
+void ProgressState::Show(float fill) {
     IProgressGauge* gauge = Gauge();
-    Progress* stage = progress.Get();
-    if (gauge && stage) gauge->SetFillAmount(static_cast<float>(stage->count / stage->maxCount));
+    if (!gauge) return;
+    // NaN never equals itself, so a stage without capacity is passed on every frame as before.
+    if (shown_ && *shown_ == fill) return;
+    shown_ = fill;
+    gauge->SetFillAmount(fill);
+}
+
+void ProgressState::Start() { Show(0); }
+
+void ProgressState::Update() {
+    if (Progress* stage = progress.Get()) Show(static_cast<float>(stage->count / stage->maxCount));
 }
 
 } // namespace nomlet

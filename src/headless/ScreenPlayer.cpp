@@ -220,7 +220,7 @@ bool VisitWaiting(Visit visit) {
     for (int k = 0; k < kWinSortingGroupCount; ++k) {
         const auto group = static_cast<EWinSortingGroup>(k);
         if (group == EWinSortingGroup::MainMenu || group == EWinSortingGroup::SubMenu || group == EWinSortingGroup::Top) continue;
-        for (const auto& h : ui.OpenWindows(group)) {
+        for (const auto& h : ui.OpenWindowsInPlace(group)) { // the visits open and close nothing
             const BaseUI<>* w = h.Get();
             if (w && w->IsOpen() && w->root() && visit(*w->root())) return true;
         }

@@ -167,9 +167,12 @@ std::vector<std::string> SaveDocManager::UnsavedDocuments() const {
 }
 
 bool SaveDocManager::AllSaved() const {
-    if (!heldBack_.empty()) return false;
-    std::lock_guard lock(lockObject);
-    return failing_.empty();
+    return heldBack_.empty() && failingCount_.load(std::memory_order_acquire) == 0;
+}
+
+void SaveDocManager::MirrorFailures() {
+    failedWriteCount_.store(failedWrites_.size(), std::memory_order_release);
+    failingCount_.store(failing_.size(), std::memory_order_release);
 }
 
 void SaveDocManager::SaveAll() {
@@ -181,6 +184,7 @@ void SaveDocManager::ClearAll() {
     std::lock_guard lock(lockObject);
     failedWrites_.clear();
     failing_.clear();
+    MirrorFailures();
 }
 
 void SaveDocManager::OnNewDay() {
@@ -192,6 +196,7 @@ void SaveDocManager::RequeueFailedWrites() {
     {
         std::lock_guard lock(lockObject);
         failed.swap(failedWrites_);
+        MirrorFailures();
     }
     for (const auto& key : failed) {
         if (ISaveDoc* doc = Find(key)) doc->Save();
@@ -199,20 +204,12 @@ void SaveDocManager::RequeueFailedWrites() {
 }
 
 void SaveDocManager::SavePass() {
-    if (!store_) return;
-    {
-        std::lock_guard lock(lockObject);
-        if (saving > 0) return;
-    }
+    if (!store_ || saving.load(std::memory_order_acquire) > 0) return;
     RunPass(true);
 }
 
 void SaveDocManager::FramePass(double now, float frameSeconds) {
-    if (!store_) return;
-    {
-        std::lock_guard lock(lockObject);
-        if (saving > 0) return;
-    }
+    if (!store_ || saving.load(std::memory_order_acquire) > 0) return;
     // An upload that would start this frame takes the latest texts: the writes do not wait then,
     // so uploads keep their cadence (and come at most once a second themselves).
     const bool uploadDue = !synchronizing && !player_uid.empty() && syncHandler_ &&
@@ -221,10 +218,7 @@ void SaveDocManager::FramePass(double now, float frameSeconds) {
     const bool spaced = uploadDue || !lastWrite_ || now - *lastWrite_ >= kWriteSpacing || now < *lastWrite_;
     bool dirty = false;
     for (auto& [key, doc] : AllDocs) dirty = dirty || (doc->IsNeedSave() && !heldBack_.count(key));
-    {
-        std::lock_guard lock(lockObject);
-        dirty = dirty || !failedWrites_.empty();
-    }
+    dirty = dirty || failedWriteCount_.load(std::memory_order_acquire) > 0;
     const bool write = dirty && spaced;
     if (write) lastWrite_ = now;
     RunPass(write);
@@ -283,6 +277,7 @@ void SaveDocManager::WriteAsync() {
     // hold the pool itself, not writers_: a pass handed off in the frame that destroys the manager
     // runs while the pool drains in the destructor, which has already let go of writers_.
     WorkerPool* pool = writers_.get();
+    unwritten_.store(batchSize_, std::memory_order_relaxed);
     pool->Submit([this, pool] {
         const size_t count = batchSize_;
         const size_t step = std::min(count, pool->ThreadCount());
@@ -295,28 +290,43 @@ void SaveDocManager::WriteAsync() {
 }
 
 void SaveDocManager::WriteBatch(size_t first, size_t step, size_t count) {
-    for (size_t n = first; n < count; n += step) WriteOne(batch_[n]);
+    // Each file's bytes are synced by its own write; the names wait for the one folder sync.
+    size_t done = 0;
+    for (size_t n = first; n < count; n += step, ++done) {
+        const size_t slot = batch_[n];
+        const std::string_view key = kDocKeys[slot];
+        if (beforeWrite_) beforeWrite_(std::string(key));
+        written_[slot] = store_->WriteText(key, texts_[slot], FolderSync::ByCaller);
+    }
+    // acq_rel: the job that brings the count to 0 sees every other job's outcome.
+    if (unwritten_.fetch_sub(done, std::memory_order_acq_rel) == done) FinishPass(count);
 }
 
-void SaveDocManager::WriteOne(size_t slot) {
-    const std::string_view key = kDocKeys[slot];
-    if (beforeWrite_) beforeWrite_(std::string(key));
-    Status written = store_->WriteText(key, texts_[slot]);
+void SaveDocManager::FinishPass(size_t count) {
+    const Status synced = store_->SyncDir();
     {
         std::lock_guard lock(lockObject);
-        // A failing write is retried every pass; it is reported when it starts failing and when
-        // it works again, not once a frame.
-        if (!written.ok()) {
-            failedWrites_.emplace_back(key);
-            if (failing_.emplace(key).second) {
-                Log::Error("save: writing {0} failed: {1} (retrying; the game plays on with it in memory)", key,
-                           written.message());
+        for (size_t n = 0; n < count; ++n) {
+            const size_t slot = batch_[n];
+            const std::string_view key = kDocKeys[slot];
+            const Status& written = written_[slot].ok() ? synced : written_[slot];
+            // A failing write is retried every pass; it is reported when it starts failing and
+            // when it works again, not once a frame.
+            if (!written.ok()) {
+                failedWrites_.emplace_back(key);
+                if (failing_.emplace(key).second) {
+                    Log::Error("save: writing {0} failed: {1} (retrying; the game plays on with it in memory)", key,
+                               written.message());
+                }
+            } else if (auto it = failing_.find(key); it != failing_.end()) {
+                failing_.erase(it);
+                Log::Warning("save: writing {0} works again", key);
             }
-        } else if (auto it = failing_.find(key); it != failing_.end()) {
-            failing_.erase(it);
-            Log::Warning("save: writing {0} works again", key);
         }
-        --saving;
+        MirrorFailures();
+        // Counted written only now that the folder holds their names: a caller that waits for
+        // the writes finds them durable.
+        saving.fetch_sub(static_cast<int>(count), std::memory_order_release);
     }
     writesDone_.notify_all();
 }
@@ -351,6 +361,7 @@ Status SaveDocManager::ClearAllDockFile() {
         std::lock_guard lock(lockObject);
         failedWrites_.clear();
         failing_.clear();
+        MirrorFailures();
     }
     heldBack_.clear(); // the files it protected are gone with the folder
     return store_->ClearAll();

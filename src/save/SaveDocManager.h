@@ -11,6 +11,7 @@
 // starts while writes of the previous pass are pending, so no two workers write one file at once.
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -168,9 +169,10 @@ private:
     // there are texts (up to the pool's count), so a pass costs the frame one wake at most, and
     // nothing is allocated for it.
     void WriteAsync();
-    // Writes batch_[first], batch_[first + step], ... below `count`.
+    // Writes batch_[first], batch_[first + step], ... below `count`; the job that writes the
+    // pass's last file syncs the folder once for all of them and then counts them written.
     void WriteBatch(size_t first, size_t step, size_t count);
-    void WriteOne(size_t slot);
+    void FinishPass(size_t count);
     // Marks dirty again every document whose last write failed.
     void RequeueFailedWrites();
     void MarkNeedsCloudCopy(std::string_view key);
@@ -187,9 +189,16 @@ private:
 
     mutable std::mutex lockObject;         // guards saving, failedWrites_ and failing_
     std::condition_variable writesDone_;
-    int saving = 0;                        // writes started and not yet finished
+    // Writes started and not yet finished. Changed under lockObject; the frame's checks read it
+    // without the lock (a write's last reading of its text comes before its release here).
+    std::atomic<int> saving{0};
     std::vector<std::string> failedWrites_; // keys whose last write failed, not yet requeued
     std::set<std::string, std::less<>> failing_; // keys whose last write failed (reported once)
+    // The sizes of failedWrites_ and failing_, set with them under lockObject, for the checks
+    // made every frame without taking it (MirrorFailures).
+    std::atomic<size_t> failedWriteCount_{0};
+    std::atomic<size_t> failingCount_{0};
+    void MirrorFailures();
     std::set<std::string, std::less<>> heldBack_; // unreadable at start: never written this session
 
     // The pass's writes: slots (positions in AllDocs, as in kDocKeys) and their texts, in buffers
@@ -198,6 +207,8 @@ private:
     std::array<std::string, kDocKeys.size()> texts_;
     std::array<uint8_t, kDocKeys.size()> batch_{};
     size_t batchSize_ = 0;
+    std::array<Status, kDocKeys.size()> written_; // the pass's outcome per slot, read by FinishPass
+    std::atomic<size_t> unwritten_{0};            // the pass's files its jobs have not yet written
 
     std::unique_ptr<EndOfFrameHook> endOfFrame_;
     // Declared last: destroyed first, so every write finishes while the members it uses exist.

@@ -93,7 +93,9 @@ Result<std::string> SaveStore::ReadText(std::string_view key) const {
     return std::move(text).value();
 }
 
-Status SaveStore::WriteText(std::string_view key, std::string_view text) const {
+Status SaveStore::SyncDir() const { return SyncFolder(dir_); }
+
+Status SaveStore::WriteText(std::string_view key, std::string_view text, FolderSync folderSync) const {
     const fs::path path = PathOf(key);
     {
         std::lock_guard lock(known_->mutex);
@@ -105,7 +107,8 @@ Status SaveStore::WriteText(std::string_view key, std::string_view text) const {
     Forget(key);
     auto bytes = cipher_.Encrypt(text);
     if (!bytes) return MakeError(path.string() + ": " + bytes.message());
-    if (Status written = WriteFileAtomicallyKeepingSpare(path, SparePathOf(key), *bytes, FileMode::OwnerOnly); !written) {
+    if (Status written = WriteFileAtomicallyKeepingSpare(path, SparePathOf(key), *bytes, FileMode::OwnerOnly, folderSync);
+        !written) {
         return written;
     }
     Remember(key, text, IdentityOf(path));

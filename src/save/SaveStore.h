@@ -58,7 +58,10 @@ public:
     Result<std::string> ReadText(std::string_view key) const;
     // A text the key's file already holds (read or written by this store, and the file still the
     // one it read or wrote: same inode, size, times, owner-only) is not written again.
-    Status WriteText(std::string_view key, std::string_view text) const;
+    // With FolderSync::ByCaller the caller makes the write durable with SyncDir before it counts
+    // it written (one folder sync for a batch of writes).
+    Status WriteText(std::string_view key, std::string_view text, FolderSync folderSync = FolderSync::Now) const;
+    Status SyncDir() const;
     // WriteText in two steps (see StagedFile), refusing a text whose file ReadText would refuse.
     Result<StagedFile> StageText(std::string_view key, std::string_view text) const;
     // Moves the file of `key` into the damaged folder under "<key>-<yyyyMMddTHHmmss>" (with a

@@ -6,7 +6,12 @@
 namespace nomlet {
 
 void CircleGauge::SetFillAmount(float fill) {
-    if (UICircleProgress* circle = gameObject().GetComponent<UICircleProgress>()) circle->Set(fill);
+    UICircleProgress* circle = circle_.Get();
+    if (!circle) {
+        circle = gameObject().GetComponent<UICircleProgress>();
+        circle_ = Handle<UICircleProgress>(circle);
+    }
+    if (circle) circle->Set(fill);
 }
 
 } // namespace nomlet

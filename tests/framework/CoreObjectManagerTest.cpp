@@ -122,6 +122,21 @@ TEST_F(CoreObjectManagerTest, ChangesDuringThePassWaitForItsEnd) {
     EXPECT_EQ(Manager().Request<Piece>()->Uid(), 5);
 }
 
+TEST_F(CoreObjectManagerTest, ObjectsWithoutPerFrameWorkLeaveTheOthersTickingInOrder) {
+    // OtherPiece keeps the base OnUpdate: the pass leaves it out after its first call, and the
+    // pieces around it go on ticking in uid order, as do pieces that come after.
+    Manager().Request<Piece>();
+    Manager().Request<OtherPiece>();
+    Manager().Request<Piece>();
+    EXPECT_EQ(Step(), (Trace{"1:update", "3:update"}));
+    EXPECT_EQ(Step(), (Trace{"1:update", "3:update"}));
+    Manager().Request<OtherPiece>()->Recycle();
+    Manager().Request<OtherPiece>();
+    EXPECT_EQ(Manager().Request<Piece>()->Uid(), 5);
+    EXPECT_EQ(Step(), (Trace{"1:update", "3:update", "5:update"}));
+    EXPECT_EQ(Step(), (Trace{"1:update", "3:update", "5:update"}));
+}
+
 TEST_F(CoreObjectManagerTest, AClearDuringThePassEndsItAndTheNextPassSeesWhatCameAfter) {
     Piece* one = Manager().Request<Piece>();
     Manager().Request<Piece>();

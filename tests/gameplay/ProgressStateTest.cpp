@@ -15,7 +15,7 @@ struct FakeGauge : Component, IProgressGauge {
     std::vector<float> fills;
 };
 
-TEST(ProgressStateTest, ShowsTheStageFillEveryFrame) {
+TEST(ProgressStateTest, ShowsTheStageFillWhenItChanges) {
     test::EatingRig rig;
     auto stomach = std::make_unique<Digest>(rig, nullptr);
     stomach->maxCount = 8;
@@ -25,14 +25,17 @@ TEST(ProgressStateTest, ShowsTheStageFillEveryFrame) {
     object->AddComponent<ProgressState>()->Bind(stomach.get());
 
     rig.engine.Step(0.1); // starts at 0, then shows the stage
+    rig.engine.Step(0.1); // unchanged: the gauge keeps what it shows
     stomach->count = 6;
     rig.engine.Step(0.1);
-    EXPECT_EQ(gauge->fills, (std::vector<float>{0, 0.25f, 0.75f}));
+    stomach->count = 0;
+    rig.engine.Step(0.1); // back to the fill it started from
+    EXPECT_EQ(gauge->fills, (std::vector<float>{0, 0.25f, 0.75f, 0}));
 
     // A stage that is gone is no longer shown.
     stomach.reset();
     rig.engine.Step(0.1);
-    EXPECT_EQ(gauge->fills.size(), 3u);
+    EXPECT_EQ(gauge->fills.size(), 4u);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
 #include <map>
 #include <mutex>
@@ -326,6 +327,23 @@ TEST_F(SaveDocManagerTest, PassWaitsWhileWritesOfThePreviousPassArePending) {
     EXPECT_FALSE(m.Game.IsNeedSave());
     EXPECT_EQ(m.Version.Version(), 2);
     EXPECT_NE(FileText("Game").find(R"("Gold":5.0)"), std::string::npos);
+}
+
+TEST_F(SaveDocManagerTest, APassCountsItsFilesWrittenOnlyOnceTheLastIsWritten) {
+    // One writer takes the documents in order: when the last one is about to be written, the
+    // seven before it are on disk, but none may count as written until the folder holding all
+    // their names has been synced after the last.
+    std::atomic<int> pendingAtLast{-1};
+    SaveRun run(DocDir(), [&](SaveDocManagerConfig& config) {
+        config.writerThreads = 1;
+        config.beforeWrite = [&pendingAtLast](const std::string& key) {
+            if (key == SaveDocManager::kDocKeys.back()) pendingAtLast = SaveDocManager::Instance().PendingWrites();
+        };
+    });
+    run.Pass();
+    EXPECT_EQ(pendingAtLast.load(), 8);
+    EXPECT_EQ(run.manager().PendingWrites(), 0);
+    for (std::string_view key : SaveDocManager::kDocKeys) EXPECT_FALSE(FileText(key).empty()) << key;
 }
 
 TEST_F(SaveDocManagerTest, FailedWriteIsLoggedAndRetriedByALaterPass) {
