@@ -14,14 +14,37 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
+#include "engine/PrefabProperties.h"
 #include "engine/Result.h"
 #include "engine/Vector.h"
 
 namespace nomlet {
 
+struct ComponentType;
+
+// What instantiating a component learns once and keeps for the next copies: its registered type
+// and its properties as slots. Filled on the main thread (the only one that instantiates). A copy
+// or a move starts empty, since the slots point into the JSON of the component they were made
+// from.
+struct PrefabComponentCache {
+    PrefabComponentCache() = default;
+    PrefabComponentCache(const PrefabComponentCache&) {}
+    PrefabComponentCache& operator=(const PrefabComponentCache&) {
+        type = nullptr;
+        indexed = false;
+        slots.clear();
+        return *this;
+    }
+
+    const ComponentType* type = nullptr; // null until first found in the registry
+    bool indexed = false;                // slots made
+    std::vector<PropertySlot> slots;
+};
+
 struct PrefabComponent {
     std::string type;
     nlohmann::json properties; // the component's JSON object, "type" included
+    mutable PrefabComponentCache cache;
 };
 
 struct PrefabNode {

@@ -176,13 +176,14 @@ TEST_F(MainUICtrlTest, LandedCoinsFlyAgainAsNewOnTopOfTheOthers) {
     EXPECT_EQ(layer.ItemsWaiting(), 1u);
 
     GlobalEvent::Dispatcher().Dispatch(EventName::FlyGold, 2.0);
-    Run(0.1);
-    FlyItemBehaviour* second = FlyItemUICtrl::RequestFlyItem();
-    ASSERT_NE(second, nullptr);
-    EXPECT_EQ(layer.ItemsMade(), made + 1) << "the first coin is in the air again; the second is new";
+    EXPECT_EQ(layer.ItemsMade(), made) << "the landed coin flies again";
     EXPECT_TRUE(first->gameObject().activeSelf());
     EXPECT_EQ(first->Icon->sprite, icon);
     EXPECT_EQ(first->gameObject().transform().localScale, scale);
+    Run(0.1);
+    FlyItemBehaviour* second = FlyItemUICtrl::RequestFlyItem();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(layer.ItemsMade(), made + 1) << "the first coin is in the air: the second is new";
     EXPECT_EQ(layer.root()->Child(layer.root()->ChildCount() - 1), &second->gameObject());
     GameObject::Destroy(&second->gameObject());
     Run(0.7);
