@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -27,18 +28,29 @@ struct ComponentType;
 // or a move starts empty, since the slots point into the JSON of the component they were made
 // from.
 struct PrefabComponentCache {
+    // noexcept, so that a growing list of components moves its JSON instead of copying it.
     PrefabComponentCache() = default;
-    PrefabComponentCache(const PrefabComponentCache&) {}
-    PrefabComponentCache& operator=(const PrefabComponentCache&) {
-        type = nullptr;
-        indexed = false;
-        slots.clear();
+    PrefabComponentCache(const PrefabComponentCache&) noexcept {}
+    PrefabComponentCache(PrefabComponentCache&&) noexcept {}
+    PrefabComponentCache& operator=(const PrefabComponentCache&) noexcept {
+        Reset();
+        return *this;
+    }
+    PrefabComponentCache& operator=(PrefabComponentCache&&) noexcept {
+        Reset();
         return *this;
     }
 
     const ComponentType* type = nullptr; // null until first found in the registry
     bool indexed = false;                // slots made
     std::vector<PropertySlot> slots;
+
+private:
+    void Reset() noexcept {
+        type = nullptr;
+        indexed = false;
+        slots.clear();
+    }
 };
 
 struct PrefabComponent {
@@ -46,6 +58,7 @@ struct PrefabComponent {
     nlohmann::json properties; // the component's JSON object, "type" included
     mutable PrefabComponentCache cache;
 };
+static_assert(std::is_nothrow_move_constructible_v<PrefabComponent>);
 
 struct PrefabNode {
     std::string name;
