@@ -79,8 +79,10 @@ private:
 
 // dynamic_cast<T*>(component), remembered per dynamic type: where a T sits in an object depends
 // only on the object's most-derived type, scenes hold few component types, and the same lookups
-// (GetComponent, event handlers) run every frame. A small table per T and thread, indexed by the
-// type's address, answers nearly every call without walking the class hierarchy.
+// (GetComponent, event handlers) run every frame. A small open-addressed table per T and thread,
+// keyed by the type's address, answers nearly every call without walking the class hierarchy. A
+// type once entered stays: a direct-mapped table would let two busy types that land on one slot
+// (which depends only on where the linker put their type_info) evict each other on every call.
 template <typename T>
 T* ComponentCast(Component* component) {
     using Plain = std::remove_cv_t<T>;
@@ -90,20 +92,26 @@ T* ComponentCast(Component* component) {
         if (!component) return nullptr;
         struct Entry {
             const std::type_info* type = nullptr;
-            std::ptrdiff_t offset = 0; // from the Component to the T
+            int32_t offset = 0; // from the Component to the T
             bool is = false;
         };
-        thread_local std::array<Entry, 32> known{};
+        constexpr size_t kSlots = 128;
+        thread_local std::array<Entry, kSlots> known{};
         const std::type_info* type = &typeid(*component);
-        Entry& entry = known[(reinterpret_cast<uintptr_t>(type) >> 4) % known.size()];
-        if (entry.type != type) {
+        size_t slot = (reinterpret_cast<uintptr_t>(type) >> 4) % kSlots;
+        for (size_t probe = 0; probe < kSlots; ++probe, slot = (slot + 1) % kSlots) {
+            Entry& entry = known[slot];
+            if (entry.type == type) {
+                return entry.is ? reinterpret_cast<Plain*>(reinterpret_cast<char*>(component) + entry.offset) : nullptr;
+            }
+            if (entry.type) continue;
             Plain* cast = dynamic_cast<Plain*>(component);
             entry.type = type;
             entry.is = cast != nullptr;
-            entry.offset = cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(component) : 0;
+            entry.offset = cast ? static_cast<int32_t>(reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(component)) : 0;
             return cast;
         }
-        return entry.is ? reinterpret_cast<Plain*>(reinterpret_cast<char*>(component) + entry.offset) : nullptr;
+        return dynamic_cast<Plain*>(component); // more types than slots: no table
     }
 }
 

@@ -68,7 +68,7 @@ Status ParseNode(const nlohmann::json& json, const std::string& source, const st
                 if (!c.is_object() || type == c.end() || !type->is_string()) {
                     return MakeError(where + ": component " + std::to_string(i) + " needs a \"type\" string");
                 }
-                out.components.push_back({type->get<std::string>(), c});
+                out.components.push_back({type->get<std::string>(), c, {}});
             }
         } else if (key == "children") {
             if (!value.is_array()) return MakeError(where + ": \"children\" must be a list");
@@ -147,41 +147,55 @@ bool ReadNode(JsonReader& in, size_t depth, int jsonDepth, PrefabNode& out) {
     return in.Consume('}') && (seen & kName);
 }
 
-Status CheckTypes(const PrefabNode& node, const std::string& source, const std::string& parentPath) {
-    const std::string path = parentPath.empty() ? node.name : parentPath + "/" + node.name;
+// A node's path for messages: its parents' names from the copy's root down, made only for a fault.
+struct PathLink {
+    const std::string& name;
+    const PathLink* up;
+};
+
+std::string PathOf(const PathLink& link) {
+    return link.up ? PathOf(*link.up) + "/" + link.name : link.name;
+}
+
+// Finds every component's registered type, once per prefab component (the cache keeps it).
+Status ResolveTypes(const PrefabNode& node, const std::string& source, const PathLink* up) {
+    const PathLink here{node.name, up};
     for (const auto& c : node.components) {
-        if (!ComponentRegistry::Find(c.type)) {
-            return MakeError(NodeWhere(source, path) + ": unknown component type \"" + Excerpt(c.type) + "\"");
+        if (c.cache.type) continue;
+        c.cache.type = ComponentRegistry::Find(c.type);
+        if (!c.cache.type) {
+            return MakeError(NodeWhere(source, PathOf(here)) + ": unknown component type \"" + Excerpt(c.type) + "\"");
         }
     }
     for (const auto& child : node.children) {
-        if (Status s = CheckTypes(child, source, path); !s) return s;
+        if (Status s = ResolveTypes(child, source, &here); !s) return s;
     }
     return Status::Ok();
 }
 
 struct Pending {
     Component* component;
-    const ComponentType* type;
     const PrefabComponent* data;
     GameObject* node;
-    std::string path;
 };
 
-void Build(const PrefabNode& node, GameObject& object, const std::string& path, std::vector<Pending>& pending) {
+void Build(const PrefabNode& node, GameObject& object, std::vector<Pending>& pending) {
     object.transform().localPosition = node.position;
     object.transform().localScale = node.scale;
     object.transform().localRotation = node.rotation;
-    for (const auto& c : node.components) {
-        const ComponentType* type = ComponentRegistry::Find(c.type);
-        pending.push_back({type->add(object), type, &c, &object, path});
-    }
+    for (const auto& c : node.components) pending.push_back({c.cache.type->add(object), &c, &object});
     for (const auto& child : node.children) {
         GameObject* created = object.scene().CreateObject(child.name, &object);
         // The copy is built under an inactive root, so this raises no enable or disable calls.
         created->SetActive(child.active);
-        Build(child, *created, path + "/" + child.name, pending);
+        Build(child, *created, pending);
     }
+}
+
+// `node`'s path from `root` (the copy's root, named as the prefab's), as the prefab names it.
+std::string PathBelow(const GameObject& root, const GameObject& node) {
+    if (&node == &root || !node.parent()) return node.name();
+    return PathBelow(root, *node.parent()) + "/" + node.name();
 }
 
 nlohmann::json NodeToJson(const PrefabNode& node) {
@@ -231,7 +245,7 @@ Status CaptureNode(const GameObject& root, const GameObject& object, PrefabNode&
             PropertyWriter writer(root, properties);
             type->save(c, writer);
         }
-        out.components.push_back({type->name, std::move(properties)});
+        out.components.push_back({type->name, std::move(properties), {}});
     }
     for (size_t i = 0; i < object.ChildCount(); ++i) {
         const GameObject* child = object.Child(i);
@@ -279,17 +293,31 @@ Result<Prefab> Prefab::Capture(const GameObject& root) {
 }
 
 Result<GameObject*> Prefab::Instantiate(GameObject* parent) const {
-    if (Status s = CheckTypes(*root_, source_, ""); !s) return s.error();
+    if (Status s = ResolveTypes(*root_, source_, nullptr); !s) return s.error();
     Scene& scene = parent ? parent->scene() : Engine::Current().GetScene();
     GameObject* root = scene.CreateObject(root_->name, parent);
     // Built inactive so that no component is enabled before every property is in place.
     root->SetActive(false);
     std::vector<Pending> pending;
-    Build(*root_, *root, root_->name, pending);
+    Build(*root_, *root, pending);
+    // Small enough for the reader's std::function to keep without an allocation of its own.
+    struct Copy {
+        const Prefab* prefab;
+        const GameObject* root;
+    } const copy{this, root};
     for (const auto& p : pending) {
-        PropertyReader reader(p.data->properties, *root, *p.node,
-                              [this, &p] { return NodeWhere(source_, p.path) + ": " + p.type->name; });
-        Status loaded = p.type->load ? p.type->load(*p.component, reader) : Status::Ok();
+        PrefabComponentCache& cache = p.data->cache;
+        if (!cache.indexed) {
+            cache.slots = PropertySlots(p.data->properties);
+            cache.indexed = true;
+        }
+        PropertyReader reader(p.data->properties, cache.slots, *root, *p.node,
+                              [&copy, &p] {
+                                  return NodeWhere(copy.prefab->source_, PathBelow(*copy.root, *p.node)) + ": " +
+                                         p.data->cache.type->name;
+                              });
+        const ComponentType& type = *cache.type;
+        Status loaded = type.load ? type.load(*p.component, reader) : Status::Ok();
         if (loaded) loaded = reader.Finish();
         if (!loaded) {
             GameObject::Destroy(root);

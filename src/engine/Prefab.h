@@ -10,20 +10,56 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/GameObject.h"
+#include "engine/PrefabProperties.h"
 #include "engine/Result.h"
 #include "engine/Vector.h"
 
 namespace nomlet {
 
+struct ComponentType;
+
+// What instantiating a component learns once and keeps for the next copies: its registered type
+// and its properties as slots. Filled on the main thread (the only one that instantiates). A copy
+// or a move starts empty, since the slots point into the JSON of the component they were made
+// from.
+struct PrefabComponentCache {
+    // noexcept, so that a growing list of components moves its JSON instead of copying it.
+    PrefabComponentCache() = default;
+    PrefabComponentCache(const PrefabComponentCache&) noexcept {}
+    PrefabComponentCache(PrefabComponentCache&&) noexcept {}
+    PrefabComponentCache& operator=(const PrefabComponentCache&) noexcept {
+        Reset();
+        return *this;
+    }
+    PrefabComponentCache& operator=(PrefabComponentCache&&) noexcept {
+        Reset();
+        return *this;
+    }
+
+    const ComponentType* type = nullptr; // null until first found in the registry
+    bool indexed = false;                // slots made
+    std::vector<PropertySlot> slots;
+
+private:
+    void Reset() noexcept {
+        type = nullptr;
+        indexed = false;
+        slots.clear();
+    }
+};
+
 struct PrefabComponent {
     std::string type;
     nlohmann::json properties; // the component's JSON object, "type" included
+    mutable PrefabComponentCache cache;
 };
+static_assert(std::is_nothrow_move_constructible_v<PrefabComponent>);
 
 struct PrefabNode {
     std::string name;

@@ -102,6 +102,17 @@ std::optional<Color> ParseColor(std::string_view text) {
     return std::nullopt;
 }
 
+std::vector<PropertySlot> PropertySlots(const nlohmann::json& properties) {
+    std::vector<PropertySlot> slots;
+    if (!properties.is_object()) return slots;
+    for (auto it = properties.begin(); it != properties.end(); ++it) {
+        if (it.key() == "type") continue;
+        slots.push_back({it.key(), &*it});
+    }
+    if (slots.size() > PropertyReader::kMaxSlots) slots.clear();
+    return slots;
+}
+
 PropertyReader::PropertyReader(const nlohmann::json& properties, GameObject& root, GameObject& node, std::string where)
     : properties_(properties), root_(root), node_(node), where_(std::move(where)) {}
 
@@ -109,16 +120,35 @@ PropertyReader::PropertyReader(const nlohmann::json& properties, GameObject& roo
                                std::function<std::string()> describe)
     : properties_(properties), root_(root), node_(node), describe_(std::move(describe)) {}
 
+PropertyReader::PropertyReader(const nlohmann::json& properties, std::span<const PropertySlot> slots, GameObject& root,
+                               GameObject& node, std::function<std::string()> describe)
+    : properties_(properties), slots_(slots.size() <= kMaxSlots ? slots : std::span<const PropertySlot>()), root_(root),
+      node_(node), describe_(std::move(describe)) {}
+
+const PropertySlot* PropertyReader::FindSlot(std::string_view key) const {
+    for (const PropertySlot& slot : slots_) {
+        if (slot.key == key) return &slot;
+    }
+    return nullptr;
+}
+
 const std::string& PropertyReader::Where() const {
     if (!where_) where_ = describe_ ? describe_() : std::string();
     return *where_;
 }
 
 bool PropertyReader::Has(std::string_view key) const {
+    if (!slots_.empty()) return FindSlot(key) != nullptr;
     return properties_.is_object() && properties_.contains(key);
 }
 
 const nlohmann::json* PropertyReader::Take(std::string_view key) {
+    if (!slots_.empty()) {
+        const PropertySlot* slot = FindSlot(key);
+        if (!slot) return nullptr;
+        slotsTaken_ |= uint64_t{1} << (slot - slots_.data());
+        return slot->value;
+    }
     if (!properties_.is_object()) return nullptr;
     auto it = properties_.find(key);
     if (it == properties_.end()) return nullptr;
@@ -290,11 +320,21 @@ void PropertyReader::ReadNodes(std::string_view key, std::vector<Handle<GameObje
 }
 
 PropertyReader PropertyReader::Nested(const nlohmann::json& object, std::string context) const {
-    return PropertyReader(object, root_, node_, Where() + ": " + context);
+    // The prefix is made only for a fault, like this reader's own; a nested reader lives inside
+    // the read of one of this reader's properties.
+    return PropertyReader(object, root_, node_, std::function<std::string()>([this, context = std::move(context)] {
+                              return Where() + ": " + context;
+                          }));
 }
 
 Status PropertyReader::Finish() {
     if (error_) return *error_;
+    if (!slots_.empty()) {
+        for (size_t i = 0; i < slots_.size(); ++i) {
+            if (!(slotsTaken_ >> i & 1)) return MakeError(Where() + ": unknown property '" + std::string(slots_[i].key) + "'");
+        }
+        return Status::Ok();
+    }
     if (!properties_.is_null() && !properties_.is_object()) return MakeError(Where() + ": expected an object of properties");
     if (properties_.is_object()) {
         for (auto it = properties_.begin(); it != properties_.end(); ++it) {

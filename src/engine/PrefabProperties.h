@@ -11,6 +11,7 @@
 // Value forms: numbers, booleans and strings as JSON; a 2D or 3D vector as [x, y] / [x, y, z]; a
 // colour as [r, g, b, a] (0 to 1, alpha optional) or "#RRGGBB" / "#RRGGBBAA".
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -32,6 +33,16 @@ namespace nomlet {
 // Parses "#RRGGBB", "#RRGGBBAA" or a colour name of the text mark-up ("red", "white", ...).
 std::optional<Color> ParseColor(std::string_view text);
 
+// One member of a component's properties object ("type" left out), in the object's order: a
+// prefab lists them once and every copy made from it reads them by a short scan instead of a
+// search of the JSON object. Points into that object, so it lives no longer than it.
+struct PropertySlot {
+    std::string_view key;
+    const nlohmann::json* value;
+};
+// The slots of `properties` (an object), or empty when it has none or more than a reader marks.
+std::vector<PropertySlot> PropertySlots(const nlohmann::json& properties);
+
 class PropertyReader {
 public:
     // `root` resolves references; `node` is the object the component sits on; `where` prefixes
@@ -40,6 +51,12 @@ public:
     // The same with the prefix made on demand (instantiation reads thousands of properties and
     // reports a fault in few of them).
     PropertyReader(const nlohmann::json& properties, GameObject& root, GameObject& node, std::function<std::string()> describe);
+    // The same reading `slots` (PropertySlots of `properties`, when not empty) instead of
+    // searching the object.
+    PropertyReader(const nlohmann::json& properties, std::span<const PropertySlot> slots, GameObject& root, GameObject& node,
+                   std::function<std::string()> describe);
+
+    static constexpr size_t kMaxSlots = 64; // members a reader marks in its bit set
 
     bool Has(std::string_view key) const;
     GameObject& Node() const { return node_; }
@@ -133,12 +150,16 @@ private:
 
     const std::string& Where() const;
 
+    const PropertySlot* FindSlot(std::string_view key) const;
+
     const nlohmann::json& properties_;
+    std::span<const PropertySlot> slots_; // empty: search properties_
+    uint64_t slotsTaken_ = 0;             // bit i: slots_[i] was read
     GameObject& root_;
     GameObject& node_;
     std::function<std::string()> describe_; // builds the message prefix, only when one is needed
     mutable std::optional<std::string> where_;
-    std::vector<const std::string*> taken_; // keys of properties_ that were read
+    std::vector<const std::string*> taken_; // keys of properties_ that were read (without slots)
     std::optional<Error> error_;
 };
 

@@ -39,27 +39,32 @@ void TaskScheduler::Resume(const Entry& entry) {
 
 void TaskScheduler::RunDue(long long frame, double gameTime) {
     assert(OnMainThread() && "the scheduler runs on the main thread");
-    // Take this frame's work first: whatever the resumed tasks post waits for a later frame.
-    std::vector<Entry> due;
-    std::vector<NextFrame> later;
+    // Take this frame's work first: whatever the resumed tasks post waits for a later frame. The
+    // list is a reused buffer, taken out of the scheduler while it runs so that nothing a task
+    // does can touch it.
+    std::vector<Entry> due = std::move(dueBuffer_);
+    due.clear();
+    auto keep = nextFrame_.begin();
     for (auto& waiting : nextFrame_) {
         if (waiting.postedInFrame < frame) due.push_back(std::move(waiting.entry));
-        else later.push_back(std::move(waiting));
+        else *keep++ = std::move(waiting);
     }
-    nextFrame_ = std::move(later);
+    nextFrame_.erase(keep, nextFrame_.end());
 
-    std::vector<Delayed> ready;
-    auto split = std::stable_partition(delayed_.begin(), delayed_.end(), [&](const Delayed& d) { return d.due > gameTime; });
-    ready.assign(std::make_move_iterator(split), std::make_move_iterator(delayed_.end()));
-    delayed_.erase(split, delayed_.end());
-    std::sort(ready.begin(), ready.end(), [](const Delayed& a, const Delayed& b) {
-        return a.due != b.due ? a.due < b.due : a.order < b.order;
-    });
-    for (auto& d : ready) due.push_back(std::move(d.entry));
+    if (std::any_of(delayed_.begin(), delayed_.end(), [&](const Delayed& d) { return d.due <= gameTime; })) {
+        auto split = std::stable_partition(delayed_.begin(), delayed_.end(), [&](const Delayed& d) { return d.due > gameTime; });
+        std::sort(split, delayed_.end(), [](const Delayed& a, const Delayed& b) {
+            return a.due != b.due ? a.due < b.due : a.order < b.order;
+        });
+        for (auto it = split; it != delayed_.end(); ++it) due.push_back(std::move(it->entry));
+        delayed_.erase(split, delayed_.end());
+    }
 
     for (auto& entry : workersDone_) due.push_back(std::move(entry));
     workersDone_.clear();
     for (const auto& entry : due) Resume(entry);
+    due.clear();
+    dueBuffer_ = std::move(due);
 }
 
 } // namespace nomlet

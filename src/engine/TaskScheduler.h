@@ -57,6 +57,7 @@ private:
     mutable std::mutex workerMutex_;
     std::vector<Entry> fromWorkers_;
     std::vector<Entry> workersDone_; // taken at BeginFrame; main thread only
+    std::vector<Entry> dueBuffer_;   // RunDue's list, kept for its capacity
 };
 
 } // namespace nomlet

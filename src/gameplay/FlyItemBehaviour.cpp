@@ -68,10 +68,12 @@ void FlyItemBehaviour::Delay(float t) {
 void FlyItemBehaviour::Arrive() {
     m_sequence = nullptr;
     if (OnEnd) {
-        std::function<void()> onEnd = OnEnd;
+        std::function<void()> onEnd = std::move(OnEnd);
+        OnEnd = nullptr;
         onEnd();
     }
-    GameObject::Destroy(&gameObject());
+    if (Recycle) Recycle(*this);
+    else GameObject::Destroy(&gameObject());
 }
 
 void FlyItemBehaviour::OnDestroy() {

@@ -1,6 +1,6 @@
 #pragma once
-// An icon that flies across the screen once (the gold coin after a bite) and destroys itself on
-// arrival, calling OnEnd first. It flies on a curve, bending to the right of the straight line
+// An icon that flies across the screen once (the gold coin after a bite) and, on arrival, calls
+// OnEnd, then goes back to whoever keeps it (Recycle) or destroys itself when nobody does. It flies on a curve, bending to the right of the straight line
 // and swelling half way. Positions are in its parent's space (the flying-item layer's).
 // The running flight is a tween sequence tied to this object: destroying the object early stops
 // the flight and OnEnd is not called.
@@ -32,6 +32,9 @@ public:
     float FlyTime = 0.6f;            // seconds of the flight
     Ease EaseType = Ease::InQuad;
     std::function<void()> OnEnd;     // called on arrival
+    // Takes the landed item back instead of destroying it (a pool of flying items); it runs
+    // after OnEnd, which is cleared for the next flight.
+    std::function<void(FlyItemBehaviour&)> Recycle;
     Handle<TweenSequence> m_sequence; // the running flight
 
     // Jumps to `from` and flies to `to` in FlyTime seconds; a flight already running is dropped.

@@ -22,12 +22,11 @@ Task<void> FlyItemUICtrl::LoadTemplate() {
         co_return;
     }
     itemTemplate_ = std::make_shared<const nomlet::Prefab>(std::move(parsed).value());
+    items_ = std::make_unique<GameObjectPool>("flying items", [this] { return MakeItem(); });
 }
 
-FlyItemBehaviour* FlyItemUICtrl::RequestFlyItem() {
-    FlyItemUICtrl* layer = UIManager::Instance().Get<FlyItemUICtrl>();
-    if (!layer->itemTemplate_ || !layer->root()) return nullptr;
-    Result<GameObject*> made = layer->itemTemplate_->Instantiate(layer->root());
+GameObject* FlyItemUICtrl::MakeItem() {
+    Result<GameObject*> made = itemTemplate_->Instantiate(root());
     if (!made) {
         Log::Error("FlyItemUICtrl: {0}", made.message());
         return nullptr;
@@ -36,8 +35,33 @@ FlyItemBehaviour* FlyItemUICtrl::RequestFlyItem() {
     if (!item) {
         Log::Error("FlyItemUICtrl: {0} has no FlyItemBehaviour", std::string(kTemplatePath));
         GameObject::Destroy(*made);
+        return nullptr;
     }
-    return item;
+    if (items_->CountAll() == 0 && item->Icon) iconSprite_ = item->Icon->sprite;
+    Handle<BaseUI<>> self(this);
+    item->Recycle = [self](FlyItemBehaviour& landed) {
+        if (auto* layer = static_cast<FlyItemUICtrl*>(self.Get())) layer->TakeBack(landed);
+        else GameObject::Destroy(&landed.gameObject());
+    };
+    return *made;
+}
+
+void FlyItemUICtrl::TakeBack(FlyItemBehaviour& item) {
+    // What a flight or its user changes goes back to the template's values.
+    item.gameObject().transform().localScale = itemTemplate_->Root().scale;
+    if (item.Icon) item.Icon->sprite = iconSprite_;
+    items_->Release(&item.gameObject());
+}
+
+FlyItemBehaviour* FlyItemUICtrl::RequestFlyItem() {
+    FlyItemUICtrl* layer = UIManager::Instance().Get<FlyItemUICtrl>();
+    if (!layer->items_ || !layer->root()) return nullptr;
+    GameObject* object = layer->items_->Get();
+    if (!object) return nullptr;
+    // Drawn over the items already flying, as a new one would be.
+    const size_t last = layer->root()->ChildCount() - 1;
+    if (layer->root()->Child(last) != object) object->SetSiblingIndex(last);
+    return object->GetComponent<FlyItemBehaviour>();
 }
 
 } // namespace nomlet

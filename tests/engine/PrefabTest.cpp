@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "engine/AtomicFile.h"
@@ -93,6 +94,23 @@ TEST_F(PrefabTest, InstancesAreIndependentDeepCopies) {
     EXPECT_EQ(b->GetComponent<Gauge>()->fill->gameObject().parent()->parent(), b);
 }
 
+// What a first copy learns about its template stays with that template: a copy of the node tree,
+// outliving the original, reads its own properties.
+TEST_F(PrefabTest, ACopiedTreeReadsItsOwnPropertiesAfterTheOriginalIsGone) {
+    std::optional<Prefab> copy;
+    {
+        auto original = Parse(kGauge);
+        ASSERT_TRUE(original);
+        ASSERT_TRUE(original->Instantiate());
+        PrefabNode tree = original->Root();
+        tree.components[1].properties["speed"] = 4;
+        copy.emplace(std::move(tree), "Test/Copy");
+    }
+    GameObject* made = *copy->Instantiate();
+    EXPECT_FLOAT_EQ(made->GetComponent<Gauge>()->speed, 4);
+    EXPECT_EQ(made->GetComponent<Gauge>()->fill.Get(), made->Find("Bar/Fill")->GetComponent<Image>());
+}
+
 TEST_F(PrefabTest, CloningALiveObjectCopiesStateAndRetargetsReferences) {
     GameObject* original = *Parse(kGauge)->Instantiate();
     original->GetComponent<Gauge>()->speed = 3;
@@ -129,6 +147,10 @@ TEST_P(PrefabErrorTest, MalformedPrefabIsAClearErrorAndLeavesNothing) {
     ASSERT_FALSE(status);
     EXPECT_NE(status.message().find(GetParam().expected), std::string::npos) << status.message();
     EXPECT_NE(status.message().find("Test/Gauge"), std::string::npos) << status.message();
+    // A second copy goes through what the first one learnt: the same fault in the same words.
+    if (prefab) {
+        EXPECT_EQ(prefab->Instantiate().status().message(), status.message());
+    }
     engine.Step(0);
     EXPECT_EQ(engine.GetScene().RootCount(), rootsBefore);
 }
@@ -152,6 +174,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"name": "A", "components": [{"type": "TestGauge", "fill": "."}]})", "has no component"},
         BadCase{R"({"name": "A", "children": [{"name": "B", "components": [{"type": "Image", "color": "#12"}]}]})",
                 "node 'A/B': Image: property 'color'"},
+        BadCase{R"({"name": "A", "children": [{"name": "B", "children": [{"name": "C", "components": [{"type": "Nope"}]}]}]})",
+                "node 'A/B/C': unknown component type"},
+        BadCase{R"({"name": "A", "children": [{"name": "B", "children": [{"name": "C", "components": [{"type": "TestGauge", "x": 1}]}]}]})",
+                "node 'A/B/C': TestGauge: unknown property 'x'"},
         BadCase{R"({"name": "A", "components": [{"type": "Text", "alignment": "Middle"}]})", "expected one of"},
         // Faults met through the widgets' property lists: a rule, an accessor, a shorthand.
         BadCase{R"({"name": "A", "components": [{"type": "Text", "fontSize": 0}]})", "Text: property 'fontSize': must be greater than 0"},

@@ -81,6 +81,30 @@ TEST_F(FlyItemBehaviourTest, FlyingAgainDropsTheFirstFlight) {
     EXPECT_EQ(arrived, 1) << "only the second flight arrives";
 }
 
+// A kept item is handed to its keeper after OnEnd instead of being destroyed, and can fly again
+// without the first flight's OnEnd.
+TEST_F(FlyItemBehaviourTest, LandedItemGoesToItsKeeperAndFliesAgain) {
+    int kept = 0;
+    item->Recycle = [&](FlyItemBehaviour& landed) {
+        EXPECT_EQ(&landed, item);
+        EXPECT_EQ(arrived, 1) << "kept before OnEnd ran";
+        ++kept;
+        landed.gameObject().SetActive(false);
+    };
+    item->Fly({0, 0, 0}, {10, 0, 0});
+    engine.Step(1.0);
+    engine.Step(0.1);
+    ASSERT_TRUE(handle) << "a kept item is not destroyed";
+    EXPECT_EQ(kept, 1);
+    EXPECT_FALSE(item->OnEnd) << "the landed flight's OnEnd stays with it";
+    handle->SetActive(true);
+    item->Fly({0, 0, 0}, {0, 4, 0});
+    engine.Step(1.0);
+    EXPECT_EQ(arrived, 1);
+    EXPECT_EQ(kept, 2);
+    EXPECT_NEAR(handle->transform().localPosition.y, 4, 1e-4);
+}
+
 TEST_F(FlyItemBehaviourTest, DestroyedMidFlightNeverCallsOnEnd) {
     item->Fly({0, 0, 0}, {10, 0, 0});
     engine.Step(0.5);

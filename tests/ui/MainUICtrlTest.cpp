@@ -9,7 +9,10 @@
 #include "save/AttributeDoc.h"
 #include "save/GameDoc.h"
 #include "save/SaveDocManager.h"
+#include "engine/ui/Image.h"
+#include "gameplay/FlyItemBehaviour.h"
 #include "ui/ChallengeResultUICtrl.h"
+#include "ui/FlyItemUICtrl.h"
 #include "ui/ScreensFixture.h"
 #include "ui/UnlockUICtrl.h"
 
@@ -154,6 +157,39 @@ TEST_F(MainUICtrlTest, EachCoinPaysItsGoldWhenItLands) {
     EXPECT_EQ(GameDoc::Doc().Gold(), gold + 12);
     EXPECT_EQ(TextOf(Main().view->AddGoldText), "+7");
     EXPECT_EQ(Main().CoinsInFlight(), 0);
+}
+
+// A landed coin waits hidden and flies again as the template made it (its scale after the swell,
+// its icon after another user changed it), drawn over the coins still flying.
+TEST_F(MainUICtrlTest, LandedCoinsFlyAgainAsNewOnTopOfTheOthers) {
+    FlyItemUICtrl& layer = *UIManager::Instance().Get<FlyItemUICtrl>();
+    GlobalEvent::Dispatcher().Dispatch(EventName::FlyGold, 1.0);
+    FlyItemBehaviour* first = layer.root()->Child(layer.root()->ChildCount() - 1)->GetComponent<FlyItemBehaviour>();
+    ASSERT_NE(first, nullptr);
+    const std::string icon = first->Icon->sprite;
+    const Vector3 scale = first->gameObject().transform().localScale;
+    first->Icon->sprite = "Sprite/UI/other";
+    Run(0.7);
+    ASSERT_EQ(Main().CoinsInFlight(), 0);
+    EXPECT_FALSE(first->gameObject().activeSelf()) << "a landed coin waits hidden";
+    const size_t made = layer.ItemsMade();
+    EXPECT_EQ(layer.ItemsWaiting(), 1u);
+
+    GlobalEvent::Dispatcher().Dispatch(EventName::FlyGold, 2.0);
+    EXPECT_EQ(layer.ItemsMade(), made) << "the landed coin flies again";
+    EXPECT_TRUE(first->gameObject().activeSelf());
+    EXPECT_EQ(first->Icon->sprite, icon);
+    EXPECT_EQ(first->gameObject().transform().localScale, scale);
+    Run(0.1);
+    FlyItemBehaviour* second = FlyItemUICtrl::RequestFlyItem();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(layer.ItemsMade(), made + 1) << "the first coin is in the air: the second is new";
+    EXPECT_EQ(layer.root()->Child(layer.root()->ChildCount() - 1), &second->gameObject());
+    GameObject::Destroy(&second->gameObject());
+    Run(0.7);
+    EXPECT_EQ(Main().CoinsInFlight(), 0);
+    EXPECT_EQ(layer.ItemsMade(), made + 1);
+    EXPECT_EQ(layer.ItemsWaiting(), 1u) << "a coin destroyed in the air is forgotten";
 }
 
 TEST_F(MainUICtrlTest, UnlockNewFoodOpensTheUnlockScreenOnlyForAModule) {
