@@ -12,7 +12,7 @@ namespace nomlet {
 namespace {
 
 bool Hits(const UIWalkGraphic& g, Vector2 point) {
-    if (!g.raycastable || !g.graphic->raycastTarget) return false;
+    if (!g.raycastable || !g.graphic->raycastTarget()) return false;
     if (g.clip && !g.clip->Contains(point)) return false;
     return g.graphic->Raycast(point, g.frame);
 }
@@ -117,7 +117,13 @@ void UIRaycastCache::Refresh() {
         for (size_t k = 0; old == parts_.size() && k < parts_.size(); ++k) {
             if (parts_[k].root == &canvas) old = k;
         }
-        const bool kept = old < parts_.size() && Fresh(parts_[old], canvas);
+        bool kept = old < parts_.size() && Fresh(parts_[old], canvas);
+        if (!kept && old < parts_.size() && !parts_[old].visits.empty() && SortingsFresh(parts_[old], 0, parts_[old].sortings.size()) &&
+            Patch(parts_[old], 0, canvas)) {
+            parts_[old].version = canvas.StructureVersion();
+            ++patches_;
+            kept = true;
+        }
         if (kept) {
             parts[i] = std::move(parts_[old]);
         } else {
@@ -176,6 +182,45 @@ void UIRaycastCache::Sort() {
             order_[next[rank - ranks[firstSlot[p] + targets[t].canvas]]++] = {static_cast<uint32_t>(p), static_cast<uint32_t>(t)};
         }
     }
+}
+
+bool UIRaycastCache::Bare(const GameObject& node, bool raycaster) {
+    if (!node.activeSelf() || node.IsDestroyed()) return true;
+    const UINodeParts parts = UINodeParts::Read(node);
+    // As TakeNode lists targets: graphics flagged as targets, below a raycaster.
+    if (parts.raycaster) raycaster = true;
+    for (size_t i = 0; raycaster && i < parts.graphicCount; ++i) {
+        if (parts.graphics[i]->raycastTarget()) return false;
+    }
+    for (size_t i = 0; i < node.ChildCount(); ++i) {
+        if (!Bare(*node.Child(i), raycaster)) return false;
+    }
+    return true;
+}
+
+bool UIRaycastCache::Patch(Part& part, uint32_t visit, const GameObject& node) {
+    // Versions name shapes: an equal one means nothing changed below. A bare subtree only needs to
+    // be bare still; any other node must be as it was itself, with the same children in the same
+    // order, each brought up to date in turn. A failure leaves every visit it updated right, so
+    // the take that follows still copies them.
+    const Visit& v = part.visits[visit];
+    if (v.object != &node) return false;
+    const uint64_t now = node.StructureVersion();
+    if (v.version == now) return true;
+    if (v.bare) {
+        if (!Bare(node, v.in.raycaster)) return false;
+    } else {
+        if (node.OwnStructureVersion() > v.version) return false;
+        uint32_t k = visit + 1;
+        const uint32_t end = v.end;
+        for (size_t i = 0; i < node.ChildCount(); ++i) {
+            if (k >= end || !Patch(part, k, *node.Child(i))) return false;
+            k = part.visits[k].end;
+        }
+        if (k != end) return false;
+    }
+    part.visits[visit].version = now;
+    return true;
 }
 
 void UIRaycastCache::Take(Part& part, const GameObject& root, const Part* old) {
@@ -309,7 +354,9 @@ void UIRaycastCache::TakeNode(Part& part, const GameObject& node, Context ctx, c
             if (raycaster) ctx.raycaster = true;
             // Graphics no raycaster reaches are never hit, whatever their flags say.
             if (ctx.raycaster) {
-                for (size_t i = 0; i < graphicCount; ++i) part.targets.push_back({graphics[i], static_cast<uint32_t>(index), ctx.canvas});
+                for (size_t i = 0; i < graphicCount; ++i) {
+                    if (graphics[i]->raycastTarget()) part.targets.push_back({graphics[i], static_cast<uint32_t>(index), ctx.canvas});
+                }
             }
         }
         // The children as the old part met them, in the same order but for a few added or removed.
@@ -328,6 +375,20 @@ void UIRaycastCache::TakeNode(Part& part, const GameObject& node, Context ctx, c
             TakeNode(part, child, ctx, old, found);
             if (found != kNone) cursor = old->visits[found].end;
         }
+    }
+    if (self > 0 && part.targets.size() == part.visits[self].targets) {
+        // Nothing below can be hit: keep the subtree as its one visit, so that changes inside it
+        // (coins flying, texts, effects) patch the part instead of taking it again.
+        Visit bare = part.visits[self];
+        part.nodes.resize(bare.nodes);
+        part.keys.resize(bare.keys);
+        part.keyData.resize(bare.keyData);
+        part.sortings.resize(bare.sortings);
+        part.visits.resize(self);
+        bare.end = static_cast<uint32_t>(self + 1);
+        bare.bare = true;
+        part.visits.push_back(bare);
+        return;
     }
     part.visits[self].end = static_cast<uint32_t>(part.visits.size());
 }
@@ -385,7 +446,7 @@ RaycastHit UIRaycastCache::Top(Vector2 point) {
     for (const Ref& ref : order_) {
         Part& part = parts_[ref.part];
         const Target& t = part.targets[ref.target];
-        if (!t.graphic->raycastTarget || Blocked(part, t.node)) continue;
+        if (Blocked(part, t.node)) continue;
         if (const int32_t mask = part.nodes[t.node].mask; mask >= 0 && !ClipOf(part, static_cast<uint32_t>(mask)).Contains(point)) continue;
         if (!t.graphic->Raycast(point, FrameOf(part, t.node))) continue;
         auto* graphic = const_cast<Graphic*>(t.graphic);
