@@ -156,6 +156,11 @@ UIManager::WindowList UIManager::OpenWindows(EWinSortingGroup group) const {
     return Alive(OpenList[LayerIndex(group)]);
 }
 
+const UIManager::WindowList& UIManager::OpenWindowsOrEmpty(EWinSortingGroup group) const {
+    static const WindowList kNone;
+    return LayerIndex(group) < OpenList.size() ? OpenList[LayerIndex(group)] : kNone;
+}
+
 UIManager::WindowList UIManager::QueuedWindows(EWinSortingGroup group) const {
     if (LayerIndex(group) >= toOpenList.size()) return {};
     return Alive(toOpenList[LayerIndex(group)]);

@@ -111,6 +111,8 @@ public:
 
     // The open windows of a layer, in opening order, and its queue.
     WindowList OpenWindows(EWinSortingGroup group) const;
+    // The same list without copying it: entries may be empty handles (windows destroyed).
+    const WindowList& OpenWindowsOrEmpty(EWinSortingGroup group) const;
     WindowList QueuedWindows(EWinSortingGroup group) const;
     bool IsQueued(const BaseUI<>* window) const;
 

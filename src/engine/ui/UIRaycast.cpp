@@ -59,6 +59,14 @@ constexpr int kLookahead = 8;
 } // namespace
 
 bool UIRaycastCache::Unchanged() const {
+    // Nothing changed shape anywhere (a release right after its press, most often): only the
+    // sortings, plain fields, can have moved.
+    if (scene_.StructureVersion() == sceneSeen_) {
+        for (const Part& part : parts_) {
+            if (!SortingsFresh(part, 0, part.sortings.size())) return false;
+        }
+        return true;
+    }
     if (roots_.size() != scene_.RootCount()) return false;
     for (size_t i = 0; i < roots_.size(); ++i) {
         const GameObject& root = *scene_.Root(i);
@@ -94,14 +102,41 @@ void UIRaycastCache::FindCanvases(const GameObject& node) {
     for (size_t i = 0; i < node.ChildCount(); ++i) FindCanvases(*node.Child(i));
 }
 
+bool UIRaycastCache::Patched(Part& part, const GameObject& canvas) {
+    if (part.visits.empty() || !SortingsFresh(part, 0, part.sortings.size()) || !Patch(part, 0, canvas)) return false;
+    part.version = canvas.StructureVersion();
+    ++patches_;
+    return true;
+}
+
 void UIRaycastCache::Refresh() {
-    if (Unchanged()) return;
+    const bool same = Unchanged();
+    sceneSeen_ = scene_.StructureVersion();
+    if (same) return;
     roots_.clear();
     found_.clear();
     for (size_t i = 0; i < scene_.RootCount(); ++i) {
         const GameObject& root = *scene_.Root(i);
         roots_.push_back({&root, root.StructureVersion(), root.CanvasCount() > 0});
         FindCanvases(root);
+    }
+    // The same canvases in the same order (nearly always): each part is brought up to date where
+    // it is.
+    bool inPlace = found_.size() == parts_.size();
+    for (size_t i = 0; inPlace && i < found_.size(); ++i) inPlace = parts_[i].root == found_[i];
+    if (inPlace) {
+        bool resort = false;
+        for (size_t i = 0; i < parts_.size(); ++i) {
+            Part& part = parts_[i];
+            const GameObject& canvas = *found_[i];
+            if (Fresh(part, canvas) || Patched(part, canvas)) continue;
+            const bool had = !part.targets.empty();
+            Take(spare_, canvas, &part);
+            std::swap(part, spare_);
+            if (had || !part.targets.empty()) resort = true;
+        }
+        if (resort) Sort();
+        return;
     }
     // The targets are sorted again only when a part with targets changed or moved: most changes
     // touch one canvas (a window, the flying coins' layer) and leave the others as they were.
@@ -117,13 +152,7 @@ void UIRaycastCache::Refresh() {
         for (size_t k = 0; old == parts_.size() && k < parts_.size(); ++k) {
             if (parts_[k].root == &canvas) old = k;
         }
-        bool kept = old < parts_.size() && Fresh(parts_[old], canvas);
-        if (!kept && old < parts_.size() && !parts_[old].visits.empty() && SortingsFresh(parts_[old], 0, parts_[old].sortings.size()) &&
-            Patch(parts_[old], 0, canvas)) {
-            parts_[old].version = canvas.StructureVersion();
-            ++patches_;
-            kept = true;
-        }
+        const bool kept = old < parts_.size() && (Fresh(parts_[old], canvas) || Patched(parts_[old], canvas));
         if (kept) {
             parts[i] = std::move(parts_[old]);
         } else {

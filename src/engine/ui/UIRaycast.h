@@ -133,6 +133,7 @@ private:
 
     bool Fresh(const Part& part, const GameObject& root) const;
     static bool Patch(Part& part, uint32_t visit, const GameObject& node);
+    bool Patched(Part& part, const GameObject& canvas);
     static bool Bare(const GameObject& node, bool raycaster);
     static bool SortingsFresh(const Part& part, size_t begin, size_t end);
     bool Unchanged() const;
@@ -151,6 +152,7 @@ private:
     size_t takes_ = 0;
     size_t patches_ = 0;
     size_t nodesRead_ = 0;
+    uint64_t sceneSeen_ = UINT64_MAX; // the scene's StructureVersion at the last refresh
     std::vector<RootSeen> roots_;
     std::vector<const GameObject*> found_; // the outermost canvases, in hierarchy order
     std::vector<Part> parts_;  // one per found_ entry
