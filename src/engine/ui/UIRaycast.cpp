@@ -432,18 +432,13 @@ bool UIRaycastCache::Blocked(const Part& part, uint32_t node) {
 }
 
 const UIFrame& UIRaycastCache::FrameOf(Part& part, uint32_t node) {
-    // Up to the nearest node laid out in this call (or the outermost canvas), then down again.
-    chain_.clear();
-    for (int32_t i = static_cast<int32_t>(node); i >= 0 && part.frameStamps[static_cast<size_t>(i)] != stamp_;
-         i = part.nodes[static_cast<size_t>(i)].parent) {
-        chain_.push_back(static_cast<uint32_t>(i));
-    }
-    for (size_t k = chain_.size(); k-- > 0;) {
-        const uint32_t i = chain_[k];
-        const Node& n = part.nodes[i];
-        part.frames[i] = n.parent < 0 ? UIFrame::Screen() : UIFrame::ChildOf(part.frames[static_cast<size_t>(n.parent)], *n.object, n.rect);
-        part.frameStamps[i] = stamp_;
-    }
+    // Laid out from the nearest node laid out in this call (or the outermost canvas) down; the
+    // recursion is as deep as the hierarchy.
+    if (part.frameStamps[node] == stamp_) return part.frames[node];
+    const Node& n = part.nodes[node];
+    const UIFrame frame = n.parent < 0 ? UIFrame::Screen() : UIFrame::ChildOf(FrameOf(part, static_cast<uint32_t>(n.parent)), *n.object, n.rect);
+    part.frames[node] = frame;
+    part.frameStamps[node] = stamp_;
     return part.frames[node];
 }
 

@@ -159,7 +159,6 @@ private:
     Part spare_;               // a retired part whose buffers the next take reuses
     std::vector<Ref> order_;   // every part's targets, topmost first
     uint32_t stamp_ = 0;
-    std::vector<uint32_t> chain_;
 };
 
 } // namespace nomlet
