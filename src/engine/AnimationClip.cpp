@@ -26,13 +26,6 @@ float Smooth(float t) { return t * t * (3 - 2 * t); }
 
 } // namespace
 
-BonePose BonePose::Lerp(const BonePose& a, const BonePose& b, float t) {
-    auto mix = [t](float x, float y) { return x + (y - x) * t; };
-    return {{mix(a.offset.x, b.offset.x), mix(a.offset.y, b.offset.y)},
-            mix(a.rotation, b.rotation),
-            {mix(a.scale.x, b.scale.x), mix(a.scale.y, b.scale.y)}};
-}
-
 BonePose AnimationTrack::Sample(double time) const {
     if (keys.empty()) return {};
     if (time <= keys.front().time) return keys.front().pose;
@@ -49,8 +42,11 @@ BonePose AnimationTrack::Sample(double time) const {
 double ClipMoment(double time, double length, bool loop) {
     if (length <= 0) return 0;
     if (!loop) return std::clamp(time, 0.0, length);
-    const double moment = std::fmod(std::max(0.0, time), length);
-    return moment;
+    // The first two passes without fmod: below two lengths the remainder is time or time - length,
+    // both exact, as fmod's is.
+    if (time >= 0 && time < length) return time;
+    if (time >= length && time < 2 * length) return time - length;
+    return std::fmod(std::max(0.0, time), length);
 }
 
 Result<std::vector<AnimationTrack>> ParseAnimationTracks(const json& tracks, double length, const std::string& where) {

@@ -31,7 +31,12 @@ struct BonePose {
     BonePose Then(const BonePose& other) const {
         return {offset + other.offset, rotation + other.rotation, {scale.x * other.scale.x, scale.y * other.scale.y}};
     }
-    static BonePose Lerp(const BonePose& a, const BonePose& b, float t);
+    static BonePose Lerp(const BonePose& a, const BonePose& b, float t) {
+        auto mix = [t](float x, float y) { return x + (y - x) * t; };
+        return {{mix(a.offset.x, b.offset.x), mix(a.offset.y, b.offset.y)},
+                mix(a.rotation, b.rotation),
+                {mix(a.scale.x, b.scale.x), mix(a.scale.y, b.scale.y)}};
+    }
 };
 
 struct AnimationKey {

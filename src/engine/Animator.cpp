@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cassert>
 #include <cmath>
 #include <limits>
@@ -17,6 +18,16 @@ namespace nomlet {
 namespace {
 
 constexpr double kNever = std::numeric_limits<double>::infinity();
+
+// A parameter's bit in a set of parameters; the ones from 63 on share the last bit.
+uint64_t ParameterBit(int parameter) { return uint64_t{1} << std::min(parameter, 63); }
+
+// The parameters a transition's conditions read.
+uint64_t Reads(const AnimatorTransition& transition) {
+    uint64_t bits = 0;
+    for (const auto& c : transition.conditions) bits |= ParameterBit(c.parameter);
+    return bits;
+}
 
 std::atomic<uint64_t> gPlaybackStamps{0};
 
@@ -58,25 +69,24 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     controllerPath_.clear();
     values_.clear();
     layers_.clear();
+    reads_.clear();
     if (!controller_) return;
     for (const auto& parameter : controller_->Parameters()) values_.push_back(parameter.defaultValue);
     layers_.resize(controller_->Layers().size());
+    for (const AnimatorLayer& layer : controller_->Layers()) {
+        uint64_t any = 0;
+        for (const auto& t : layer.anyState) any |= Reads(t);
+        reads_.emplace_back();
+        for (const AnimatorState& state : layer.states) {
+            uint64_t own = any;
+            for (const auto& t : state.transitions) own |= Reads(t);
+            reads_.back().push_back(own);
+        }
+    }
     for (size_t i = 0; i < layers_.size(); ++i) {
         Seek(i, controller_->Layers()[i].defaultState, 0);
         layers_[i].previousState = -1;
     }
-}
-
-Animator::LayerPlayback Animator::Playback(int layer) const {
-    if (layer < 0 || static_cast<size_t>(layer) >= layers_.size()) return {};
-    const LayerRun& run = layers_[static_cast<size_t>(layer)];
-    const auto& states = controller_->Layers()[static_cast<size_t>(layer)].states;
-    LayerPlayback playback{&states[static_cast<size_t>(run.state)], run.time, nullptr, 0};
-    if (run.previousState >= 0) {
-        playback.previous = &states[static_cast<size_t>(run.previousState)];
-        playback.previousTime = run.previousTime;
-    }
-    return playback;
 }
 
 int Animator::Param(std::string_view name, AnimatorParameterType expected, const char* operation) const {
@@ -99,23 +109,23 @@ int Animator::Param(std::string_view name, AnimatorParameterType expected, const
 std::string Animator::OwnerName() const { return attached_ ? gameObject().name() : std::string("(detached)"); }
 
 void Animator::SetBool(std::string_view name, bool value) {
-    if (int p = Param(name, AnimatorParameterType::Bool, "SetBool"); p >= 0) values_[static_cast<size_t>(p)] = value ? 1 : 0;
+    if (int p = Param(name, AnimatorParameterType::Bool, "SetBool"); p >= 0) Store(p, value ? 1 : 0);
 }
 
 void Animator::SetInt(std::string_view name, int value) {
-    if (int p = Param(name, AnimatorParameterType::Int, "SetInt"); p >= 0) values_[static_cast<size_t>(p)] = value;
+    if (int p = Param(name, AnimatorParameterType::Int, "SetInt"); p >= 0) Store(p, value);
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-    if (int p = Param(name, AnimatorParameterType::Float, "SetFloat"); p >= 0) values_[static_cast<size_t>(p)] = value;
+    if (int p = Param(name, AnimatorParameterType::Float, "SetFloat"); p >= 0) Store(p, value);
 }
 
 void Animator::SetTrigger(std::string_view name) {
-    if (int p = Param(name, AnimatorParameterType::Trigger, "SetTrigger"); p >= 0) values_[static_cast<size_t>(p)] = 1;
+    if (int p = Param(name, AnimatorParameterType::Trigger, "SetTrigger"); p >= 0) Store(p, 1);
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-    if (int p = Param(name, AnimatorParameterType::Trigger, "ResetTrigger"); p >= 0) values_[static_cast<size_t>(p)] = 0;
+    if (int p = Param(name, AnimatorParameterType::Trigger, "ResetTrigger"); p >= 0) Store(p, 0);
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -187,12 +197,20 @@ bool Animator::Holds(const AnimatorTransition& transition) const {
     return true;
 }
 
+void Animator::Store(int parameter, double value) {
+    double& slot = values_[static_cast<size_t>(parameter)];
+    if (std::bit_cast<uint64_t>(slot) == std::bit_cast<uint64_t>(value)) return; // -0 is a change
+    slot = value;
+    for (LayerRun& run : layers_) run.changed |= ParameterBit(parameter);
+}
+
 void Animator::Touch() { stamp_ = gPlaybackStamps.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 void Animator::Seek(size_t layer, int state, double time) {
     Touch();
     LayerRun& run = layers_[layer];
     const AnimatorState& s = controller_->Layers()[layer].states[static_cast<size_t>(state)];
+    run.settledState = -1; // an exit found before may lie behind the new time
     run.previousState = run.state;
     run.previousTime = run.time;
     run.state = state;
@@ -212,7 +230,7 @@ void Animator::Enter(size_t layer, const AnimatorTransition& transition) {
     // A transition uses up the triggers it tested.
     for (const auto& c : transition.conditions) {
         if (controller_->Parameters()[static_cast<size_t>(c.parameter)].type == AnimatorParameterType::Trigger) {
-            values_[static_cast<size_t>(c.parameter)] = 0;
+            Store(c.parameter, 0);
         }
     }
     Seek(layer, transition.to, 0);
@@ -244,36 +262,52 @@ void Animator::AdvanceLayer(size_t layerIndex, double seconds) {
         LayerRun& run = layers_[layerIndex];
         const AnimatorState& state = layer.states[static_cast<size_t>(run.state)];
 
-        // Transitions that need no exit time fire at once: any-state ones first.
-        const AnimatorTransition* now = nullptr;
-        for (const auto& t : layer.anyState) {
-            if ((t.to != run.state || t.canTransitionToSelf) && Holds(t)) {
-                now = &t;
-                break;
-            }
-        }
-        if (!now) {
-            for (const auto& t : state.transitions) {
-                if (!t.exitTime && Holds(t)) {
+        const AnimatorTransition* exit = nullptr;
+        double exitAt = kNever;
+        // Whether a transition holds depends on the state and the parameters alone, and so does
+        // the moment of an exit that comes once: a layer keeps what it found until the state or a
+        // parameter they read changes.
+        if (run.settledState == run.state && (run.changed & reads_[layerIndex][static_cast<size_t>(run.state)]) == 0) {
+            exit = run.exit;
+            exitAt = run.exitAt;
+        } else {
+            // Transitions that need no exit time fire at once: any-state ones first.
+            const AnimatorTransition* now = nullptr;
+            for (const auto& t : layer.anyState) {
+                if ((t.to != run.state || t.canTransitionToSelf) && Holds(t)) {
                     now = &t;
                     break;
                 }
             }
-        }
-        if (now) {
-            Enter(layerIndex, *now);
-            continue;
-        }
+            if (!now) {
+                for (const auto& t : state.transitions) {
+                    if (!t.exitTime && Holds(t)) {
+                        now = &t;
+                        break;
+                    }
+                }
+            }
+            if (now) {
+                Enter(layerIndex, *now);
+                continue;
+            }
 
-        // The earliest exit whose conditions hold; the first in the list wins a tie.
-        const AnimatorTransition* exit = nullptr;
-        double exitAt = kNever;
-        for (const auto& t : state.transitions) {
-            if (!t.exitTime || !Holds(t)) continue;
-            const double at = ExitMoment(state, *t.exitTime, run.time);
-            if (at < exitAt) {
-                exitAt = at;
-                exit = &t;
+            // The earliest exit whose conditions hold; the first in the list wins a tie.
+            bool once = true; // every exit that holds comes at one moment of the state, not once per pass
+            for (const auto& t : state.transitions) {
+                if (!t.exitTime || !Holds(t)) continue;
+                if (state.length <= 0 || (state.loop && *t.exitTime < 1)) once = false;
+                const double at = ExitMoment(state, *t.exitTime, run.time);
+                if (at < exitAt) {
+                    exitAt = at;
+                    exit = &t;
+                }
+            }
+            if (once) {
+                run.settledState = run.state;
+                run.changed = 0;
+                run.exit = exit;
+                run.exitAt = exitAt;
             }
         }
 
@@ -286,8 +320,9 @@ void Animator::AdvanceLayer(size_t layerIndex, double seconds) {
             run.time = moment;
         };
 
-        // An event at the exit moment still belongs to the state being left.
-        if (eventAt <= end && eventAt <= exitAt) {
+        // An event at the exit moment still belongs to the state being left. No event is left
+        // when eventAt is kNever, even in a frame without end.
+        if (eventAt < kNever && eventAt <= end && eventAt <= exitAt) {
             moveTo(eventAt);
             const std::string& name = state.events[run.nextEvent].name;
             ++run.nextEvent;
@@ -305,13 +340,28 @@ void Animator::AdvanceLayer(size_t layerIndex, double seconds) {
     }
 }
 
+bool Animator::Coast(size_t layerIndex, double seconds) {
+    LayerRun& run = layers_[layerIndex];
+    if (run.settledState != run.state) return false;
+    const AnimatorState& state = controller_->Layers()[layerIndex].states[static_cast<size_t>(run.state)];
+    if ((run.changed & reads_[layerIndex][static_cast<size_t>(run.state)]) != 0) return false;
+    const double end = run.time + seconds * (static_cast<double>(speed_) * state.speed);
+    if (!(end < kNever) || (run.exit && run.exitAt <= end)) return false;
+    if (NextEventMoment(state, run.cycle, run.nextEvent) <= end) return false;
+    if (end != run.time) Touch();
+    run.time = end;
+    return true;
+}
+
 void Animator::Advance(double seconds) {
     if (!controller_ || advancing_) return;
     if (!(seconds >= 0)) seconds = 0;
     // Handlers cannot swap the controller (asserted), but keep the data alive regardless.
     std::shared_ptr<const AnimatorController> keep = controller_;
     advancing_ = true;
-    for (size_t i = 0; i < layers_.size(); ++i) AdvanceLayer(i, seconds);
+    for (size_t i = 0; i < layers_.size(); ++i) {
+        if (!Coast(i, seconds)) AdvanceLayer(i, seconds);
+    }
     advancing_ = false;
 }
 

@@ -82,7 +82,13 @@ public:
         const AnimatorState* previous = nullptr;
         double previousTime = 0;
     };
-    LayerPlayback Playback(int layer) const;
+    LayerPlayback Playback(int layer) const {
+        if (layer < 0 || static_cast<size_t>(layer) >= layers_.size()) return {};
+        const LayerRun& run = layers_[static_cast<size_t>(layer)];
+        const AnimatorState* states = controller_->Layers()[static_cast<size_t>(layer)].states.data();
+        if (run.previousState < 0) return {states + run.state, run.time, nullptr, 0};
+        return {states + run.state, run.time, states + run.previousState, run.previousTime};
+    }
     // Changes with every change to what any layer plays (its state or clip time), and is never
     // the same for two animators: a pose worked out for one stamp stays right while it holds.
     // Never 0.
@@ -120,6 +126,13 @@ private:
         size_t nextEvent = 0;  // first event of that pass not yet raised
         int previousState = -1; // the state left last, -1 before any change
         double previousTime = 0;
+        // What the transitions of `settledState` gave, with the parameters as they were then
+        // except those in `changed` (ParameterBit): none firing at once, and the exit `exit`
+        // (null for none) at clip time `exitAt`. -1 before any and after each Seek.
+        int settledState = -1;
+        uint64_t changed = 0;
+        const AnimatorTransition* exit = nullptr;
+        double exitAt = 0;
     };
 
     int Param(std::string_view name, AnimatorParameterType expected, const char* operation) const;
@@ -127,14 +140,19 @@ private:
     void Enter(size_t layer, const AnimatorTransition& transition);
     void Seek(size_t layer, int state, double time);
     void AdvanceLayer(size_t layer, double seconds);
+    // Plays the whole frame in the current state when its transitions are known not to fire and
+    // no event or exit comes within it (most frames); false, changing nothing, otherwise.
+    bool Coast(size_t layer, double seconds);
     void Raise(const std::string& name);
     std::string OwnerName() const;
     void Touch(); // a new playback stamp
+    void Store(int parameter, double value); // marks the parameter changed in every layer when it is
 
 
     std::shared_ptr<const AnimatorController> controller_;
     std::string controllerPath_; // where controller_ came from, when it came from an asset
     std::vector<double> values_; // one per parameter; bools and triggers are 0 or 1
+    std::vector<std::vector<uint64_t>> reads_; // per layer and state: the parameters its transitions read
     std::vector<LayerRun> layers_;
     EventListener listener_;
     float speed_ = 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 #include "engine/AtomicFile.h"
@@ -112,11 +113,23 @@ int AnimatorLayer::FindState(std::string_view stateName) const {
     return -1;
 }
 
+uint64_t AnimatorController::NameKey(std::string_view name) {
+    uint32_t head = 0;
+    if (name.size() >= sizeof head) {
+        std::memcpy(&head, name.data(), sizeof head);
+    } else {
+        for (size_t i = 0; i < name.size(); ++i) head |= static_cast<uint32_t>(static_cast<unsigned char>(name[i])) << (8 * i);
+    }
+    return (static_cast<uint64_t>(name.size()) << 32) | head;
+}
+
 int AnimatorController::FindParameter(std::string_view name) const {
-    // Asked by name every frame: the length and first letter rule most names out before a compare.
-    for (size_t i = 0; i < parameters_.size(); ++i) {
-        const std::string& candidate = parameters_[i].name;
-        if (candidate.size() == name.size() && (name.empty() || candidate[0] == name[0]) && candidate == name) return static_cast<int>(i);
+    // Asked by name every frame: one word holding the length and the first four letters rules out
+    // every other name, and settles names of four letters or fewer without a compare.
+    const uint64_t key = NameKey(name);
+    for (size_t i = 0; i < parameterKeys_.size(); ++i) {
+        if (parameterKeys_[i] != key) continue;
+        if (name.size() <= 4 || parameters_[i].name == name) return static_cast<int>(i);
     }
     return -1;
 }
@@ -171,6 +184,7 @@ Result<std::shared_ptr<const AnimatorController>> AnimatorController::FromJson(c
                 if (*type == AnimatorParameterType::Int) parameter.defaultValue = std::trunc(parameter.defaultValue);
             }
         }
+        controller->parameterKeys_.push_back(NameKey(parameter.name));
         controller->parameters_.push_back(std::move(parameter));
     }
 

@@ -97,7 +97,10 @@ public:
     int FindLayer(std::string_view name) const;     // -1 when missing
 
 private:
+    static uint64_t NameKey(std::string_view name); // the length and the first four bytes
+
     std::vector<AnimatorParameter> parameters_;
+    std::vector<uint64_t> parameterKeys_; // NameKey of each parameter's name
     std::vector<AnimatorLayer> layers_;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/AnimatorSkeleton.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/Animator.h"
@@ -22,8 +23,13 @@ struct Affine {
     }
     // Turns by `degrees` and scales about `pivot`, then moves by `offset`.
     static Affine About(Vector2 pivot, const BonePose& pose) {
-        const float r = pose.rotation * 3.14159265358979f / 180.0f;
-        const float cs = std::cos(r), sn = std::sin(r);
+        // An unturned bone (the common case) needs no sine: cos(+0) and sin(+0) are exactly 1 and +0.
+        float cs = 1, sn = 0;
+        if (std::bit_cast<uint32_t>(pose.rotation) != 0) {
+            const float r = pose.rotation * 3.14159265358979f / 180.0f;
+            cs = std::cos(r);
+            sn = std::sin(r);
+        }
         Affine m{cs * pose.scale.x, -sn * pose.scale.y, sn * pose.scale.x, cs * pose.scale.y, 0, 0};
         const Vector2 moved = m.Apply(pivot);
         m.tx = pivot.x + pose.offset.x - moved.x;
@@ -35,24 +41,25 @@ struct Affine {
 } // namespace
 
 struct AnimatorSkeleton::PoseCache {
-    // Which track of each state moves each slot: trackOf[(stateBase[layer] + state) * slots + slot],
-    // -1 for none; built once per controller (kept, so the comparison is sound).
+    // The track of each state that moves each slot: trackOf[(stateBase[layer] + state) * slots + slot],
+    // null for none; built once per controller (kept, so the comparison is sound).
     std::shared_ptr<const AnimatorController> mapped;
     std::vector<size_t> stateBase;
-    std::vector<int> trackOf;
+    std::vector<const AnimationTrack*> trackOf;
 
     // A clip playing now, in the order the motions add up (layer by layer, a fading-out clip
     // before the one it fades into).
     struct Clip {
-        const AnimatorState* state = nullptr;
-        size_t row = 0; // the state's row of trackOf
+        const AnimationTrack* const* tracks = nullptr; // the state's row of trackOf
         double moment = 0;
         float weight = 1;
     };
     bool valid = false;
     uint64_t stamp = 0; // the animator's playback stamp; 0: the set-up pose
     std::vector<Clip> clips;
-    std::vector<unsigned char> placed;
+    // Slot i is placed in this pose when placedIn[i] == generation; a new pose needs no clearing.
+    uint32_t generation = 0;
+    std::vector<uint32_t> placedIn;
     std::vector<Affine> world;
     std::vector<SlotPlacement> placements;
     std::vector<size_t> chain; // scratch: a slot and the unplaced slots above it
@@ -66,42 +73,42 @@ struct AnimatorSkeleton::PoseCache {
             states += layer.states.size();
         }
         const size_t slots = data.Slots().size();
-        trackOf.assign(states * slots, -1);
+        trackOf.assign(states * slots, nullptr);
         for (size_t l = 0; l < controller->Layers().size(); ++l) {
             const auto& layerStates = controller->Layers()[l].states;
             for (size_t s = 0; s < layerStates.size(); ++s) {
-                const auto& tracks = layerStates[s].tracks;
                 // A clip's tracks name different bones, so no slot has two.
-                for (size_t t = 0; t < tracks.size(); ++t) {
-                    const int slot = data.FindSlot(tracks[t].bone);
-                    if (slot >= 0) trackOf[(stateBase[l] + s) * slots + static_cast<size_t>(slot)] = static_cast<int>(t);
+                for (const AnimationTrack& track : layerStates[s].tracks) {
+                    const int slot = data.FindSlot(track.bone);
+                    if (slot >= 0) trackOf[(stateBase[l] + s) * slots + static_cast<size_t>(slot)] = &track;
                 }
             }
         }
     }
 
     // The motion of slot `slot` for the clips playing: each clip's change added in turn.
-    BonePose Motion(size_t slot, size_t slots) const {
+    BonePose Motion(size_t slot) const {
         BonePose pose;
         for (const Clip& clip : clips) {
-            const int track = trackOf[clip.row * slots + slot];
-            if (track < 0) continue;
-            pose = pose.Then(BonePose::Lerp(BonePose{}, clip.state->tracks[static_cast<size_t>(track)].Sample(clip.moment), clip.weight));
+            const AnimationTrack* track = clip.tracks[slot];
+            if (!track) continue;
+            pose = pose.Then(BonePose::Lerp(BonePose{}, track->Sample(clip.moment), clip.weight));
         }
         return pose;
     }
 
     // Places slot `slot` and the slots it moves with that are not placed yet, parents first.
     void Place(size_t slot, const AnimatorSkeletonData& data) {
+        if (placedIn[slot] == generation) return;
         const auto& slots = data.Slots();
         chain.clear();
-        for (int i = static_cast<int>(slot); i >= 0 && !placed[static_cast<size_t>(i)]; i = slots[static_cast<size_t>(i)].parent) {
+        for (int i = static_cast<int>(slot); i >= 0 && placedIn[static_cast<size_t>(i)] != generation; i = slots[static_cast<size_t>(i)].parent) {
             chain.push_back(static_cast<size_t>(i));
         }
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
             const size_t i = *it;
             const AnimatorSlot& s = slots[i];
-            const BonePose pose = Motion(i, slots.size());
+            const BonePose pose = Motion(i);
             const Affine local = Affine::About(s.pivot, pose);
             SlotPlacement& out = placements[i];
             out.rotation = pose.rotation;
@@ -115,7 +122,7 @@ struct AnimatorSkeleton::PoseCache {
                 world[i] = local;
             }
             out.position = world[i].Apply(s.position);
-            placed[i] = 1;
+            placedIn[i] = generation;
         }
     }
 };
@@ -132,6 +139,7 @@ AnimatorSkeleton::PoseCache& AnimatorSkeleton::PoseFor(const Animator* animator)
     cache.valid = true;
     cache.stamp = stamp;
     cache.clips.clear();
+    const size_t slots = data_->Slots().size();
     if (playing) {
         const auto& controller = animator->Controller();
         if (cache.mapped != controller) cache.Map(controller, *data_);
@@ -142,7 +150,7 @@ AnimatorSkeleton::PoseCache& AnimatorSkeleton::PoseFor(const Animator* animator)
             auto clip = [&](const AnimatorState& state, double time, float weight) {
                 if (state.tracks.empty()) return; // moves nothing
                 const size_t row = cache.stateBase[layer] + static_cast<size_t>(&state - states.data());
-                cache.clips.push_back({&state, row, ClipMoment(time, state.length, state.loop), weight});
+                cache.clips.push_back({&cache.trackOf[row * slots], ClipMoment(time, state.length, state.loop), weight});
             };
             const float weight =
                 playback.previous ? static_cast<float>(std::clamp(playback.time / kBlendSeconds, 0.0, 1.0)) : 1.0f;
@@ -150,16 +158,25 @@ AnimatorSkeleton::PoseCache& AnimatorSkeleton::PoseFor(const Animator* animator)
             clip(*playback.state, playback.time, weight);
         }
     }
-    const size_t count = data_->Slots().size();
-    cache.placed.assign(count, 0);
-    cache.world.resize(count);
-    cache.placements.resize(count);
+    if (cache.placedIn.size() != slots || ++cache.generation == 0) {
+        cache.placedIn.assign(slots, 0);
+        cache.generation = 1;
+        cache.world.resize(slots);
+        cache.placements.resize(slots);
+    }
     return cache;
 }
 
-std::vector<SlotPlacement> AnimatorSkeleton::Pose() const {
-    return Pose(HasGameObject() ? gameObject().GetComponent<Animator>() : nullptr);
+const Animator* AnimatorSkeleton::OwnAnimator() const {
+    if (!HasGameObject()) return nullptr;
+    // Components are only ever appended, so the first Animator stays the first while it lives.
+    if (Animator* known = animator_.Get()) return known;
+    Animator* found = gameObject().GetComponent<Animator>();
+    animator_ = Handle<Animator>(found);
+    return found;
 }
+
+std::vector<SlotPlacement> AnimatorSkeleton::Pose() const { return Pose(OwnAnimator()); }
 
 std::vector<SlotPlacement> AnimatorSkeleton::Pose(const Animator* animator) const {
     if (!data_) return {};
@@ -170,7 +187,7 @@ std::vector<SlotPlacement> AnimatorSkeleton::Pose(const Animator* animator) cons
 
 std::optional<SlotPlacement> AnimatorSkeleton::SlotPose(int slot) const {
     if (!data_ || slot < 0 || static_cast<size_t>(slot) >= data_->Slots().size()) return std::nullopt;
-    PoseCache& cache = PoseFor(HasGameObject() ? gameObject().GetComponent<Animator>() : nullptr);
+    PoseCache& cache = PoseFor(OwnAnimator());
     cache.Place(static_cast<size_t>(slot), *data_);
     return cache.placements[static_cast<size_t>(slot)];
 }

@@ -21,6 +21,7 @@
 
 #include "engine/AnimatorSkeletonData.h"
 #include "engine/AnimatorSkin.h"
+#include "engine/Handle.h"
 #include "engine/SortingRenderer.h"
 
 namespace nomlet {
@@ -81,6 +82,8 @@ private:
     struct PoseCache;
     // The pose for `animator`'s playback now, with no slot placed yet when it is new.
     PoseCache& PoseFor(const Animator* animator) const;
+    // The first Animator on this object, or nullptr.
+    const Animator* OwnAnimator() const;
 
     std::shared_ptr<const AnimatorSkeletonData> data_;
     std::string dataPath_;
@@ -88,6 +91,7 @@ private:
     std::vector<std::string> shown_; // one per slot of data_
     int setupPoseCount_ = 0;
     mutable std::unique_ptr<PoseCache> pose_; // always set; reset with the data
+    mutable Handle<Animator> animator_;       // found by OwnAnimator
 };
 
 } // namespace nomlet

@@ -1,5 +1,7 @@
 #include "save/AesCbc.h"
 
+#include "engine/CpuFeatures.h"
+
 #include <cstring>
 
 #define OPENSSL_SUPPRESS_DEPRECATED // the block cipher alone is deprecated in favour of the providers
@@ -108,8 +110,7 @@ NOMLET_AES_TARGET void ProcessorDecrypt(const uint8_t* key, const uint8_t* iv, c
 
 bool HasProcessorAes() {
 #if defined(__x86_64__)
-    static const bool has = __builtin_cpu_supports("aes") && __builtin_cpu_supports("sse2");
-    return has;
+    return cpu::HasAes();
 #else
     return false;
 #endif

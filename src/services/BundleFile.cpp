@@ -1,4 +1,5 @@
 #include "services/BundleFile.h"
+#include "engine/CpuFeatures.h"
 #include "engine/Excerpt.h"
 
 #include <algorithm>
@@ -87,7 +88,7 @@ __attribute__((target("pclmul,sse4.1"))) uint32_t FoldCrc(const uint8_t* p, size
     return static_cast<uint32_t>(_mm_extract_epi32(_mm_xor_si128(x, t), 1));
 }
 
-const bool kFoldCrc = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+const bool kFoldCrc = cpu::HasClmul();
 #endif
 
 template <typename T>

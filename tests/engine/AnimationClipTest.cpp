@@ -54,6 +54,19 @@ TEST(AnimationClipTest, LoopedClipsWrapAndOthersHoldTheirLastMoment) {
     EXPECT_DOUBLE_EQ(ClipMoment(0.3, 0, true), 0);
 }
 
+// A looped clip's moment is the exact remainder at every pass, including the edges of the first
+// two, which are worked out without fmod.
+TEST(AnimationClipTest, LoopedMomentIsTheExactRemainderAtPassEdges) {
+    for (const double length : {0.3, 0.4, 2.0, 3.0}) {
+        const double times[] = {0, std::nextafter(length, 0.0), length, std::nextafter(length, 10.0), 1.5 * length,
+                                std::nextafter(2 * length, 0.0), 2 * length, std::nextafter(2 * length, 10.0), 7.3 * length};
+        for (const double time : times) {
+            EXPECT_EQ(ClipMoment(time, length, true), std::fmod(time, length)) << time << " of " << length;
+        }
+    }
+    EXPECT_EQ(ClipMoment(-0.5, 2, true), 0) << "before the start";
+}
+
 TEST(AnimationClipTest, BadTracksAreRefusedWithTheirPlace) {
     struct Case {
         const char* json;
@@ -202,6 +215,19 @@ TEST_F(SkeletonPoseTest, AKeptPoseIsWorkedOutAgainWhenWhatPlaysChanges) {
     animator->SetController(*controller);
     engine.Step(1);
     ExpectAt(*skeleton->SlotPose(1), 0.5f, 3, "a new state machine on the new data");
+}
+
+TEST_F(SkeletonPoseTest, AnAnimatorAddedAfterTheSkeletonDrivesItsPose) {
+    GameObject* actor = GameObject::Create("Late");
+    auto* late = actor->AddComponent<AnimatorSkeleton>();
+    late->SetData(skeleton->Data());
+    engine.Step(0.5);
+    ExpectAt(*late->SlotPose(1), 0, 1, "no animator: the set-up pose");
+
+    auto controller = AnimatorController::Parse(kController, "controller.json");
+    ASSERT_TRUE(controller.ok()) << controller.message();
+    actor->AddComponent<Animator>(*controller)->Play("nod", 1, 0.5f);
+    ExpectAt(*late->SlotPose(1), 0.5f, 1, "the added animator's nod");
 }
 
 TEST(AnimatorSkeletonParentTest, AParentMustBeAnEarlierSlot) {

@@ -194,6 +194,55 @@ TEST_F(AnimatorTest, UnknownOrMistypedParameterIsLoggedAndIgnored) {
     EXPECT_FALSE(animator->GetBool("spin"));
 }
 
+// A layer at rest skips its transition tests until the state or a parameter they read changes:
+// a change made in another layer's event handler, in the same frame, still counts.
+TEST_F(AnimatorTest, ALayerAtRestHearsAParameterChangedByAnotherLayer) {
+    animator->SetEventListener([this](const std::string& name) {
+        events.push_back(name);
+        if (name == "hit") animator->SetFloat("fill", 0.5f);
+        if (name == "late") animator->SetFloat("fill", 0);
+    });
+    for (int i = 0; i < 5; ++i) engine.Step(0.1); // the face at rest in calm
+    animator->SetInt("level", 10);                 // read by calm, but no transition holds
+    engine.Step(0.1);
+    ASSERT_EQ(animator->CurrentStateName(1), "calm");
+    animator->SetTrigger("act");
+    engine.Step(0.25); // hit at 0.2 fills; the face layer advances after the body in the frame
+    EXPECT_EQ(animator->CurrentStateName(1), "chew");
+    engine.Step(0.3); // late at 0.5 empties
+    EXPECT_EQ(animator->CurrentStateName(1), "calm");
+    animator->SetInt("level", 80);
+    engine.Step(0.1);
+    EXPECT_EQ(animator->CurrentStateName(1), "full");
+}
+
+TEST_F(AnimatorTest, AJumpPastTheExitMomentLeavesAtOnce) {
+    animator->Play("action", 0);
+    engine.Step(0.1); // the exit at 0.6 s is ahead
+    animator->Play("action", 0, 1.5f); // 0.9 s: past it
+    engine.Step(0.1);
+    EXPECT_TRUE(animator->IsInState(0, "idle"));
+    EXPECT_NEAR(animator->CurrentStateTime(0), 0.1, 1e-6) << "the whole frame is played in idle";
+}
+
+// Names are told apart by their length and every letter, not only their first ones.
+TEST(AnimatorParameterNamesTest, NamesSharingTheirStartAreToldApart) {
+    auto controller = AnimatorController::Parse(R"({
+      "parameters": [ { "name": "takeV", "type": "trigger" }, { "name": "takeH", "type": "trigger" },
+                      { "name": "eat", "type": "trigger" }, { "name": "eye", "type": "int" },
+                      { "name": "e", "type": "bool" }, { "name": "take", "type": "bool" } ],
+      "layers": [ { "name": "l", "states": [ { "name": "s", "length": 1 } ] } ] })",
+                                                "names.json");
+    ASSERT_TRUE(controller.ok()) << controller.message();
+    struct Case {
+        const char* name;
+        int index;
+    };
+    const Case cases[] = {{"takeV", 0}, {"takeH", 1}, {"eat", 2}, {"eye", 3}, {"e", 4}, {"take", 5},
+                          {"takeX", -1}, {"tak", -1}, {"eyes", -1}, {"", -1}, {"takeVV", -1}};
+    for (const Case& c : cases) EXPECT_EQ((*controller)->FindParameter(c.name), c.index) << c.name;
+}
+
 TEST(AnimatorLoopGuardTest, StatesExitingIntoEachOtherWithoutTimeStopAtTheGuard) {
     Engine engine;
     auto controller = AnimatorController::Parse(R"({

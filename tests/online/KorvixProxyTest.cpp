@@ -53,6 +53,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(korvixd.Start());
         Configure(korvixd.Url());
+        // The checks below read information lines, whatever an earlier test left the switch at.
+        logWasEnabled = Log::Enabled();
+        Log::SetEnabled(true);
         // The server logs from its own threads.
         Log::SetSink([this](LogLevel, std::string_view line) {
             std::lock_guard lock(logMutex);
@@ -61,6 +64,7 @@ protected:
     }
     void TearDown() override {
         Log::SetSink({});
+        Log::SetEnabled(logWasEnabled);
         KorvixProxy::Reset();
     }
     void Configure(const std::string& url, int attempts = 5) {
@@ -103,6 +107,7 @@ protected:
     }
     std::mutex logMutex;
     std::string log;
+    bool logWasEnabled = true;
 };
 
 TEST_F(KorvixProxyTest, SignsWithTheBackendsClockSoADeviceClockFarOffStillLogsIn) {

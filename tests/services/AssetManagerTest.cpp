@@ -221,6 +221,25 @@ TEST_F(AssetManagerTest, DependenciesAreReadInParallelBeforeTheBundle) {
     EXPECT_EQ(reads.Reads("prefab/ui"), 2);
 }
 
+TEST_F(AssetManagerTest, PrefetchReadsSideBySideOnceEachAndRequestsTakeTheReads) {
+    // One read held back, as a large bundle holds its reader, while the rest of the list is taken;
+    // a name without a file comes to its request as the failed read; Reset joins every reader.
+    for (const char* name : {"big", "a", "b", "c", "d"}) files.PutBundle(name, {{"x", AssetKind::Sound, "RIFF"}});
+    reads.Gate("big");
+    AssetManager::Prefetch({"big", "a", "b", "missing", "c", "d"});
+    ASSERT_TRUE(reads.WaitStarted("big"));
+    for (const char* name : {"a", "b", "c", "d"}) {
+        Result<BundlePtr> read = AssetManager::ReadBundleNow(name);
+        EXPECT_TRUE(read.ok()) << name << ": " << read.message();
+    }
+    Result<BundlePtr> missing = AssetManager::ReadBundleNow("missing");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_NE(missing.message().find("cannot load bundle missing"), std::string::npos) << missing.message();
+    reads.Open("big");
+    EXPECT_TRUE(Await(LoadBundle("big")).ok());
+    for (const char* name : {"big", "a", "b", "missing", "c", "d"}) EXPECT_EQ(reads.Reads(name), 1) << name;
+}
+
 TEST_F(AssetManagerTest, UnloadingDropsTheBundleButNotTheAssetsHeldFromIt) {
     files.PutManifest({{"audio", {}}, {"sprite", {}}});
     files.PutBundle("audio", {{"EatFood", AssetKind::Sound, "RIFF-eat"}});
