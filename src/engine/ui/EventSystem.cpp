@@ -67,16 +67,23 @@ Handlers HandlersOf(GameObject* node, uint8_t wanted) {
 }
 
 // Calls `call` on every active handler of kind H on `node`. Handlers may change the scene, so the
-// list is taken first and each component's liveness checked before its call.
+// list is taken first and each component's liveness checked before its call. A node has one or two
+// handlers of a kind: they are kept in place, without allocating.
 template <typename H, typename F>
 void Send(GameObject* node, F call) {
     if (!node) return;
-    std::vector<Handle<Component>> targets;
+    constexpr size_t kInPlace = 4;
+    std::array<Handle<Component>, kInPlace> few;
+    std::vector<Handle<Component>> more;
+    size_t count = 0;
     for (const auto& c : node->Components()) {
-        if (ComponentCast<H>(c.get())) targets.emplace_back(c.get());
+        if (!ComponentCast<H>(c.get())) continue;
+        if (count < kInPlace) few[count] = Handle<Component>(c.get());
+        else more.emplace_back(c.get());
+        ++count;
     }
-    for (auto& target : targets) {
-        Component* c = target.Get();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = (i < kInPlace ? few[i] : more[i - kInPlace]).Get();
         if (!c || !c->IsActiveAndEnabled()) continue;
         call(*ComponentCast<H>(c));
     }
