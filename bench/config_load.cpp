@@ -20,6 +20,8 @@
 #include "config/TableCompiler.h"
 #include "config/TableJson.h"
 #include "config/Tables.h"
+#include "engine/AtomicFile.h"
+#include "engine/BoundedJson.h"
 
 namespace {
 std::atomic<int64_t> allocations{0};
@@ -104,10 +106,15 @@ void BM_LoadBinaryTables(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadBinaryTables);
 
+// The reference: the JSON text through nlohmann's own parser (after the same bounds check),
+// as TablesFromJsonText read it before ParseBoundedJson had its quicker reader in front.
 void BM_ParseJsonTables(benchmark::State& state) {
     const Fixture& data = Data();
     const double jsonNanos = TimedLoop(state, [&] {
-        auto tables = nomlet::TableJson::TablesFromJsonText(data.json);
+        if (!nomlet::CheckJsonBounds(data.json, "tables JSON", nomlet::JsonLimits{nomlet::kMaxReadBytes, 64})) {
+            state.SkipWithError("tables JSON out of bounds");
+        }
+        auto tables = nomlet::TableJson::TablesFromJson(nlohmann::json::parse(data.json));
         if (!tables) state.SkipWithError(tables.message().c_str());
         benchmark::DoNotOptimize(tables);
     });

@@ -58,6 +58,8 @@ const Row kRows[] = {
      Ratio::Slower, "-"},
     {"Load of the 7 binary tables vs JSON", {"config_load", "BM_LoadBinaryTables", nullptr},
      Figure{"config_load", "BM_ParseJsonTables", nullptr}, Ratio::Faster, ">= 20x faster than JSON"},
+    {"Reading the shipped bundles vs nlohmann parsing their JSON", {"bundle_read", "BM_ReadShippedBundles", nullptr},
+     Figure{"bundle_read", "BM_NlohmannParseOfTheirJson", nullptr}, Ratio::Slower, "-"},
     {"Load of the 7 binary tables vs copying their bytes", {"config_load", "BM_LoadBinaryTables", nullptr},
      Figure{"config_load", "BM_CopyTableBytes", nullptr}, Ratio::Slower, "-"},
     {"Headless bot, game seconds per second", {"headless_bot", "BM_ActiveBotFirstHalfHour", "game_s_per_s", 1, "game s/s"},

@@ -8,9 +8,11 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonReader.h"
 #include "engine/Result.h"
 
 namespace nomlet {
@@ -28,9 +30,16 @@ namespace detail {
 std::string JsonParseProblem(std::string_view text, std::string_view origin, size_t offset);
 } // namespace detail
 
-// Parses `text` into a tree of type Json (nlohmann::json or nlohmann::ordered_json).
+// Parses `text` into a tree of type Json (nlohmann::json or nlohmann::ordered_json). A plain
+// nlohmann::json is read by JsonReader, which builds the same tree with about half the work; what it
+// refuses goes through the checks and nlohmann's parser below, which say what is wrong.
 template <typename Json = nlohmann::json>
 Result<Json> ParseBoundedJson(std::string_view text, std::string_view origin, const JsonLimits& limits = {}) {
+    if constexpr (std::is_same_v<Json, nlohmann::json>) {
+        if (std::optional<nlohmann::json> quick = JsonReader::ReadDocument(text, limits.maxBytes, limits.maxDepth)) {
+            return std::move(*quick);
+        }
+    }
     if (Status bounded = CheckJsonBounds(text, origin, limits); !bounded) return bounded.error();
     try {
         return Json::parse(text);

@@ -9,6 +9,7 @@
 #include "engine/PrefabProperties.h"
 #include "engine/BoundedJson.h"
 #include "engine/Excerpt.h"
+#include "engine/JsonReader.h"
 
 namespace nomlet {
 
@@ -82,6 +83,68 @@ Status ParseNode(const nlohmann::json& json, const std::string& source, const st
         }
     }
     return Status::Ok();
+}
+
+// The quick reader of a node, straight from the text: it takes what ParseNode takes and builds the
+// same node, and refuses everything else (ParseNode then says what is wrong), repeated members
+// included. `jsonDepth` counts the JSON containers open around the node.
+bool ReadNode(JsonReader& in, size_t depth, int jsonDepth, PrefabNode& out) {
+    enum Member : unsigned { kName = 1, kActive = 2, kPosition = 4, kScale = 8, kRotation = 16, kComponents = 32, kChildren = 64 };
+    if (depth > Prefab::kMaxDepth || jsonDepth + 1 > JsonLimits{}.maxDepth || !in.Consume('{')) return false;
+    unsigned seen = 0;
+    auto first = [&seen](Member m) {
+        if (seen & m) return false;
+        seen |= m;
+        return true;
+    };
+    std::string key;
+    nlohmann::json value;
+    if (in.Peek() != '}') {
+        do {
+            if (!in.String(key) || !in.Consume(':')) return false;
+            if (key == "name") {
+                if (!first(kName) || !in.String(out.name) || out.name.empty() || out.name.find('/') != std::string::npos) {
+                    return false;
+                }
+            } else if (key == "active") {
+                if (!first(kActive) || !in.Value(value, jsonDepth + 1) || !value.is_boolean()) return false;
+                out.active = value.get<bool>();
+            } else if (key == "position") {
+                if (!first(kPosition) || !in.Value(value, jsonDepth + 1) || !ReadVector(value, out.position, 0)) return false;
+            } else if (key == "scale") {
+                if (!first(kScale) || !in.Value(value, jsonDepth + 1) || !ReadVector(value, out.scale, 1)) return false;
+            } else if (key == "rotation") {
+                if (!first(kRotation) || !in.Value(value, jsonDepth + 1) || !value.is_number() ||
+                    !std::isfinite(value.get<double>())) {
+                    return false;
+                }
+                out.rotation = value.get<float>();
+            } else if (key == "components") {
+                if (!first(kComponents) || jsonDepth + 2 > JsonLimits{}.maxDepth || !in.Consume('[')) return false;
+                if (!in.Consume(']')) {
+                    do {
+                        PrefabComponent& c = out.components.emplace_back();
+                        if (!in.Value(c.properties, jsonDepth + 2) || !c.properties.is_object()) return false;
+                        auto type = c.properties.find("type");
+                        if (type == c.properties.end() || !type->is_string()) return false;
+                        c.type = type->get<std::string>();
+                    } while (in.Consume(','));
+                    if (!in.Consume(']')) return false;
+                }
+            } else if (key == "children") {
+                if (!first(kChildren) || jsonDepth + 2 > JsonLimits{}.maxDepth || !in.Consume('[')) return false;
+                if (!in.Consume(']')) {
+                    do {
+                        if (!ReadNode(in, depth + 1, jsonDepth + 2, out.children.emplace_back())) return false;
+                    } while (in.Consume(','));
+                    if (!in.Consume(']')) return false;
+                }
+            } else {
+                return false;
+            }
+        } while (in.Consume(','));
+    }
+    return in.Consume('}') && (seen & kName);
 }
 
 Status CheckTypes(const PrefabNode& node, const std::string& source, const std::string& parentPath) {
@@ -182,7 +245,16 @@ Status CaptureNode(const GameObject& root, const GameObject& object, PrefabNode&
 
 } // namespace
 
+std::optional<Prefab> Prefab::TryParse(std::string_view text, std::string source) {
+    if (text.size() > JsonLimits{}.maxBytes) return std::nullopt;
+    JsonReader in(text, JsonLimits{}.maxDepth);
+    PrefabNode root;
+    if (!ReadNode(in, 0, 0, root) || !in.AtEnd()) return std::nullopt;
+    return Prefab(std::move(root), std::move(source));
+}
+
 Result<Prefab> Prefab::Parse(std::string_view text, std::string source) {
+    if (std::optional<Prefab> quick = TryParse(text, source)) return std::move(*quick);
     Result<nlohmann::json> document = ParseBoundedJson(text, source);
     if (!document) return document.error();
     return FromJson(*document, std::move(source));

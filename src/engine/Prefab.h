@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,10 @@ public:
 
     // `source` names the prefab in messages (its path).
     static Result<Prefab> Parse(std::string_view text, std::string source);
+    // The prefab in `text`, read in one pass straight into the node tree, when `text` is a prefab
+    // that Parse would accept (bar a few rare forms); nullopt otherwise, without saying why (Parse
+    // says it). The quick path of Parse, for callers that also take other JSON.
+    static std::optional<Prefab> TryParse(std::string_view text, std::string source);
     static Result<Prefab> FromJson(const nlohmann::json& document, std::string source);
     static Result<Prefab> LoadFile(const std::filesystem::path& file);
     // Takes a copy of a live subtree: its nodes and registered components with their properties.

@@ -20,8 +20,11 @@ Result<BundlePtr> AssetBundle::FromBytes(std::string name, std::string bytes) {
                                              static_cast<size_t>(entry.size));
         if (entry.kind == AssetKind::Prefab) {
             // JSON that does not parse is reported by whoever uses it (Asset::ParsePrefab, or the
-            // user of the text).
-            if (Result<nlohmann::json> document = ParseBoundedJson(asset->Bytes(), entry.name)) {
+            // user of the text). Most entries are prefabs, read straight into their tree; the
+            // rest (and the rare prefab the quick reader leaves) go through a JSON document.
+            if (std::optional<Prefab> quick = Prefab::TryParse(asset->Bytes(), entry.name)) {
+                asset->parsed_ = quick->SharedRoot();
+            } else if (Result<nlohmann::json> document = ParseBoundedJson(asset->Bytes(), entry.name)) {
                 if (Result<Prefab> prefab = Prefab::FromJson(*document, entry.name)) {
                     asset->parsed_ = prefab->SharedRoot();
                 } else {

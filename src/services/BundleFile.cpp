@@ -223,34 +223,46 @@ Result<BundleFile::Index> BundleFile::ReadIndex(std::string_view file, std::stri
     index.dataStart = kHeaderSize + tableSize;
     index.entries.reserve(count);
     const std::string_view table = file.substr(kHeaderSize, tableSize);
-    std::set<std::string, std::less<>> seen;
+    // Write stores the names sorted, so a repeat is found by comparing neighbours; from the first
+    // name out of order on, each is checked against the set of every name before it.
+    bool ascending = true;
+    std::set<std::string_view> seen;
     size_t at = 0;
     for (uint32_t i = 0; i < count; ++i) {
-        const std::string where = prefix + "entry " + std::to_string(i + 1) + " of " + std::to_string(count);
-        if (table.size() - at < 2) return MakeError(where + ": the entry table ends inside the record");
+        // Built only for a message: a bundle holds hundreds of entries.
+        auto where = [&prefix, i, count] { return prefix + "entry " + std::to_string(i + 1) + " of " + std::to_string(count); };
+        if (table.size() - at < 2) return MakeError(where() + ": the entry table ends inside the record");
         const auto nameLength = Get<uint16_t>(table, at);
         at += 2;
         if (table.size() - at < nameLength + kEntryFixedSize - 2) {
-            return MakeError(where + ": the entry table ends inside the record");
+            return MakeError(where() + ": the entry table ends inside the record");
         }
         Entry entry;
         entry.name.assign(table.substr(at, nameLength));
         at += nameLength;
-        if (!IsValidEntryName(entry.name)) return MakeError(where + ": invalid name");
+        if (!IsValidEntryName(entry.name)) return MakeError(where() + ": invalid name");
         const auto kind = KindFromByte(Get<uint8_t>(table, at));
-        if (!kind) return MakeError(where + " (" + entry.name + "): unknown kind " + std::to_string(Get<uint8_t>(table, at)));
+        if (!kind) return MakeError(where() + " (" + entry.name + "): unknown kind " + std::to_string(Get<uint8_t>(table, at)));
         entry.kind = *kind;
         at += 2; // kind and the reserved byte
         entry.offset = Get<uint64_t>(table, at);
         entry.size = Get<uint64_t>(table, at + 8);
         at += 16;
         if (entry.offset > dataSize || entry.size > dataSize - entry.offset) {
-            return MakeError(where + " (" + entry.name + "): " + std::to_string(entry.size) + " bytes at offset " +
+            return MakeError(where() + " (" + entry.name + "): " + std::to_string(entry.size) + " bytes at offset " +
                              std::to_string(entry.offset) + " run past the end of the " + std::to_string(dataSize) +
                              "-byte data section");
         }
-        if (!seen.insert(entry.name).second) return MakeError(where + ": second entry named \"" + Excerpt(entry.name) + "\"");
+        if (ascending && !index.entries.empty() && !(index.entries.back().name < entry.name)) {
+            ascending = false;
+            for (const Entry& before : index.entries) seen.insert(before.name);
+        }
+        if (!ascending && seen.count(entry.name) != 0) {
+            return MakeError(where() + ": second entry named \"" + Excerpt(entry.name) + "\"");
+        }
         index.entries.push_back(std::move(entry));
+        // Views of the names in place: the entries were reserved, they never move.
+        if (!ascending) seen.insert(index.entries.back().name);
     }
     if (at != table.size()) {
         return MakeError(prefix + std::to_string(table.size() - at) + " bytes after the last entry record");

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/AtomicFile.h"
+#include "engine/BoundedJson.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Engine.h"
 #include "engine/Prefab.h"
@@ -173,6 +175,49 @@ TEST_F(PrefabTest, ToJsonRoundTripsThroughParse) {
     auto again = Prefab::FromJson(prefab->ToJson(), "again");
     ASSERT_TRUE(again) << again.message();
     EXPECT_EQ(again->ToJson(), prefab->ToJson());
+}
+
+// The tree of a prefab read through nlohmann's own parser and FromJson, the path Parse takes
+// for what the quick reader refuses; "refused" when that path fails.
+std::string ThroughDocument(std::string_view text) {
+    if (!CheckJsonBounds(text, "doc")) return "refused";
+    try {
+        Result<Prefab> prefab = Prefab::FromJson(nlohmann::json::parse(text), "doc");
+        return prefab ? prefab->ToJson().dump() : "refused";
+    } catch (const nlohmann::json::exception&) {
+        return "refused";
+    }
+}
+
+TEST_F(PrefabTest, QuickReadBuildsTheSameTreeAsTheDocumentPath) {
+    // Every shipped prefab takes the quick path.
+    size_t shipped = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(test::SourceDir() / "data/Prefab")) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string text = ReadWholeFile(entry.path()).value();
+        std::optional<Prefab> quick = Prefab::TryParse(text, "quick");
+        ASSERT_TRUE(quick) << entry.path();
+        EXPECT_EQ(quick->ToJson().dump(), ThroughDocument(text)) << entry.path();
+        ++shipped;
+    }
+    EXPECT_GT(shipped, 0u);
+    // Damaged prefabs: whatever the quick reader takes, the document path takes the same way.
+    const std::string text = R"({"name": "A", "active": false, "position": [1, 2], "scale": [2, 3, 4], "rotation": 90,
+        "components": [{"type": "TestGauge", "speed": 2}], "children": [{"name": "B"}, {"name": "C", "children": []}]})";
+    for (size_t i = 0; i < text.size(); ++i) {
+        for (char r : std::string_view("{}[]\":,0a/ ")) {
+            std::string damaged = text;
+            damaged[i] = r;
+            if (std::optional<Prefab> quick = Prefab::TryParse(damaged, "quick")) {
+                EXPECT_EQ(quick->ToJson().dump(), ThroughDocument(damaged)) << damaged;
+            }
+        }
+    }
+    // A repeated member is left to the document path, which keeps the last.
+    EXPECT_FALSE(Prefab::TryParse(R"({"name": "A", "name": "B"})", "quick"));
+    Result<Prefab> repeated = Parse(R"({"name": "A", "name": "B"})");
+    ASSERT_TRUE(repeated) << repeated.message();
+    EXPECT_EQ(repeated->Name(), "B");
 }
 
 TEST_F(PrefabTest, LoadFileReportsMissingFile) {

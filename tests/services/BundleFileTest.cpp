@@ -62,6 +62,35 @@ TEST(BundleFileTest, WriteRefusesRepeatedAndUnusableNames) {
     }
 }
 
+TEST(BundleFileTest, ARepeatedNameIsFoundInAnyOrder) {
+    // Three entries "bb", "cc", "dd" as written (sorted); each case renames some of them in place.
+    struct Case {
+        const char* names[3];
+        const char* expected; // empty: reads
+    };
+    const Case cases[] = {
+        {{"bb", "bb", "dd"}, "entry 2 of 3: second entry named \"bb\""},
+        {{"bb", "cc", "bb"}, "entry 3 of 3: second entry named \"bb\""},
+        {{"cc", "bb", "cc"}, "entry 3 of 3: second entry named \"cc\""},
+        {{"dd", "cc", "bb"}, ""},
+        {{"bb", "dd", "cc"}, ""},
+    };
+    constexpr size_t kRecord = 2 + 2 + 2 + 16; // length, a two-byte name, kind and reserved, offset, size
+    for (const Case& c : cases) {
+        std::string bytes = BundleFile::Write({{"bb", AssetKind::Data, "1"}, {"cc", AssetKind::Data, "2"}, {"dd", AssetKind::Data, "3"}}).value();
+        for (size_t i = 0; i < 3; ++i) bytes.replace(BundleFile::kHeaderSize + i * kRecord + 2, 2, c.names[i]);
+        FixCrc(bytes);
+        Result<BundleFile::Index> index = BundleFile::ReadIndex(bytes, "b");
+        if (std::string_view(c.expected).empty()) {
+            ASSERT_TRUE(index.ok()) << index.message();
+            EXPECT_EQ(index->entries[2].name, c.names[2]);
+        } else {
+            ASSERT_FALSE(index.ok()) << c.names[0] << c.names[1] << c.names[2];
+            EXPECT_NE(index.message().find(c.expected), std::string::npos) << index.message();
+        }
+    }
+}
+
 struct Damage {
     const char* what;
     std::function<void(std::string&)> apply;
