@@ -35,9 +35,12 @@ void JsonTextWriter::Int(int64_t value) {
 
 void JsonTextWriter::IntArray(const int32_t* values, size_t count) {
     out_ += '[';
+    char element[16];
     for (size_t i = 0; i < count; ++i) {
-        if (i) out_ += ',';
-        Int(values[i]);
+        char* at = element;
+        if (i) *at++ = ',';
+        at = std::to_chars(at, element + sizeof element, values[i]).ptr;
+        out_.append(element, at);
     }
     out_ += ']';
 }
@@ -122,14 +125,20 @@ void JsonTextWriter::operator()(const char* name, const std::optional<std::vecto
 void JsonTextWriter::operator()(const char* name, const IntMap& value) {
     Name(name);
     out_ += '{';
+    // Each member goes out in one append, `,"key":count`, from a buffer on the stack: a document
+    // holds maps of dozens of members and is written on every pass that changes it.
+    char member[2 * 20 + 5];
     bool first = true;
     for (const auto& [key, count] : value) {
-        if (!first) out_ += ',';
+        char* at = member;
+        if (!first) *at++ = ',';
         first = false;
-        out_ += '"';
-        Int(key);
-        out_ += "\":";
-        Int(count);
+        *at++ = '"';
+        at = std::to_chars(at, member + sizeof member, key).ptr;
+        *at++ = '"';
+        *at++ = ':';
+        at = std::to_chars(at, member + sizeof member, count).ptr;
+        out_.append(member, at);
     }
     out_ += '}';
 }
