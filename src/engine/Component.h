@@ -58,6 +58,9 @@ protected:
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
     // For the constructor of a component of a counted kind.
     void MarkCounted(Counted kind) { counted_ = kind; }
+    // For a field that decides how the hierarchy is read (a graphic's raycast flag): its change
+    // moves the object's StructureVersion like a component enabled or disabled.
+    void TouchShape();
 
 private:
     friend class GameObject;

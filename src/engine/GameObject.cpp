@@ -217,6 +217,10 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
+void Component::TouchShape() {
+    if (owner_) owner_->scene_.TouchStructure(owner_);
+}
+
 bool Component::IsActiveAndEnabled() const { return owner_ && enabled_ && owner_->activeInHierarchy(); }
 
 TaskScope& Component::Tasks() {

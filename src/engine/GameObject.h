@@ -90,11 +90,17 @@ public:
     bool Persistent() const { return persistent_; }
 
     // Moves on with every change to the shape of this subtree: an object made, destroyed, shown or
-    // hidden, re-parented or reordered in it, a component added to it, enabled or disabled.
-    // Positions, sizes and plain fields leave it alone. Versions are unique within the scene (a
+    // hidden, re-parented or reordered in it, a component added to it, enabled or disabled, a
+    // graphic made a raycast target or not. Positions, sizes and plain fields leave it alone. Versions are unique within the scene (a
     // new object starts at a fresh one), so an object and its version name one shape; caches of
     // the hierarchy (UIRaycastCache) compare them to know they are current.
     uint64_t StructureVersion() const { return structureVersion_; }
+    // The version of the last change to this object itself (made, destroyed, shown or hidden,
+    // re-parented or reordered, a component added, enabled or disabled), not below it: a cache
+    // that finds it no newer than what it took knows that this object's own parts and flags are
+    // as they were. A child added, removed or moved is a change of that child, so its list of
+    // children may still differ.
+    uint64_t OwnStructureVersion() const { return ownStructureVersion_; }
     // The components of a counted kind in this subtree, this object's included (destroyed ones
     // until they are freed): a subtree without canvases has nothing the UI draws or hits, and
     // walks looking for such components pass by subtrees without any.
@@ -126,6 +132,7 @@ private:
     bool destroyPending_ = false;
     bool persistent_ = false;
     uint64_t structureVersion_ = 0; // Scene::TouchStructure
+    uint64_t ownStructureVersion_ = 0;
     std::array<uint32_t, 3> counts_{}; // CountBelow, by Component::Counted
     Transform transform_;
     GameObject* parent_ = nullptr; // owner, or nullptr for a root (owned by the scene)

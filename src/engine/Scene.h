@@ -47,6 +47,7 @@ private:
     // A change of shape at `at`: it and every object above it take a new version.
     void TouchStructure(GameObject* at) {
         const uint64_t version = ++structureVersion_;
+        if (at) at->ownStructureVersion_ = version;
         for (GameObject* n = at; n; n = n->parent_) n->structureVersion_ = version;
     }
     void Register(Component* component) {

@@ -33,7 +33,7 @@ void ScreenFade::Awake() {
     child->AddComponent<RectTransform>()->Stretch();
     auto* image = child->AddComponent<Image>();
     image->color = {0, 0, 0, 1};
-    image->raycastTarget = false;
+    image->SetRaycastTarget(false);
     auto* group = child->AddComponent<CanvasGroup>();
     group->alpha = 0;
     group->blocksRaycasts = false;

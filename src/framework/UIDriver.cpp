@@ -17,6 +17,8 @@ namespace nomlet {
 
 namespace {
 
+int CanvasOrder(const BaseUI<>& w) { return w.canvas() ? w.canvas()->sortingOrder : 0; }
+
 // The open windows, topmost first: higher layers first; within a layer higher canvas orders
 // first, and later openings first among equal orders.
 std::vector<BaseUI<>*> OpenTopmostFirst(UIManager& ui) {
@@ -26,9 +28,8 @@ std::vector<BaseUI<>*> OpenTopmostFirst(UIManager& ui) {
         for (const auto& h : ui.OpenWindows(static_cast<EWinSortingGroup>(k))) {
             if (BaseUI<>* w = h.Get(); w && w->IsOpen()) layer.emplace_back(w, layer.size());
         }
-        auto order = [](const BaseUI<>* w) { return w->canvas() ? w->canvas()->sortingOrder : 0; };
         std::sort(layer.begin(), layer.end(), [&](const auto& a, const auto& b) {
-            if (order(a.first) != order(b.first)) return order(a.first) > order(b.first);
+            if (CanvasOrder(*a.first) != CanvasOrder(*b.first)) return CanvasOrder(*a.first) > CanvasOrder(*b.first);
             return a.second > b.second;
         });
         for (const auto& [w, index] : layer) windows.push_back(w);
@@ -41,20 +42,16 @@ bool Names(const BaseUI<>& window, std::string_view name) {
     return (root && root->name() == name) || UIManager::NameOf(window) == name;
 }
 
-// The first window of that name in OpenTopmostFirst's order, found without building the list:
-// the topmost layer that has one, and in it the highest canvas order, the later opening first.
+// The first window so named in OpenTopmostFirst's order, found without ordering the others (a
+// script's every tap names its window).
 BaseUI<>* FindOpenWindow(UIManager& ui, std::string_view name) {
     for (int k = kWinSortingGroupCount - 1; k >= 0; --k) {
         BaseUI<>* best = nullptr;
-        int bestOrder = 0;
         for (const auto& h : ui.OpenWindowsInPlace(static_cast<EWinSortingGroup>(k))) {
             BaseUI<>* w = h.Get();
-            if (!w || !w->IsOpen()) continue;
-            const int order = w->canvas() ? w->canvas()->sortingOrder : 0;
-            if (best && order < bestOrder) continue;
-            if (!Names(*w, name)) continue;
-            best = w;
-            bestOrder = order;
+            if (!w || !w->IsOpen() || !Names(*w, name)) continue;
+            // In opening order: a later one wins unless its canvas sorts lower.
+            if (!best || CanvasOrder(*w) >= CanvasOrder(*best)) best = w;
         }
         if (best) return best;
     }

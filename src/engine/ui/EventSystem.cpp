@@ -1,6 +1,9 @@
 #include "engine/ui/EventSystem.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -11,34 +14,76 @@ namespace nomlet {
 
 namespace {
 
-template <typename H>
-bool Handles(const GameObject& node) {
-    for (const auto& c : node.Components()) {
-        if (c->IsActiveAndEnabled() && ComponentCast<H>(c.get())) return true;
+enum HandlerKind : uint8_t { kDownKind = 1, kClickKind = 2, kDragKind = 4 };
+
+// The kinds of handler a component is, remembered per dynamic type as ComponentCast remembers
+// casts: a press walks up the hierarchy asking every component above the target, once for all
+// kinds.
+uint8_t KindsOf(Component* c) {
+    struct Entry {
+        const std::type_info* type = nullptr;
+        uint8_t kinds = 0;
+    };
+    thread_local std::array<Entry, 32> known{};
+    const std::type_info* type = &typeid(*c);
+    Entry& entry = known[(reinterpret_cast<uintptr_t>(type) >> 4) % known.size()];
+    if (entry.type != type) {
+        entry.type = type;
+        entry.kinds = static_cast<uint8_t>((ComponentCast<IPointerDownHandler>(c) ? kDownKind : 0) |
+                                           (ComponentCast<IPointerClickHandler>(c) ? kClickKind : 0) |
+                                           (ComponentCast<IDragHandler>(c) ? kDragKind : 0));
     }
-    return false;
+    return entry.kinds;
 }
 
-// The first object from `node` up that has an active handler of kind H.
-template <typename H>
-GameObject* HandlerOf(GameObject* node) {
-    for (GameObject* n = node; n; n = n->parent()) {
-        if (!n->IsDestroyed() && Handles<H>(*n)) return n;
+// The kinds of which `node` has an active handler, among `wanted`.
+uint8_t ActiveKinds(const GameObject& node, uint8_t wanted) {
+    uint8_t kinds = 0;
+    for (const auto& c : node.Components()) {
+        const uint8_t k = KindsOf(c.get()) & wanted & ~kinds;
+        if (k && c->IsActiveAndEnabled()) kinds |= k;
     }
-    return nullptr;
+    return kinds;
+}
+
+// The first objects from `node` up that have an active handler of each kind in `wanted`, by kind
+// (nullptr where none has).
+struct Handlers {
+    GameObject* down = nullptr;
+    GameObject* click = nullptr;
+    GameObject* drag = nullptr;
+};
+Handlers HandlersOf(GameObject* node, uint8_t wanted) {
+    Handlers found;
+    for (GameObject* n = node; n && wanted; n = n->parent()) {
+        if (n->IsDestroyed()) continue;
+        const uint8_t kinds = ActiveKinds(*n, wanted);
+        if (kinds & kDownKind) found.down = n;
+        if (kinds & kClickKind) found.click = n;
+        if (kinds & kDragKind) found.drag = n;
+        wanted = static_cast<uint8_t>(wanted & ~kinds);
+    }
+    return found;
 }
 
 // Calls `call` on every active handler of kind H on `node`. Handlers may change the scene, so the
-// list is taken first and each component's liveness checked before its call.
+// list is taken first and each component's liveness checked before its call. A node has one or two
+// handlers of a kind: they are kept in place, without allocating.
 template <typename H, typename F>
 void Send(GameObject* node, F call) {
     if (!node) return;
-    std::vector<Handle<Component>> targets;
+    constexpr size_t kInPlace = 4;
+    std::array<Handle<Component>, kInPlace> few;
+    std::vector<Handle<Component>> more;
+    size_t count = 0;
     for (const auto& c : node->Components()) {
-        if (ComponentCast<H>(c.get())) targets.emplace_back(c.get());
+        if (!ComponentCast<H>(c.get())) continue;
+        if (count < kInPlace) few[count] = Handle<Component>(c.get());
+        else more.emplace_back(c.get());
+        ++count;
     }
-    for (auto& target : targets) {
-        Component* c = target.Get();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = (i < kInPlace ? few[i] : more[i - kInPlace]).Get();
         if (!c || !c->IsActiveAndEnabled()) continue;
         call(*ComponentCast<H>(c));
     }
@@ -75,10 +120,12 @@ void EventSystem::Down(Vector2 ui) {
 
     const RaycastHit hit = raycast_.Top(ui);
     if (hit.node) lastTap_.pressedOn = hit.node->Path();
-    GameObject* target = HandlerOf<IPointerDownHandler>(hit.node);
-    if (!target) target = HandlerOf<IPointerClickHandler>(hit.node);
+    // A click handler matters only where no press handler is above the target.
+    Handlers handlers = HandlersOf(hit.node, kDownKind | kDragKind);
+    if (!handlers.down) handlers.click = HandlersOf(hit.node, kClickKind).click;
+    GameObject* target = handlers.down ? handlers.down : handlers.click;
     pressTarget_ = Handle<GameObject>(target);
-    dragTarget_ = Handle<GameObject>(HandlerOf<IDragHandler>(hit.node));
+    dragTarget_ = Handle<GameObject>(handlers.drag);
     Send<IPointerDownHandler>(target, [this](IPointerDownHandler& h) { h.OnPointerDown(data_); });
 }
 
@@ -111,7 +158,7 @@ void EventSystem::Up(Vector2 ui) {
     Send<IPointerUpHandler>(pressed, [this](IPointerUpHandler& h) { h.OnPointerUp(data_); });
     if (pressed && eligibleForClick_) {
         const RaycastHit hit = raycast_.Top(ui);
-        GameObject* clickTarget = HandlerOf<IPointerClickHandler>(hit.node);
+        GameObject* clickTarget = HandlersOf(hit.node, kClickKind).click;
         if (clickTarget && clickTarget == pressTarget_.Get()) {
             lastTap_.clicked = clickTarget->Path();
             Send<IPointerClickHandler>(clickTarget, [this](IPointerClickHandler& h) { h.OnPointerClick(data_); });

@@ -5,6 +5,12 @@
 
 namespace nomlet {
 
+void Graphic::SetRaycastTarget(bool target) {
+    if (raycastTarget_ == target) return;
+    raycastTarget_ = target;
+    TouchShape();
+}
+
 Rect Graphic::WorldRect() const { return UIFrame::Of(gameObject()).World(); }
 
 std::string Graphic::MaterialShader() const { return material ? material->shader() : std::string(); }

@@ -19,8 +19,12 @@ namespace nomlet {
 class Graphic : public Component, public IColorTarget {
 public:
     Color color;
-    bool raycastTarget = true;
     std::shared_ptr<const Material> material; // nullptr: the default look
+
+    // Whether the pointer can hit it. A change is a change of its object's shape (see
+    // GameObject::StructureVersion), so hit-test caches see it without reading every flag.
+    bool raycastTarget() const { return raycastTarget_; }
+    void SetRaycastTarget(bool target);
 
     Rect WorldRect() const;
     // Whether a point in UI space hits this graphic laid out in `frame` (clipping is the caller's
@@ -38,9 +42,12 @@ public:
     template <typename Self, typename Visit>
     static void Properties(Self& self, Visit& visit) {
         visit("color", self.color);
-        visit("raycastTarget", self.raycastTarget);
+        visit.Accessor("raycastTarget", self, &Graphic::raycastTarget, &Graphic::SetRaycastTarget);
         visit.Accessor("material", self, &Graphic::MaterialShader, &Graphic::SetMaterialShader);
     }
+
+protected:
+    bool raycastTarget_ = true;
 
 private:
     std::string MaterialShader() const;

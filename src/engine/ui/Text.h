@@ -25,7 +25,7 @@ public:
         {"LowerLeft", TextAnchor::LowerLeft},     {"LowerCenter", TextAnchor::LowerCenter},
         {"LowerRight", TextAnchor::LowerRight}};
 
-    Text() { raycastTarget = false; }
+    Text() { raycastTarget_ = false; }
 
     const std::string& text() const { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }

@@ -12,7 +12,7 @@ namespace nomlet {
 namespace {
 
 bool Hits(const UIWalkGraphic& g, Vector2 point) {
-    if (!g.raycastable || !g.graphic->raycastTarget) return false;
+    if (!g.raycastable || !g.graphic->raycastTarget()) return false;
     if (g.clip && !g.clip->Contains(point)) return false;
     return g.graphic->Raycast(point, g.frame);
 }
@@ -59,6 +59,14 @@ constexpr int kLookahead = 8;
 } // namespace
 
 bool UIRaycastCache::Unchanged() const {
+    // Nothing changed shape anywhere (a release right after its press, most often): only the
+    // sortings, plain fields, can have moved.
+    if (scene_.StructureVersion() == sceneSeen_) {
+        for (const Part& part : parts_) {
+            if (!SortingsFresh(part, 0, part.sortings.size())) return false;
+        }
+        return true;
+    }
     if (roots_.size() != scene_.RootCount()) return false;
     for (size_t i = 0; i < roots_.size(); ++i) {
         const GameObject& root = *scene_.Root(i);
@@ -94,14 +102,41 @@ void UIRaycastCache::FindCanvases(const GameObject& node) {
     for (size_t i = 0; i < node.ChildCount(); ++i) FindCanvases(*node.Child(i));
 }
 
+bool UIRaycastCache::Patched(Part& part, const GameObject& canvas) {
+    if (part.visits.empty() || !SortingsFresh(part, 0, part.sortings.size()) || !Patch(part, 0, canvas)) return false;
+    part.version = canvas.StructureVersion();
+    ++patches_;
+    return true;
+}
+
 void UIRaycastCache::Refresh() {
-    if (Unchanged()) return;
+    const bool same = Unchanged();
+    sceneSeen_ = scene_.StructureVersion();
+    if (same) return;
     roots_.clear();
     found_.clear();
     for (size_t i = 0; i < scene_.RootCount(); ++i) {
         const GameObject& root = *scene_.Root(i);
         roots_.push_back({&root, root.StructureVersion(), root.CanvasCount() > 0});
         FindCanvases(root);
+    }
+    // The same canvases in the same order (nearly always): each part is brought up to date where
+    // it is.
+    bool inPlace = found_.size() == parts_.size();
+    for (size_t i = 0; inPlace && i < found_.size(); ++i) inPlace = parts_[i].root == found_[i];
+    if (inPlace) {
+        bool resort = false;
+        for (size_t i = 0; i < parts_.size(); ++i) {
+            Part& part = parts_[i];
+            const GameObject& canvas = *found_[i];
+            if (Fresh(part, canvas) || Patched(part, canvas)) continue;
+            const bool had = !part.targets.empty();
+            Take(spare_, canvas, &part);
+            std::swap(part, spare_);
+            if (had || !part.targets.empty()) resort = true;
+        }
+        if (resort) Sort();
+        return;
     }
     // The targets are sorted again only when a part with targets changed or moved: most changes
     // touch one canvas (a window, the flying coins' layer) and leave the others as they were.
@@ -117,7 +152,7 @@ void UIRaycastCache::Refresh() {
         for (size_t k = 0; old == parts_.size() && k < parts_.size(); ++k) {
             if (parts_[k].root == &canvas) old = k;
         }
-        const bool kept = old < parts_.size() && Fresh(parts_[old], canvas);
+        const bool kept = old < parts_.size() && (Fresh(parts_[old], canvas) || Patched(parts_[old], canvas));
         if (kept) {
             parts[i] = std::move(parts_[old]);
         } else {
@@ -176,6 +211,45 @@ void UIRaycastCache::Sort() {
             order_[next[rank - ranks[firstSlot[p] + targets[t].canvas]]++] = {static_cast<uint32_t>(p), static_cast<uint32_t>(t)};
         }
     }
+}
+
+bool UIRaycastCache::Bare(const GameObject& node, bool raycaster) {
+    if (!node.activeSelf() || node.IsDestroyed()) return true;
+    const UINodeParts parts = UINodeParts::Read(node);
+    // As TakeNode lists targets: graphics flagged as targets, below a raycaster.
+    if (parts.raycaster) raycaster = true;
+    for (size_t i = 0; raycaster && i < parts.graphicCount; ++i) {
+        if (parts.graphics[i]->raycastTarget()) return false;
+    }
+    for (size_t i = 0; i < node.ChildCount(); ++i) {
+        if (!Bare(*node.Child(i), raycaster)) return false;
+    }
+    return true;
+}
+
+bool UIRaycastCache::Patch(Part& part, uint32_t visit, const GameObject& node) {
+    // Versions name shapes: an equal one means nothing changed below. A bare subtree only needs to
+    // be bare still; any other node must be as it was itself, with the same children in the same
+    // order, each brought up to date in turn. A failure leaves every visit it updated right, so
+    // the take that follows still copies them.
+    const Visit& v = part.visits[visit];
+    if (v.object != &node) return false;
+    const uint64_t now = node.StructureVersion();
+    if (v.version == now) return true;
+    if (v.bare) {
+        if (!Bare(node, v.in.raycaster)) return false;
+    } else {
+        if (node.OwnStructureVersion() > v.version) return false;
+        uint32_t k = visit + 1;
+        const uint32_t end = v.end;
+        for (size_t i = 0; i < node.ChildCount(); ++i) {
+            if (k >= end || !Patch(part, k, *node.Child(i))) return false;
+            k = part.visits[k].end;
+        }
+        if (k != end) return false;
+    }
+    part.visits[visit].version = now;
+    return true;
 }
 
 void UIRaycastCache::Take(Part& part, const GameObject& root, const Part* old) {
@@ -309,7 +383,9 @@ void UIRaycastCache::TakeNode(Part& part, const GameObject& node, Context ctx, c
             if (raycaster) ctx.raycaster = true;
             // Graphics no raycaster reaches are never hit, whatever their flags say.
             if (ctx.raycaster) {
-                for (size_t i = 0; i < graphicCount; ++i) part.targets.push_back({graphics[i], static_cast<uint32_t>(index), ctx.canvas});
+                for (size_t i = 0; i < graphicCount; ++i) {
+                    if (graphics[i]->raycastTarget()) part.targets.push_back({graphics[i], static_cast<uint32_t>(index), ctx.canvas});
+                }
             }
         }
         // The children as the old part met them, in the same order but for a few added or removed.
@@ -329,6 +405,20 @@ void UIRaycastCache::TakeNode(Part& part, const GameObject& node, Context ctx, c
             if (found != kNone) cursor = old->visits[found].end;
         }
     }
+    if (self > 0 && part.targets.size() == part.visits[self].targets) {
+        // Nothing below can be hit: keep the subtree as its one visit, so that changes inside it
+        // (coins flying, texts, effects) patch the part instead of taking it again.
+        Visit bare = part.visits[self];
+        part.nodes.resize(bare.nodes);
+        part.keys.resize(bare.keys);
+        part.keyData.resize(bare.keyData);
+        part.sortings.resize(bare.sortings);
+        part.visits.resize(self);
+        bare.end = static_cast<uint32_t>(self + 1);
+        bare.bare = true;
+        part.visits.push_back(bare);
+        return;
+    }
     part.visits[self].end = static_cast<uint32_t>(part.visits.size());
 }
 
@@ -342,18 +432,13 @@ bool UIRaycastCache::Blocked(const Part& part, uint32_t node) {
 }
 
 const UIFrame& UIRaycastCache::FrameOf(Part& part, uint32_t node) {
-    // Up to the nearest node laid out in this call (or the outermost canvas), then down again.
-    chain_.clear();
-    for (int32_t i = static_cast<int32_t>(node); i >= 0 && part.frameStamps[static_cast<size_t>(i)] != stamp_;
-         i = part.nodes[static_cast<size_t>(i)].parent) {
-        chain_.push_back(static_cast<uint32_t>(i));
-    }
-    for (size_t k = chain_.size(); k-- > 0;) {
-        const uint32_t i = chain_[k];
-        const Node& n = part.nodes[i];
-        part.frames[i] = n.parent < 0 ? UIFrame::Screen() : UIFrame::ChildOf(part.frames[static_cast<size_t>(n.parent)], *n.object, n.rect);
-        part.frameStamps[i] = stamp_;
-    }
+    // Laid out from the nearest node laid out in this call (or the outermost canvas) down; the
+    // recursion is as deep as the hierarchy.
+    if (part.frameStamps[node] == stamp_) return part.frames[node];
+    const Node& n = part.nodes[node];
+    const UIFrame frame = n.parent < 0 ? UIFrame::Screen() : UIFrame::ChildOf(FrameOf(part, static_cast<uint32_t>(n.parent)), *n.object, n.rect);
+    part.frames[node] = frame;
+    part.frameStamps[node] = stamp_;
     return part.frames[node];
 }
 
@@ -385,7 +470,7 @@ RaycastHit UIRaycastCache::Top(Vector2 point) {
     for (const Ref& ref : order_) {
         Part& part = parts_[ref.part];
         const Target& t = part.targets[ref.target];
-        if (!t.graphic->raycastTarget || Blocked(part, t.node)) continue;
+        if (Blocked(part, t.node)) continue;
         if (const int32_t mask = part.nodes[t.node].mask; mask >= 0 && !ClipOf(part, static_cast<uint32_t>(mask)).Contains(point)) continue;
         if (!t.graphic->Raycast(point, FrameOf(part, t.node))) continue;
         auto* graphic = const_cast<Graphic*>(t.graphic);

@@ -30,15 +30,19 @@ public:
 };
 
 // UIRaycast::Top's answer from the hierarchy's shape kept between calls: for each outermost
-// canvas (one with no canvas above it), the graphics below a raycaster and the canvas nodes above
-// them; all of them sorted topmost first. The outermost canvases are looked for again when a
-// scene root holding canvases changed shape (subtrees without canvases are passed by), and a
-// canvas's part is taken again when its StructureVersion moved or one of its canvases' sorting
-// changed, so a hidden, re-parented or destroyed node is never hit from a stale list;
-// positions, sizes, raycastTarget flags and the canvas groups' blocking are read at every call, so
-// a moved node is hit where it is now. Taking a part again reads only the subtrees whose shape
-// changed: a subtree whose StructureVersion, canvas sortings and surroundings (the canvas and
-// raycaster above it) are as last time is copied from the old part. A call lays out only the
+// canvas (one with no canvas above it), the raycast targets below a raycaster and the canvas nodes
+// above them; all of them sorted topmost first. A subtree without raycast targets (a hidden
+// window, flying coins, texts) is kept as one bare entry. The outermost canvases are looked for
+// again when a scene root holding canvases changed shape (subtrees without canvases are passed
+// by). When a canvas's StructureVersion moved, the changed subtrees are found by their versions:
+// where every change lies in bare subtrees that are still bare, below objects whose own parts and
+// children are as they were, the part is patched in place (new versions, nothing else); otherwise,
+// or when one of its canvases' sorting changed, the part is taken again, so a hidden, re-parented
+// or destroyed node is never hit from a stale list. Positions, sizes and the canvas groups'
+// blocking are read at every call, so a moved node is hit where it is now. Taking a part again
+// reads only the subtrees whose shape changed: a subtree whose StructureVersion, canvas sortings
+// and surroundings (the canvas and raycaster above it) are as last time is copied from the old
+// part. A call lays out only the
 // nodes above the targets it tries, topmost first, and stops at the first hit. Holds pointers into
 // `scene`, which must outlive it; main thread only.
 class UIRaycastCache {
@@ -49,6 +53,8 @@ public:
     // How many times a canvas's part was taken, and how many nodes those takes read rather than
     // copied (tests check that changes retake what they touch, and only that).
     size_t Takes() const { return takes_; }
+    // How many times a part was brought up to date in place (every change lay in bare subtrees).
+    size_t Patches() const { return patches_; }
     size_t NodesRead() const { return nodesRead_; }
 
 private:
@@ -93,6 +99,9 @@ private:
         uint32_t end = 0; // one past the subtree's last visit
         uint32_t nodes = 0, targets = 0, keys = 0, keyData = 0, sortings = 0;
         Context in;
+        // The subtree holds no raycast target (hidden, or only effects, texts and pictures that
+        // let the pointer through): kept as this one visit, without its nodes.
+        bool bare = false;
     };
     // What one outermost canvas holds, in hierarchy order.
     struct Part {
@@ -123,6 +132,9 @@ private:
     };
 
     bool Fresh(const Part& part, const GameObject& root) const;
+    static bool Patch(Part& part, uint32_t visit, const GameObject& node);
+    bool Patched(Part& part, const GameObject& canvas);
+    static bool Bare(const GameObject& node, bool raycaster);
     static bool SortingsFresh(const Part& part, size_t begin, size_t end);
     bool Unchanged() const;
     void FindCanvases(const GameObject& node);
@@ -138,14 +150,15 @@ private:
 
     const Scene& scene_;
     size_t takes_ = 0;
+    size_t patches_ = 0;
     size_t nodesRead_ = 0;
+    uint64_t sceneSeen_ = UINT64_MAX; // the scene's StructureVersion at the last refresh
     std::vector<RootSeen> roots_;
     std::vector<const GameObject*> found_; // the outermost canvases, in hierarchy order
     std::vector<Part> parts_;  // one per found_ entry
     Part spare_;               // a retired part whose buffers the next take reuses
     std::vector<Ref> order_;   // every part's targets, topmost first
     uint32_t stamp_ = 0;
-    std::vector<uint32_t> chain_;
 };
 
 } // namespace nomlet

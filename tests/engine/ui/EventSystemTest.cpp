@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
@@ -108,6 +110,19 @@ TEST_F(EventSystemTest, HandlerThatDestroysItsButtonIsSafe) {
     test::Tap(events, left); // gone: the tap lands on the scroll view
     EXPECT_EQ(leftClicks, 1);
     EXPECT_EQ(events.LastTap().pressedOn, "Canvas/Scroll");
+}
+
+TEST_F(EventSystemTest, EveryClickHandlerOfTheNodeRunsUnlessAnEarlierOneDisabledIt) {
+    // Six buttons on one node (more than most nodes have); the second disables the last.
+    GameObject* node = canvas->Find("Scroll/Content/Right");
+    std::vector<Button*> buttons{node->GetComponent<Button>()};
+    for (int i = 0; i < 5; ++i) buttons.push_back(node->AddComponent<Button>());
+    std::vector<int> clicks(buttons.size(), 0);
+    for (size_t i = 0; i < buttons.size(); ++i) buttons[i]->onClick.AddListener([&clicks, i] { ++clicks[i]; });
+    buttons[1]->onClick.AddListener([&buttons] { buttons.back()->SetEnabled(false); });
+    events.Process({PointerPhase::Down, right});
+    events.Process({PointerPhase::Up, right});
+    EXPECT_EQ(clicks, (std::vector<int>{1, 1, 1, 1, 1, 0}));
 }
 
 TEST(ScrollViewTest, NormalizedPositionAndInertia) {

@@ -116,12 +116,18 @@ TEST(UIRaycastCacheTest, EveryChangeIsSeenAndNothingStaleIsHit) {
             "pivot": [0, 0], "sizeDelta": [100, 100], "anchoredPosition": [)" + std::to_string(x) + R"(, 0]}, {"type": "Image"}]})";
     };
     test::BuildUI(Canvas("Low", 0, Full("Floor").c_str()));
+    // On top of the buttons, a layer of effects that let the pointer through.
     GameObject* ui = test::BuildUI(Canvas("UI", 5, (Full("Back") + "," + R"({"name": "Group", "components": [{"type": "RectTransform", "stretch": true},
-        {"type": "CanvasGroup"}], "children": [)" + button("A", 0) + "," + button("B", 200) + "]}").c_str()));
+        {"type": "CanvasGroup"}], "children": [)" + button("A", 0) + "," + button("B", 200) + R"(]}, {"name": "Fx", "components": [{"type": "RectTransform",
+        "stretch": true}], "children": [)" + Full("Coin", R"(, "raycastTarget": false)") + "]}").c_str()));
+    // A canvas above everything without a raycaster: nothing in it is hit until one is added.
+    test::BuildUI(Canvas("Plain", 7, button("Panel", 0).c_str(), ""));
     GameObject* effects = GameObject::Create("Effects"); // a root without canvases
     GameObject* a = scene.Find("UI/Group/A");
     GameObject* b = scene.Find("UI/Group/B");
-    ASSERT_TRUE(ui && a && b);
+    GameObject* fx = scene.Find("UI/Fx");
+    ASSERT_TRUE(ui && a && b && fx);
+    auto coin = [&] { return fx->Child(0)->GetComponent<Image>(); };
     UIRaycastCache cache(scene);
     const Vector2 points[] = {{50, 50}, {250, 50}, {50, 250}};
     auto check = [&](const char* what) {
@@ -140,8 +146,8 @@ TEST(UIRaycastCacheTest, EveryChangeIsSeenAndNothingStaleIsHit) {
         {"resized", [&] { a->GetComponent<RectTransform>()->sizeDelta = {300, 300}; }},
         {"hidden", [&] { a->SetActive(false); }},
         {"shown", [&] { a->SetActive(true); }},
-        {"not a raycast target", [&] { b->GetComponent<Image>()->raycastTarget = false; }},
-        {"a raycast target again", [&] { b->GetComponent<Image>()->raycastTarget = true; }},
+        {"not a raycast target", [&] { b->GetComponent<Image>()->SetRaycastTarget(false); }},
+        {"a raycast target again", [&] { b->GetComponent<Image>()->SetRaycastTarget(true); }},
         {"its image disabled", [&] { a->GetComponent<Image>()->SetEnabled(false); }},
         {"enabled", [&] { a->GetComponent<Image>()->SetEnabled(true); }},
         {"the group lets through", [&] { scene.Find("UI/Group")->GetComponent<CanvasGroup>()->blocksRaycasts = false; }},
@@ -174,6 +180,25 @@ TEST(UIRaycastCacheTest, EveryChangeIsSeenAndNothingStaleIsHit) {
              GameObject::Destroy(b);
              engine.Step(0);
          }},
+        {"a coin added to the effects", [&] { test::BuildUI(Full("Coin2", R"(, "raycastTarget": false)"), fx); }},
+        {"a coin made a raycast target", [&] { coin()->SetRaycastTarget(true); }},
+        {"and let through again", [&] { coin()->SetRaycastTarget(false); }},
+        {"the coin hidden, made a target, then shown", [&] {
+             fx->Child(0)->SetActive(false);
+             coin()->SetRaycastTarget(true);
+             fx->Child(0)->SetActive(true);
+         }},
+        {"a coin destroyed", [&] {
+             GameObject::Destroy(fx->Child(0));
+             engine.Step(0);
+         }},
+        {"a coin added while a button is hidden", [&] {
+             test::BuildUI(Full("Coin3", R"(, "raycastTarget": false)"), fx);
+             scene.Find("UI/C")->SetActive(false);
+         }},
+        {"a button added under the effects", [&] { test::BuildUI(button("D", 200), fx); }},
+        {"the effects hidden", [&] { fx->SetActive(false); }},
+        {"a raycaster added below a canvas without one", [&] { scene.Find("Plain/Panel")->AddComponent<GraphicRaycaster>(); }},
         {"a canvas root destroyed", [&] {
              GameObject::Destroy(ui);
              engine.Step(0);
@@ -194,13 +219,12 @@ TEST(UIRaycastCacheTest, TakesOnlyWhatChanged) {
         for (int i = 0; i < 5; ++i) rows += std::string(i ? "," : "") + Full(("Row" + std::to_string(i)).c_str());
         return std::string(R"({"name": ")") + name + R"(", "components": [{"type": "RectTransform", "stretch": true}], "children": [)" + rows + "]}";
     };
-    test::BuildUI(Canvas("UI", 0, (panel("Left") + "," + panel("Right")).c_str()));
+    test::BuildUI(Canvas("UI", 0, (panel("Left") + "," + panel("Right") + R"(, {"name": "Fx", "components": [{"type": "RectTransform", "stretch": true}]})").c_str()));
     GameObject* effects = GameObject::Create("Effects");
     UIRaycastCache cache(scene);
     auto top = [&] { return cache.Top({540, 960}).node; };
     EXPECT_EQ(top(), scene.Find("UI/Right/Row4"));
     const size_t taken = cache.Takes();
-    const size_t read = cache.NodesRead();
     scene.Find("UI/Left/Row0")->transform().localPosition = {10, 0, 0};
     (void)top();
     EXPECT_EQ(cache.Takes(), taken) << "nothing changed shape";
@@ -208,12 +232,30 @@ TEST(UIRaycastCacheTest, TakesOnlyWhatChanged) {
     (void)top();
     EXPECT_EQ(cache.Takes(), taken) << "a root without canvases holds nothing to hit";
 
+    // Inside the canvas, changes among pictures that let the pointer through patch the part in place.
+    GameObject* fx = scene.Find("UI/Fx");
+    GameObject* coin = test::BuildUI(Full("Coin", R"(, "raycastTarget": false)"), fx);
+    coin->SetActive(false);
+    coin->GetComponent<Image>()->SetRaycastTarget(true);
+    EXPECT_EQ(top(), scene.Find("UI/Right/Row4"));
+    EXPECT_EQ(cache.Takes(), taken) << "a hidden target is nothing to hit";
+    EXPECT_EQ(cache.Patches(), 1u);
+    coin->SetActive(true);
+    EXPECT_EQ(top(), coin);
+    EXPECT_EQ(cache.Takes(), taken + 1);
+    GameObject::Destroy(coin);
+    engine.Step(0);
+    EXPECT_EQ(top(), scene.Find("UI/Right/Row4"));
+    EXPECT_EQ(cache.Takes(), taken + 2);
+    const size_t retaken = cache.Takes();
+
+    const size_t readBefore = cache.NodesRead();
     scene.Find("UI/Right/Row4")->SetActive(false);
     EXPECT_EQ(top(), scene.Find("UI/Right/Row3"));
-    EXPECT_EQ(cache.Takes(), taken + 1);
+    EXPECT_EQ(cache.Takes(), retaken + 1);
     // Only the nodes above the change are read again: the canvas node and the changed panel; its
-    // other rows and the left panel are copied.
-    EXPECT_EQ(cache.NodesRead() - read, 2u);
+    // other rows, the left panel and the effects are copied.
+    EXPECT_EQ(cache.NodesRead() - readBefore, 2u);
 
     // A canvas taken into the plain root makes it count.
     test::BuildUI(Canvas("Late", 5, Full("Cover").c_str()))->SetParent(effects);
