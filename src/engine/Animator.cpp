@@ -65,6 +65,7 @@ Animator::Animator(std::shared_ptr<const AnimatorController> controller) { SetCo
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     assert(!advancing_ && "an animator's controller cannot change inside one of its event handlers");
     Touch();
+    controllerStamp_ = stamp_;
     controller_ = std::move(controller);
     controllerPath_.clear();
     values_.clear();
@@ -126,6 +127,19 @@ void Animator::SetTrigger(std::string_view name) {
 
 void Animator::ResetTrigger(std::string_view name) {
     if (int p = Param(name, AnimatorParameterType::Trigger, "ResetTrigger"); p >= 0) Store(p, 0);
+}
+
+Animator::ParameterId Animator::FindParameter(std::string_view name, AnimatorParameterType type) const {
+    return {Param(name, type, "FindParameter"), type, controllerStamp_};
+}
+
+void Animator::Reject(ParameterId id, AnimatorParameterType type, const char* operation) const {
+    if (!IsCurrent(id)) {
+        Log::Warning("animator {0}: {1}: the parameter id was found with another controller", OwnerName(), operation);
+    } else if (id.index >= 0 && id.type != type) {
+        Log::Warning("animator {0}: {1}: parameter \"{2}\" is a {3}", OwnerName(), operation,
+                     controller_->Parameters()[static_cast<size_t>(id.index)].name, ToString(id.type));
+    } // else an unknown name, reported when it was looked up
 }
 
 bool Animator::GetBool(std::string_view name) const {

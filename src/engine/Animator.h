@@ -61,6 +61,27 @@ public:
     float GetFloat(std::string_view name) const;
     bool HasParameter(std::string_view name) const;
 
+    // A parameter found once by name, for callers that set it every frame: setting through it
+    // skips the search by name. It belongs to the animator and controller it was found with;
+    // SetController makes it stale (IsCurrent false), and a stale one is reported and ignored.
+    // An unknown name or a parameter of another type is reported once, when it is looked up, and
+    // gives an id that sets nothing.
+    struct ParameterId {
+        int index = -1; // -1: sets nothing
+        AnimatorParameterType type = AnimatorParameterType::Bool;
+        uint64_t controller = 0; // the controllerStamp_ it was found under; 0 for none
+    };
+    ParameterId FindParameter(std::string_view name, AnimatorParameterType type) const;
+    bool IsCurrent(ParameterId id) const { return id.controller != 0 && id.controller == controllerStamp_; }
+    void SetInt(ParameterId id, int value) {
+        if (Fits(id, AnimatorParameterType::Int)) Store(id.index, value);
+        else Reject(id, AnimatorParameterType::Int, "SetInt");
+    }
+    void SetFloat(ParameterId id, float value) {
+        if (Fits(id, AnimatorParameterType::Float)) Store(id.index, value);
+        else Reject(id, AnimatorParameterType::Float, "SetFloat");
+    }
+
     // Jumps to `state` at `normalizedTime` (clip lengths); layer -1 means the first layer that has
     // the state. Events from that moment on are raised as the clip plays.
     void Play(std::string_view state, int layer = -1, float normalizedTime = 0);
@@ -147,6 +168,9 @@ private:
     std::string OwnerName() const;
     void Touch(); // a new playback stamp
     void Store(int parameter, double value); // marks the parameter changed in every layer when it is
+    // Current, naming a parameter, and of the type the operation sets.
+    bool Fits(ParameterId id, AnimatorParameterType type) const { return IsCurrent(id) && id.index >= 0 && id.type == type; }
+    void Reject(ParameterId id, AnimatorParameterType type, const char* operation) const; // reports why it does not fit
 
 
     std::shared_ptr<const AnimatorController> controller_;
@@ -159,6 +183,7 @@ private:
     bool advancing_ = false;
     bool attached_ = false; // added to a GameObject
     uint64_t stamp_ = 0;
+    uint64_t controllerStamp_ = 0; // the playback stamp SetController took: never the same twice
 };
 
 } // namespace nomlet

@@ -14,19 +14,24 @@ void ParticleSystem::OnEnable() {
 void ParticleSystem::Update() { Step(static_cast<float>(Engine::Current().Frame().DeltaTime())); }
 
 void ParticleSystem::Emit(int count) {
-    const size_t room = static_cast<size_t>(std::max(0, maxParticles)) - std::min(particles_.size(), static_cast<size_t>(std::max(0, maxParticles)));
+    const size_t cap = static_cast<size_t>(std::max(0, maxParticles));
+    const size_t room = cap - std::min(particles_.size(), cap);
     const size_t n = std::min(room, static_cast<size_t>(std::max(0, count)));
-    particles_.reserve(static_cast<size_t>(std::max(0, maxParticles)));
+    if (n == 0) return;
+    particles_.reserve(cap);
     constexpr float kDegrees = 3.14159265358979f / 180.0f;
+    // The ranges are the same for the whole burst; the draws per particle keep their order
+    // (direction, speed, life, rotation, spin) so a seed gives the same particles.
+    const float halfSpread = spread / 2;
+    const float fastest = std::max(speedMin, speedMax);
     for (size_t i = 0; i < n; ++i) {
-        Particle p;
-        const float direction = (angle + random_.Range(-spread / 2, spread / 2)) * kDegrees;
-        const float speed = random_.Range(speedMin, std::max(speedMin, speedMax));
+        Particle& p = particles_.emplace_back();
+        const float direction = (angle + random_.Range(-halfSpread, halfSpread)) * kDegrees;
+        const float speed = random_.Range(speedMin, fastest);
         p.velocity = {std::cos(direction) * speed, std::sin(direction) * speed};
         p.lifeTime = std::max(0.01f, lifeTime * random_.Range(0.75f, 1.0f));
         p.rotation = random_.Range(0.0f, 360.0f);
         p.spin = random_.Range(-spinMax, spinMax);
-        particles_.push_back(p);
     }
 }
 

@@ -133,7 +133,10 @@ const PropertySlot* PropertyReader::FindSlot(std::string_view key) const {
 }
 
 const std::string& PropertyReader::Where() const {
-    if (!where_) where_ = describe_ ? describe_() : std::string();
+    if (!where_) {
+        if (parent_) where_ = parent_->Where() + ": " + std::string(listKey_) + "[" + std::to_string(listIndex_) + "]";
+        else where_ = describe_ ? describe_() : std::string();
+    }
     return *where_;
 }
 
@@ -319,12 +322,12 @@ void PropertyReader::ReadNodes(std::string_view key, std::vector<Handle<GameObje
     out = std::move(nodes);
 }
 
-PropertyReader PropertyReader::Nested(const nlohmann::json& object, std::string context) const {
-    // The prefix is made only for a fault, like this reader's own; a nested reader lives inside
-    // the read of one of this reader's properties.
-    return PropertyReader(object, root_, node_, std::function<std::string()>([this, context = std::move(context)] {
-                              return Where() + ": " + context;
-                          }));
+PropertyReader PropertyReader::Nested(const nlohmann::json& object, std::string_view listKey, size_t index) const {
+    PropertyReader nested(object, root_, node_, std::function<std::string()>());
+    nested.parent_ = this;
+    nested.listKey_ = listKey;
+    nested.listIndex_ = index;
+    return nested;
 }
 
 Status PropertyReader::Finish() {

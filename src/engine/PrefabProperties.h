@@ -126,8 +126,10 @@ public:
 
     // The raw value of a structured property (marked as read), or nullptr when absent.
     const nlohmann::json* Take(std::string_view key);
-    // A nested reader for one object inside a list property (same root, node and context).
-    PropertyReader Nested(const nlohmann::json& object, std::string context) const;
+    // A nested reader for entry `index` of the list property `listKey` (same root, node and
+    // context; its messages say "listKey[index]"). It lives inside the read of that property, and
+    // `listKey` no shorter.
+    PropertyReader Nested(const nlohmann::json& object, std::string_view listKey, size_t index) const;
 
     void Fail(std::string_view key, std::string_view why);
     // A fault of a nested reader, whose message already says where.
@@ -158,6 +160,10 @@ private:
     GameObject& root_;
     GameObject& node_;
     std::function<std::string()> describe_; // builds the message prefix, only when one is needed
+    // A nested reader's place, its prefix made from them only for a message.
+    const PropertyReader* parent_ = nullptr;
+    std::string_view listKey_;
+    size_t listIndex_ = 0;
     mutable std::optional<std::string> where_;
     std::vector<const std::string*> taken_; // keys of properties_ that were read (without slots)
     std::optional<Error> error_;

@@ -139,7 +139,7 @@ private:
         if (!list->is_array()) return in_.Fail(key, "expected a list of entries");
         std::vector<Entry> entries(list->size());
         for (size_t i = 0; i < list->size(); ++i) {
-            PropertyReader reader = in_.Nested((*list)[i], std::string(key) + "[" + std::to_string(i) + "]");
+            PropertyReader reader = in_.Nested((*list)[i], key, i);
             PropertyLoad visit(reader);
             Entry::Properties(entries[i], visit);
             if (Status s = reader.Finish(); !s) return in_.Fail(s.error());

@@ -27,24 +27,10 @@ uint64_t SplitMix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
 } // namespace
 
 void Random::Seed(uint64_t seed) {
     for (auto& s : state_) s = SplitMix(seed);
-}
-
-// xoshiro256**: fast, small state, good statistical quality.
-uint64_t Random::NextU64() {
-    const uint64_t result = Rotl(state_[1] * 5, 7) * 9;
-    const uint64_t t = state_[1] << 17;
-    state_[2] ^= state_[0];
-    state_[3] ^= state_[1];
-    state_[1] ^= state_[2];
-    state_[0] ^= state_[3];
-    state_[2] ^= t;
-    state_[3] = Rotl(state_[3], 45);
-    return result;
 }
 
 int Random::Range(int min, int maxExclusive) {
@@ -58,11 +44,5 @@ int Random::Range(int min, int maxExclusive) {
     } while (draw >= limit);
     return static_cast<int>(static_cast<int64_t>(min) + static_cast<int64_t>(draw % span));
 }
-
-float Random::Range(float min, float max) {
-    return min + static_cast<float>(Next01()) * (max - min);
-}
-
-double Random::Next01() { return static_cast<double>(NextU64() >> 11) * 0x1.0p-53; }
 
 } // namespace nomlet

@@ -78,7 +78,8 @@ void ActorController::ChewFood(float percent) {
         StopChewing();
         return;
     }
-    anim->SetFloat("food", percent);
+    if (!anim->IsCurrent(foodParameter)) foodParameter = anim->FindParameter("food", AnimatorParameterType::Float);
+    anim->SetFloat(foodParameter, percent);
     if (anim->IsInState(kMouthLayer, kChewingState)) {
         if (mouthChewing == kNoSound) mouthChewing = Sfx::Play("ChewFood");
     } else {
@@ -105,7 +106,8 @@ void ActorController::EyeState(float percent) {
                                         static_cast<float>(std::numeric_limits<int>::min() / 2));
         eye = static_cast<int>(clamped);
     }
-    anim->SetInt("eye", eye);
+    if (!anim->IsCurrent(eyeParameter)) eyeParameter = anim->FindParameter("eye", AnimatorParameterType::Int);
+    anim->SetInt(eyeParameter, eye);
 }
 
 std::optional<Vector3> ActorController::SlotWorldPosition(std::string_view slot) const {

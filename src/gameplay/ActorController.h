@@ -77,6 +77,10 @@ public:
 
 private:
     void StopChewing();
+
+    // Set every frame: found by name once per animator controller.
+    Animator::ParameterId foodParameter;
+    Animator::ParameterId eyeParameter;
 };
 
 } // namespace nomlet

@@ -160,13 +160,54 @@ TEST_F(AnimatorTest, IntAndFloatConditionsPickTheLayerState) {
         const char* state;
     };
     const Case cases[] = {{0, 0, "calm"}, {80, 0, "full"}, {79, 0, "calm"}, {0, 0.5f, "chew"}, {0, 0.005f, "calm"}};
-    for (const Case& c : cases) {
-        animator->Play("calm", 1);
-        animator->SetInt("level", c.level);
-        animator->SetFloat("fill", c.fill);
-        engine.Step(0.05);
-        EXPECT_EQ(animator->CurrentStateName(1), c.state) << "level " << c.level << " fill " << c.fill;
+    // Set by name and through ids found once: the same states.
+    const Animator::ParameterId level = animator->FindParameter("level", AnimatorParameterType::Int);
+    const Animator::ParameterId fill = animator->FindParameter("fill", AnimatorParameterType::Float);
+    for (bool byId : {false, true}) {
+        for (const Case& c : cases) {
+            animator->Play("calm", 1);
+            if (byId) {
+                animator->SetInt(level, c.level);
+                animator->SetFloat(fill, c.fill);
+            } else {
+                animator->SetInt("level", c.level);
+                animator->SetFloat("fill", c.fill);
+            }
+            engine.Step(0.05);
+            EXPECT_EQ(animator->CurrentStateName(1), c.state) << "level " << c.level << " fill " << c.fill << " by id " << byId;
+        }
     }
+}
+
+TEST_F(AnimatorTest, ParameterIdsGoStaleWithTheControllerAndAreIgnoredThen) {
+    ScopedLogCapture log;
+    const Animator::ParameterId level = animator->FindParameter("level", AnimatorParameterType::Int);
+    ASSERT_TRUE(animator->IsCurrent(level));
+    GameObject* other = GameObject::Create("Other");
+    Animator* second = other->AddComponent<Animator>(animator->Controller());
+    EXPECT_FALSE(second->IsCurrent(level)); // another animator's id
+    second->SetInt(level, 5);
+    EXPECT_EQ(second->GetInt("level"), 0);
+
+    animator->SetController(animator->Controller()); // the parameters restart: old ids are stale
+    EXPECT_FALSE(animator->IsCurrent(level));
+    animator->SetInt(level, 7);
+    EXPECT_EQ(animator->GetInt("level"), 0);
+    EXPECT_TRUE(log.Contains("the parameter id was found with another controller"));
+
+    // Missing or mistyped: reported at the lookup; the id is current but sets nothing.
+    const Animator::ParameterId missing = animator->FindParameter("nope", AnimatorParameterType::Float);
+    const Animator::ParameterId mistyped = animator->FindParameter("level", AnimatorParameterType::Float);
+    EXPECT_TRUE(log.Contains("no parameter \"nope\""));
+    EXPECT_TRUE(log.Contains("parameter \"level\" is a int"));
+    EXPECT_TRUE(animator->IsCurrent(missing));
+    animator->SetFloat(missing, 1);
+    animator->SetFloat(mistyped, 1);
+    const Animator::ParameterId fill = animator->FindParameter("fill", AnimatorParameterType::Float);
+    animator->SetInt(fill, 3); // a float's id given to the int setter
+    EXPECT_TRUE(log.Contains("SetInt: parameter \"fill\" is a float"));
+    EXPECT_EQ(animator->GetInt("level"), 0);
+    EXPECT_EQ(animator->GetFloat("fill"), 0);
 }
 
 TEST_F(AnimatorTest, PlayJumpsAndRaisesEventsFromThatMoment) {

@@ -188,6 +188,9 @@ TEST_F(SelectorTest, MalformedSelectorDataIsAnError) {
              Case{R"({"name": "R", "components": [{"type": "SelectColor", "Key": ["1"], "Value": []}]})", "property 'Value': needs one colour per key"},
              Case{R"({"name": "R", "components": [{"type": "SelectImage", "Values": [{"Key": "1", "Sprite": 3}]}]})",
                   "Values[0]: property 'Sprite': expected a string"},
+             // A later entry's fault names that entry, after the component's own place.
+             Case{R"({"name": "R", "components": [{"type": "SelectImage", "Values": [{"Key": "1", "Sprite": "a"}, {"Key": 2}]}]})",
+                  "SelectImage: Values[1]: property 'Key': expected a string"},
          }) {
         auto prefab = Prefab::Parse(c.json, "test");
         ASSERT_TRUE(prefab);
