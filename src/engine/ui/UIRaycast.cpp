@@ -103,7 +103,9 @@ void UIRaycastCache::FindCanvases(const GameObject& node) {
 }
 
 bool UIRaycastCache::Patched(Part& part, const GameObject& canvas) {
-    if (part.visits.empty() || !SortingsFresh(part, 0, part.sortings.size()) || !Patch(part, 0, canvas)) return false;
+    // The patch first: only once it has found every node that holds a sorting as it was may the
+    // sortings be read (a destroyed panel takes its canvas with it).
+    if (part.visits.empty() || !Patch(part, 0, canvas) || !SortingsFresh(part, 0, part.sortings.size())) return false;
     part.version = canvas.StructureVersion();
     ++patches_;
     return true;

@@ -170,6 +170,14 @@ TEST(UIRaycastCacheTest, EveryChangeIsSeenAndNothingStaleIsHit) {
              nested->sortingOrder = -1;
          }},
         {"the nested canvas raised", [&] { scene.Find("UI/Group")->GetComponent<nomlet::Canvas>()->sortingOrder = 20; }},
+        {"a panel with a canvas of its own added", [&] {
+             test::BuildUI(R"({"name": "Popup", "components": [{"type": "RectTransform", "stretch": true},
+                 {"type": "Canvas", "overrideSorting": true, "sortingOrder": 30}], "children": [)" + button("Ok", 0) + "]}", ui);
+         }},
+        {"that panel destroyed (its canvas with it)", [&] {
+             GameObject::Destroy(scene.Find("UI/Popup"));
+             engine.Step(0);
+         }},
         {"the canvas root hidden", [&] { ui->SetActive(false); }},
         {"shown again", [&] { ui->SetActive(true); }},
         {"reordered", [&] { b->SetSiblingIndex(0); }},
