@@ -254,21 +254,17 @@ Status GameBootstrap::Start(IAudio* audio, IGameScreens* screens) {
 void GameBootstrap::BeforeSavePass() {
     writesPendingAtPass_ = false;
     if (!saves_ || saves_->PendingWrites() == 0) {
-        startWritesBegan_.reset();
+        startWritesInFlight_ = false;
         return;
     }
     // The writes of entering the game (every document) are not waited for while the passes after
-    // them would do nothing once they ended: without an account they upload nothing, and they
-    // write nothing within the spacing after that write (SaveDocManager::FramePass). The start's
-    // frames go on beside them; every later write is on disk by the end of the frame after it.
-    const double now = engine_->Frame().UnscaledTime();
-    const bool passIdle = saves_->player_uid.empty() && startWritesBegan_ && now >= *startWritesBegan_ &&
-                          now - *startWritesBegan_ < SaveDocManager::kWriteSpacing;
-    if (passIdle) {
+    // them would do nothing once they ended. The start's frames go on beside them; every later
+    // write is on disk by the end of the frame after it.
+    if (startWritesInFlight_ && saves_->FramePassIdleAt(engine_->Frame().UnscaledTime())) {
         writesPendingAtPass_ = true;
         return;
     }
-    startWritesBegan_.reset();
+    startWritesInFlight_ = false;
     saves_->WaitForWrites();
 }
 
@@ -277,7 +273,7 @@ void GameBootstrap::AfterSavePass() {
     // ones it began (every other writer of the documents waits for its own writes).
     if (!firstPassAhead_) return;
     firstPassAhead_ = false;
-    if (saves_ && !writesPendingAtPass_ && saves_->PendingWrites() > 0) startWritesBegan_ = engine_->Frame().UnscaledTime();
+    if (saves_ && !writesPendingAtPass_ && saves_->PendingWrites() > 0) startWritesInFlight_ = true;
 }
 
 Status GameBootstrap::RunLogin(bool pressGuest, bool confirmPlatform) {

@@ -188,7 +188,7 @@ private:
     std::unique_ptr<EndOfFrameHook> writesBeforePass_; // with deterministicSaves
     std::unique_ptr<EndOfFrameHook> writesAfterPass_;  // with deterministicSaves
     bool firstPassAhead_ = false;            // the game was entered; its first pass is to come
-    std::optional<double> startWritesBegan_; // frame time of that pass, while its writes are in flight
+    bool startWritesInFlight_ = false;       // that pass began writes, which are still in flight
     bool writesPendingAtPass_ = false;       // this frame's pass found those writes still in flight
     std::unique_ptr<GameAudio> audio_; // the game's sound when Start was given none; outlives the engine
     std::optional<DataFolderLock> dataLock_; // held from Start until every write of Shutdown is done

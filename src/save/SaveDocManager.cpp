@@ -215,7 +215,7 @@ void SaveDocManager::FramePass(double now, float frameSeconds) {
     const bool uploadDue = !synchronizing && !player_uid.empty() && syncHandler_ &&
                            syncInterval.count < IntervalRunner::kForever &&
                            syncInterval.elapsed + frameSeconds > syncInterval.interval;
-    const bool spaced = uploadDue || !lastWrite_ || now - *lastWrite_ >= kWriteSpacing || now < *lastWrite_;
+    const bool spaced = uploadDue || !WithinWriteSpacing(now);
     bool dirty = false;
     for (auto& [key, doc] : AllDocs) dirty = dirty || (doc->IsNeedSave() && !heldBack_.count(key));
     dirty = dirty || failedWriteCount_.load(std::memory_order_acquire) > 0;

@@ -106,6 +106,9 @@ public:
     // about once per spacing, not once per frame). A frame in which an upload would start writes
     // at once, so that the upload carries the latest texts on its usual cadence.
     void FramePass(double now, float frameSeconds);
+    // Whether a frame pass at `now` can do nothing, whatever is dirty: without an account it
+    // starts no upload, and it falls within the spacing after the last pass that wrote.
+    bool FramePassIdleAt(double now) const { return player_uid.empty() && WithinWriteSpacing(now); }
     static constexpr double kWriteSpacing = 1.0; // the upload cadence: queued texts lose nothing
     // How long a writer stays reachable after its write (the spacing and some margin).
     static constexpr std::chrono::milliseconds kWriterLinger{1500};
@@ -186,6 +189,9 @@ private:
     std::function<void(const std::string& key)> beforeWrite_;
     bool registered_ = false; // subscribed to NewDay
     std::optional<double> lastWrite_; // frame time of the last frame pass that wrote
+    bool WithinWriteSpacing(double now) const {
+        return lastWrite_ && now >= *lastWrite_ && now - *lastWrite_ < kWriteSpacing;
+    }
 
     mutable std::mutex lockObject;         // guards saving, failedWrites_ and failing_
     std::condition_variable writesDone_;
