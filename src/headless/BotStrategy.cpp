@@ -1,6 +1,7 @@
 #include "headless/BotStrategy.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <set>
@@ -37,14 +38,13 @@ constexpr int kChestSlots[4][2] = {{1, 3}, {2, 4}, {5, 6}, {7, 8}};
 
 const GlobalSetting& Global() { return ConfigManager::tables().TbGlobalSetting.Data(); }
 
-// An attribute's value at `level` with the current age and equipment.
-double AttributeAt(int type, int level) {
-    const AttributeDoc& doc = AttributeDoc::Doc();
+// An attribute's value at `level` with equipment item `equip` of its type worn, at `age`.
+double AttributeAt(int type, int level, int equip, int age) {
     const auto& tables = ConfigManager::tables();
     const std::vector<float>* formula = Tools::GetAttributeFormular(type);
     const double v = formula ? Tools::FromFomular(static_cast<float>(level), *formula) : 1.0;
-    const double e = tables.TbEquip.Get(doc.GetEquip(type)).Attribute;
-    const double g = tables.TbAge.Get(doc.Age()).Attribute.at(static_cast<size_t>(type - 1));
+    const double e = tables.TbEquip.Get(equip).Attribute;
+    const double g = tables.TbAge.Get(age).Attribute.at(static_cast<size_t>(type - 1));
     return v * e * g;
 }
 
@@ -53,14 +53,57 @@ struct Pipeline {
     double bite = 0, chew = 0, digest = 0, mouth = 0, chewSpeed = 0, digestSpeed = 0, stomach = 0, gold = 1;
 };
 
-Pipeline CurrentPipeline(bool autoEat, int raised = 0) {
+// What a pipeline's figures are made of: each attribute's level (one raised by a level under
+// consideration), the worn equipment, the age and whether eating is automatic.
+struct PipelineState {
+    std::array<int32_t, 8> levels{};
+    std::array<int32_t, 8> equips{};
+    int32_t age = 0;
+    bool autoEat = false;
+    bool operator==(const PipelineState&) const = default;
+};
+
+PipelineState CurrentState(bool autoEat, int raised) {
     const AttributeDoc& doc = AttributeDoc::Doc();
-    double v[8];
-    for (int type = 1; type <= 7; ++type) v[type - 1] = AttributeAt(type, doc.GetAttributeLevel(type - 1) + (type == raised ? 1 : 0));
-    v[7] = AttributeAt(8, doc.GetAttributeLevel(7));
-    const double speed = autoEat ? 5 : 1;
-    return {v[0], v[1], v[2], v[3], v[4] * speed, v[5] * speed, v[6], v[7]};
+    PipelineState s;
+    for (int type = 1; type <= 8; ++type) {
+        s.levels[static_cast<size_t>(type - 1)] = doc.GetAttributeLevel(type - 1) + (type == raised ? 1 : 0);
+        s.equips[static_cast<size_t>(type - 1)] = doc.GetEquip(type);
+    }
+    s.age = doc.Age();
+    s.autoEat = autoEat;
+    return s;
 }
+
+// AttributeAt for the figures of a state, each attribute's value kept for the two levels last
+// asked (the level held and the one weighed above it), with the equipment and age it came from.
+class AttributeValues {
+public:
+    Pipeline Of(const PipelineState& s) {
+        double v[8];
+        for (size_t i = 0; i < 8; ++i) v[i] = At(i, s);
+        const double speed = s.autoEat ? 5 : 1;
+        return {v[0], v[1], v[2], v[3], v[4] * speed, v[5] * speed, v[6], v[7]};
+    }
+
+private:
+    struct Known {
+        bool filled = false;
+        int32_t level = 0, equip = 0, age = 0;
+        double value = 0;
+    };
+    double At(size_t i, const PipelineState& s) {
+        const int32_t level = s.levels[i], equip = s.equips[i];
+        for (const Known& k : known_[i]) {
+            if (k.filled && k.level == level && k.equip == equip && k.age == s.age) return k.value;
+        }
+        Known& slot = known_[i][next_[i]++ % 2];
+        slot = {true, level, equip, s.age, AttributeAt(static_cast<int>(i) + 1, level, equip, s.age)};
+        return slot.value;
+    }
+    std::array<std::array<Known, 2>, 8> known_{};
+    std::array<uint8_t, 8> next_{};
+};
 
 // Food moved through the pipeline per second by a player tapping `tapRate` times a second,
 // each tap on the button that needs it: the largest amount U for which the taps needed to bite,
@@ -402,10 +445,28 @@ private:
         (void)Changed(!EquipUICtrl::CanMerge(), "the equipment screen's MergeAllBtn left items to merge");
     }
 
+    // The throughput estimate of the current state with attribute `raised` (1-based, 0 none) one
+    // level up, and the pipeline's gold factor.
+    struct Rate {
+        double throughput = 0, gold = 1;
+    };
+    Rate RateOf(int raised) const {
+        const PipelineState state = CurrentState(ClickerMain::Instance().autoEat, raised);
+        // The same states come back at every look at the menus and for each row of the attribute
+        // screen (the level bought is the one weighed last time): each is worked out once while
+        // it is among the last few.
+        for (const RateMemo& m : rates_) {
+            if (m.filled && m.state == state) return m.rate;
+        }
+        const Pipeline p = attributes_.Of(state);
+        RateMemo& slot = rates_[nextRate_++ % rates_.size()];
+        slot = {true, state, {Throughput(p, profile_.tapsPerSecond, state.autoEat), p.gold}};
+        return slot.rate;
+    }
+
     double GoldRate(int raised = 0) const {
-        const bool autoEat = ClickerMain::Instance().autoEat;
-        const Pipeline p = CurrentPipeline(autoEat, raised);
-        return Throughput(p, profile_.tapsPerSecond, autoEat) * p.gold;
+        const Rate r = RateOf(raised);
+        return r.throughput * r.gold;
     }
 
     bool ExpectChallengeWin() const {
@@ -414,8 +475,7 @@ private:
         const Food* row = ConfigManager::tables().TbFood.GetOrDefault(food);
         if (!row) return false;
         const int count = Tools::GetChallengeCount(food);
-        const bool autoEat = ClickerMain::Instance().autoEat;
-        const double rate = Throughput(CurrentPipeline(autoEat), profile_.tapsPerSecond, autoEat);
+        const double rate = RateOf(0).throughput;
         const double seconds = Global().foodChallengeTime + count - 1;
         return row->Gold * count <= 0.6 * rate * seconds;
     }
@@ -561,6 +621,14 @@ private:
     double waitStart_ = 0;
     std::string waitFor_;
     std::set<std::string> faults_; // reported once each
+    struct RateMemo {
+        bool filled = false;
+        PipelineState state;
+        Rate rate;
+    };
+    mutable std::array<RateMemo, 16> rates_{}; // RateOf's last states
+    mutable size_t nextRate_ = 0;
+    mutable AttributeValues attributes_;
 };
 
 } // namespace
