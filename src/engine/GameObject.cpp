@@ -66,7 +66,7 @@ void GameObject::PropagateActive() {
         const bool want = active && c->enabled_;
         if (want && !c->enabledCalled_) {
             c->enabledCalled_ = true;
-            scene_.Unpark(c);
+            if (c->parkedUpdate_ || c->parkedLateUpdate_) scene_.Unpark(c); // most were never parked
             c->OnEnable();
         } else if (!want && c->enabledCalled_) {
             c->enabledCalled_ = false;
