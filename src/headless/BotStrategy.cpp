@@ -275,11 +275,12 @@ private:
 
     // A press's failure, logged unless a window of the game's own covers the screen.
     Status Reported(BaseUI<>& window, Status pressed) {
+        if (pressed) return pressed;
         // A window that came up over the screen meanwhile (a challenge's result) is the game's
         // own doing: the next look closes it.
         const std::vector<std::string> waiting = ScreenPlayer::WaitingWindows();
         const bool covered = !waiting.empty() && window.root() && waiting.back() != window.root()->name();
-        if (!pressed && !covered) Fault(pressed.message());
+        if (!covered) Fault(pressed.message());
         return pressed;
     }
 

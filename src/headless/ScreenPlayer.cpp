@@ -122,11 +122,14 @@ Status ScreenPlayer::PressIn(BaseUI<>& window, std::string_view path) {
 }
 
 Status ScreenPlayer::PressNode(BaseUI<>& window, GameObject& node) {
-    std::string path = node.name();
-    for (const GameObject* up = node.parent(); up && up != window.root(); up = up->parent()) path = up->name() + "/" + path;
-    const std::string where = window.LayoutPath() + ": " + path;
-    if (!Listened(node)) return MakeError(where + ": nothing listens to its clicks");
-    if (!node.activeInHierarchy()) return MakeError(where + " is not shown");
+    // The button's place in messages, made only for one.
+    auto where = [&window, &node] {
+        std::string path = node.name();
+        for (const GameObject* up = node.parent(); up && up != window.root(); up = up->parent()) path = up->name() + "/" + path;
+        return window.LayoutPath() + ": " + path;
+    };
+    if (!Listened(node)) return MakeError(where() + ": nothing listens to its clicks");
+    if (!node.activeInHierarchy()) return MakeError(where() + " is not shown");
     ScrollIntoView(node);
     UIManager& ui = UIManager::Instance();
     // While a window loads or a transition runs the blocker takes every touch: a player waits.
@@ -138,9 +141,9 @@ Status ScreenPlayer::PressNode(BaseUI<>& window, GameObject& node) {
     events.Process({PointerPhase::Up, centre});
     const std::string& hit = events.LastTap().pressedOn;
     if (GameObject* blocker = ui.TouchBlocker(); blocker && !hit.empty() && hit == blocker->Path()) {
-        return MakeError("the tap on " + where + " was swallowed: touches are blocked");
+        return MakeError("the tap on " + where() + " was swallowed: touches are blocked");
     }
-    if (events.LastTap().clicked != node.Path()) return MakeError("the tap on " + where + " reached " + (hit.empty() ? std::string("nothing") : hit));
+    if (events.LastTap().clicked != node.Path()) return MakeError("the tap on " + where() + " reached " + (hit.empty() ? std::string("nothing") : hit));
     return Status::Ok();
 }
 
