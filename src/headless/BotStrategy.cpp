@@ -481,11 +481,20 @@ private:
         return row->Gold * count <= 0.6 * rate * seconds;
     }
 
+    // The gold price of attribute row `row`'s next level (Tools::GetAttributeUpgradeCost), worked
+    // out once per level: the bot asks for every row's at each look at the menus.
+    double UpgradePrice(int row) const {
+        const int level = AttributeDoc::Doc().GetAttributeLevel(row);
+        PriceMemo& memo = prices_[static_cast<size_t>(row)];
+        if (!memo.filled || memo.level != level) memo = {true, level, Tools::GetAttributeUpgradeCost(row + 1)};
+        return memo.price;
+    }
+
     void BuyUpgrades() {
         // The attribute screen is opened only when a level is affordable, and once for all.
         double cheapestNow = -1;
         for (int row = 0; row < kAttributeCount; ++row) {
-            const double price = Tools::GetAttributeUpgradeCost(row + 1);
+            const double price = UpgradePrice(row);
             if (cheapestNow < 0 || price < cheapestNow) cheapestNow = price;
         }
         if (cheapestNow > GameDoc::Doc().Gold()) {
@@ -505,7 +514,7 @@ private:
         double cheapest = -1;
         int cheapestRow = 0;
         for (int row = 0; row < kAttributeCount; ++row) {
-            const double price = Tools::GetAttributeUpgradeCost(row + 1);
+            const double price = UpgradePrice(row);
             if (cheapest < 0 || price < cheapest) {
                 cheapest = price;
                 cheapestRow = row;
@@ -527,7 +536,7 @@ private:
             double cheapest = -1;
             int cheapestRow = 0;
             for (int row = 0; row < kAttributeCount; ++row) {
-                const double price = Tools::GetAttributeUpgradeCost(row + 1);
+                const double price = UpgradePrice(row);
                 if (cheapest < 0 || price < cheapest) {
                     cheapest = price;
                     cheapestRow = row;
@@ -551,7 +560,7 @@ private:
                 raisedCheapest = true;
             }
             if (best < 0) return;
-            const double price = Tools::GetAttributeUpgradeCost(best + 1);
+            const double price = UpgradePrice(best);
             const int level = AttributeDoc::Doc().GetAttributeLevel(best);
             const std::string button = ScreenPlayer::AttributeButton(best);
             if (!Press(screen, button) ||
@@ -630,6 +639,12 @@ private:
     mutable std::array<RateMemo, 16> rates_{}; // RateOf's last states
     mutable size_t nextRate_ = 0;
     mutable AttributeValues attributes_;
+    struct PriceMemo {
+        bool filled = false;
+        int32_t level = 0;
+        double price = 0;
+    };
+    mutable std::array<PriceMemo, kAttributeCount> prices_{}; // UpgradePrice's, by row
 };
 
 } // namespace
