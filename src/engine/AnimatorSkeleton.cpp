@@ -224,8 +224,9 @@ std::vector<SlotPlacement> AnimatorSkeleton::Pose(const Animator* animator) cons
 std::optional<SlotPlacement> AnimatorSkeleton::SlotPose(int slot) const {
     if (!data_ || slot < 0 || static_cast<size_t>(slot) >= data_->Slots().size()) return std::nullopt;
     PoseCache& cache = PoseFor(OwnAnimator());
-    cache.Place(static_cast<size_t>(slot), *data_);
-    return cache.placements[static_cast<size_t>(slot)];
+    const size_t index = static_cast<size_t>(slot);
+    if (cache.placedIn[index] != cache.generation) cache.Place(index, *data_); // else asked before in this pose
+    return cache.placements[index];
 }
 
 void AnimatorSkeleton::SetData(std::shared_ptr<const AnimatorSkeletonData> data) {
