@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/AnimationClip.h"
 #include "engine/Animator.h"
@@ -228,6 +230,39 @@ TEST_F(SkeletonPoseTest, AnAnimatorAddedAfterTheSkeletonDrivesItsPose) {
     ASSERT_TRUE(controller.ok()) << controller.message();
     actor->AddComponent<Animator>(*controller)->Play("nod", 1, 0.5f);
     ExpectAt(*late->SlotPose(1), 0.5f, 1, "the added animator's nod");
+}
+
+// A handler of one layer's event reads the pose with every other layer where it is in that frame:
+// the head's nod of the first layer has moved on even though the clap is raised at the very moment
+// its state was entered, with no time passing in its own layer.
+TEST(SkeletonPoseEventTest, AHandlerSeesTheLayersBeforeItWhereTheyAreInThatFrame) {
+    Engine engine;
+    auto data = AnimatorSkeletonData::Parse(kSkeleton, "skeleton.json");
+    ASSERT_TRUE(data.ok()) << data.message();
+    auto controller = AnimatorController::Parse(R"({
+      "layers": [
+        { "name": "head", "states": [
+            { "name": "nod", "length": 2, "loop": true,
+              "tracks": { "head": [ { "time": 0, "offset": [0, 0], "curve": "linear" },
+                                    { "time": 2, "offset": [2, 0], "curve": "linear" } ] } } ] },
+        { "name": "hands", "states": [
+            { "name": "rest", "length": 1, "loop": true },
+            { "name": "clap", "length": 1, "events": [ { "name": "clap", "time": 0 } ] } ] } ] })",
+                                                "controller.json");
+    ASSERT_TRUE(controller.ok()) << controller.message();
+    GameObject* actor = GameObject::Create("Actor");
+    auto* animator = actor->AddComponent<Animator>(*controller);
+    auto* skeleton = actor->AddComponent<AnimatorSkeleton>();
+    skeleton->SetData(*data);
+    std::vector<float> heard;
+    animator->SetEventListener([&](const std::string&) { heard.push_back(skeleton->SlotPose(1)->position.x); });
+
+    engine.Step(0.5);
+    animator->Play("clap", 1);
+    EXPECT_NEAR(skeleton->SlotPose(1)->position.x, 0.5f, 1e-4) << "the pose of the moment before the frame";
+    engine.Step(0.25);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_NEAR(heard[0], 0.75f, 1e-4) << "the nod moved on in the frame that raised the clap";
 }
 
 TEST(AnimatorSkeletonParentTest, AParentMustBeAnEarlierSlot) {
