@@ -10,6 +10,7 @@
 
 #include "engine/AnimationClip.h"
 #include "engine/Animator.h"
+#include "engine/AnimatorBoneFollower.h"
 #include "engine/AnimatorSkeleton.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -217,6 +218,37 @@ TEST_F(SkeletonPoseTest, AKeptPoseIsWorkedOutAgainWhenWhatPlaysChanges) {
     animator->SetController(*controller);
     engine.Step(1);
     ExpectAt(*skeleton->SlotPose(1), 0.5f, 3, "a new state machine on the new data");
+}
+
+// The object sits at where it started plus how far its bone has moved from its set-up place, in
+// the frame the bone moved; a bone the skeleton does not have leaves it where it is.
+TEST_F(SkeletonPoseTest, AFollowerKeepsItsObjectOnItsBone) {
+    GameObject* food = GameObject::Create("Food");
+    food->SetParent(&skeleton->gameObject());
+    food->transform().localPosition = {0.3f, 0.2f, 0.5f};
+    auto* follower = food->AddComponent<AnimatorBoneFollower>();
+    follower->bone = "head";
+    struct Step {
+        const char* bone;
+        double seconds;
+        float x, y; // where the object is after the frame
+        const char* what;
+    };
+    const Step steps[] = {
+        {"head", 0.5, 0.55f, 0.2f, "the nod half way up carries it a quarter to the right"},
+        {"head", 0.5, 0.8f, 0.2f, "the top of the nod"},
+        {"tail", 0.25, 0.8f, 0.2f, "no such bone: left where it is"},
+        {"arm", 0.25, 0.3f, 0.2f, "another bone, which has not moved: back where it started"},
+        {"head", 0.25, 0.425f, 0.2f, "the head again, on its way down"},
+    };
+    for (const Step& step : steps) {
+        follower->bone = step.bone;
+        engine.Step(step.seconds);
+        const Vector3 at = food->transform().localPosition;
+        EXPECT_NEAR(at.x, step.x, 1e-4) << step.what;
+        EXPECT_NEAR(at.y, step.y, 1e-4) << step.what;
+        EXPECT_EQ(at.z, 0.5f) << step.what;
+    }
 }
 
 TEST_F(SkeletonPoseTest, AnAnimatorAddedAfterTheSkeletonDrivesItsPose) {
