@@ -356,17 +356,6 @@ void Animator::AdvanceLayer(size_t layerIndex, double seconds) {
     }
 }
 
-bool Animator::Coast(LayerRun& run, double seconds, bool& moved) {
-    if (run.settledState != run.state || (run.changed & run.settledReads) != 0) return false;
-    const AnimatorState& state = *run.settled;
-    const double end = run.time + seconds * (static_cast<double>(speed_) * state.speed);
-    if (!(end < kNever) || (run.exit && run.exitAt <= end)) return false;
-    if (NextEventMoment(state, run.cycle, run.nextEvent) <= end) return false;
-    if (end != run.time) moved = true;
-    run.time = end;
-    return true;
-}
-
 void Animator::Advance(double seconds) {
     if (!controller_ || advancing_) return;
     if (!(seconds >= 0)) seconds = 0;
@@ -378,7 +367,18 @@ void Animator::Advance(double seconds) {
     // read it.
     bool moved = false;
     for (size_t i = 0; i < layers_.size(); ++i) {
-        if (Coast(layers_[i], seconds, moved)) continue;
+        LayerRun& run = layers_[i];
+        // Most frames: the layer's transitions are known not to fire and no event or exit comes
+        // within the frame, so it only moves its clock.
+        if (run.settledState == run.state && (run.changed & run.settledReads) == 0) {
+            const AnimatorState& state = *run.settled;
+            const double end = run.time + seconds * (static_cast<double>(speed_) * state.speed);
+            if (end < kNever && !(run.exit && run.exitAt <= end) && !(NextEventMoment(state, run.cycle, run.nextEvent) <= end)) {
+                moved = moved || end != run.time;
+                run.time = end;
+                continue;
+            }
+        }
         if (moved) Touch();
         moved = false;
         if (!keep) keep = controller_;

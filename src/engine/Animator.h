@@ -175,10 +175,6 @@ private:
     void Enter(size_t layer, const AnimatorTransition& transition);
     void Seek(size_t layer, int state, double time);
     void AdvanceLayer(size_t layer, double seconds);
-    // Plays the whole frame in the current state when its transitions are known not to fire and
-    // no event or exit comes within it (most frames); false, changing nothing, otherwise. Sets
-    // `moved` when the clip time changed: the caller takes the new playback stamp.
-    bool Coast(LayerRun& run, double seconds, bool& moved);
     void Raise(const std::string& name);
     std::string OwnerName() const;
     void Touch(); // a new playback stamp
