@@ -152,7 +152,8 @@ AnimatorSkeleton::AnimatorSkeleton() : pose_(std::make_unique<PoseCache>()) {}
 
 AnimatorSkeleton::~AnimatorSkeleton() = default;
 
-AnimatorSkeleton::PoseCache& AnimatorSkeleton::PoseFor(const Animator* animator) const {
+// Inline, as OwnAnimator: the followers ask every frame, mostly for a kept pose.
+inline AnimatorSkeleton::PoseCache& AnimatorSkeleton::PoseFor(const Animator* animator) const {
     PoseCache& cache = *pose_;
     const bool playing = animator && animator->Controller();
     const uint64_t stamp = playing ? animator->PlaybackStamp() : 0;
@@ -202,7 +203,7 @@ void AnimatorSkeleton::NewPose(const Animator* animator, uint64_t stamp) const {
     }
 }
 
-const Animator* AnimatorSkeleton::OwnAnimator() const {
+inline const Animator* AnimatorSkeleton::OwnAnimator() const {
     // Components are only ever appended, so the first Animator stays the first while it lives
     // (and one was only ever found on an object).
     if (Animator* known = animator_.Get()) return known;
