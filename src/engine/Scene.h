@@ -61,6 +61,9 @@ private:
     // A component parked by a walk (inactive there) goes back to its place in creation order when
     // it becomes active and enabled; a walk under way still reaches it when its place is ahead.
     void Unpark(Component* component);
+    // Component::PauseUpdate and ResumeUpdate.
+    void LeaveUpdateWalk(Component* component);
+    void JoinUpdateWalk(Component* component);
     void QueueDestroy(GameObject* object) { toDestroy_.emplace_back(object); }
     void AdoptRoot(std::unique_ptr<GameObject> object) { roots_.push_back(std::move(object)); }
     std::unique_ptr<GameObject> ReleaseRoot(GameObject* object);
@@ -84,6 +87,8 @@ private:
     size_t walkIndex_ = 0;
     size_t walkEnd_ = 0;
     void Reinsert(std::vector<WalkEntry>& list, Component* component);
+    // Nulls the component's entry in a list; false when it has none.
+    static bool NullEntry(std::vector<WalkEntry>& list, const Component* component);
     void Park(WalkEntry& entry, bool& parked);
     bool compactWalks_ = false;
     bool walking_ = false; // a walk is running: its lists keep their positions until it ends
