@@ -106,7 +106,7 @@ void Scene::Reinsert(std::vector<WalkEntry>& list, Component* component) {
     if (index <= walkEnd_) ++walkEnd_;
 }
 
-void Scene::Unpark(Component* component) {
+void Scene::Reinstate(Component* component) {
     if (component->parkedUpdate_) {
         component->parkedUpdate_ = false;
         Reinsert(updateWalk_, component);
@@ -117,8 +117,7 @@ void Scene::Unpark(Component* component) {
     }
 }
 
-void Scene::CompactWalks() {
-    if (!compactWalks_ || walking_) return;
+void Scene::Compact() {
     auto gone = [](const WalkEntry& e) { return e.component == nullptr; };
     updateWalk_.erase(std::remove_if(updateWalk_.begin(), updateWalk_.end(), gone), updateWalk_.end());
     lateWalk_.erase(std::remove_if(lateWalk_.begin(), lateWalk_.end(), gone), lateWalk_.end());

@@ -60,7 +60,10 @@ private:
     void Unregister(Component* component);
     // A component parked by a walk (inactive there) goes back to its place in creation order when
     // it becomes active and enabled; a walk under way still reaches it when its place is ahead.
-    void Unpark(Component* component);
+    void Unpark(Component* component) {
+        if (component->parkedUpdate_ || component->parkedLateUpdate_) Reinstate(component);
+    }
+    void Reinstate(Component* component); // Unpark of a component parked by a walk
     // Component::PauseUpdate and ResumeUpdate.
     void LeaveUpdateWalk(Component* component);
     void JoinUpdateWalk(Component* component);
@@ -92,7 +95,10 @@ private:
     void Park(WalkEntry& entry, bool& parked);
     bool compactWalks_ = false;
     bool walking_ = false; // a walk is running: its lists keep their positions until it ends
-    void CompactWalks();
+    void CompactWalks() {
+        if (compactWalks_ && !walking_) Compact();
+    }
+    void Compact();
     size_t nulled_ = 0; // entries of components_ nulled since it was last compacted
     std::vector<Handle<GameObject>> toDestroy_; // an entry may die with an ancestor first
     bool tearingDown_ = false;
