@@ -102,13 +102,20 @@ FlightGuard BeginFlight(const std::string& name) {
 Result<BundlePtr> ReadWith(const BundleSource& source, const std::string& bundleName) {
     if (!source) return BundleError(bundleName, "no bundle folder is configured");
     try {
-        Result<std::string> bytes = source(bundleName);
+        Result<FileBytes> bytes = source(bundleName);
         if (!bytes) return BundleError(bundleName, bytes.message());
         Result<BundlePtr> bundle = AssetBundle::FromBytes(bundleName, std::move(bytes).value());
         if (!bundle) return BundleError(bundleName, bundle.message());
         return bundle;
     } catch (const std::exception& e) {
         return BundleError(bundleName, e.what());
+    }
+}
+
+// Takes the queue's next name until none is left.
+void ReadQueue(const std::shared_ptr<PrefetchQueue>& queue) {
+    for (size_t at; (at = queue->next.fetch_add(1)) < queue->names.size();) {
+        queue->reads[at].set_value(ReadWith(queue->source, queue->names[at]));
     }
 }
 
@@ -171,9 +178,9 @@ std::string ToLowerAscii(std::string_view text) {
 } // namespace
 
 BundleSource BundlesDirSource(std::filesystem::path bundlesDir) {
-    return [root = std::move(bundlesDir)](const std::string& bundleName) -> Result<std::string> {
+    return [root = std::move(bundlesDir)](const std::string& bundleName) -> Result<FileBytes> {
         if (!IsSafeBundleName(bundleName)) return MakeError("not a bundle name: \"" + Excerpt(bundleName) + "\"");
-        return ReadWholeFile(root / std::filesystem::path(bundleName));
+        return ReadFileBytes(root / std::filesystem::path(bundleName));
     };
 }
 
@@ -331,13 +338,7 @@ void AssetManager::Prefetch(const std::vector<std::string>& bundleNames) {
     queue->reads.resize(queue->names.size());
     for (size_t i = 0; i < queue->names.size(); ++i) state.prefetched.emplace(queue->names[i], queue->reads[i].get_future().share());
     const size_t readers = std::min(kPrefetchReaders, queue->names.size());
-    for (size_t i = 0; i < readers; ++i) {
-        state.prefetchReaders.push_back(std::async(std::launch::async, [queue] {
-            for (size_t at; (at = queue->next.fetch_add(1)) < queue->names.size();) {
-                queue->reads[at].set_value(ReadWith(queue->source, queue->names[at]));
-            }
-        }));
-    }
+    for (size_t i = 0; i < readers; ++i) state.prefetchReaders.push_back(std::async(std::launch::async, [queue] { ReadQueue(queue); }));
 }
 
 bool AssetManager::IsLoaded(std::string_view bundleName) { return State().loadedBundles.count(bundleName) != 0; }

@@ -31,10 +31,10 @@ namespace nomlet {
 
 // Reads a bundle file's bytes by bundle name. Runs on a worker thread: it must not touch game
 // state. A missing file fails with code kFileMissing.
-using BundleSource = std::function<Result<std::string>(const std::string& bundleName)>;
+using BundleSource = std::function<Result<FileBytes>(const std::string& bundleName)>;
 
 // "<bundlesDir>/<bundleName>": bundlesDir is the bundles folder itself, whatever its name; names
-// that are not safe relative paths are refused.
+// that are not safe relative paths are refused. A large bundle file is mapped (ReadFileBytes).
 BundleSource BundlesDirSource(std::filesystem::path bundlesDir);
 // "<streamingAssets>/AssetBundles/<bundleName>".
 BundleSource FolderBundleSource(std::filesystem::path streamingAssets);
