@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <map>
 #include <memory>
@@ -129,17 +130,36 @@ std::optional<std::shared_future<Result<BundlePtr>>> TakePrefetched(const std::s
     return read;
 }
 
+// Resumes the awaiting task as a worker's job that has already finished would: at the start of
+// the next frame (the frame waits for its workers' jobs before it resumes their tasks).
+struct AsFinishedJob {
+    bool await_ready() const noexcept { return false; }
+    template <typename Promise>
+    void await_suspend(std::coroutine_handle<Promise> handle) const {
+        Engine::Current().Scheduler().PostFromWorker({handle, handle.promise().Context()});
+    }
+    void await_resume() const noexcept {}
+};
+
 // Reads one bundle file on a worker and, back on the main thread, stores it and ends its flight.
 // The guard is a parameter so that it ends the flight even if this task is dropped unstarted.
-// A prefetched bundle's worker job only waits for that read: the request takes the same frames.
+// A prefetched bundle's worker job only waits for that read, and a read that has ended needs no
+// worker at all: either way the request takes the same frames.
 Task<Result<BundlePtr>> LoadBundleInternal(FlightGuard guard) {
     const std::string name = guard.name();
-    // The job is a named local: GCC 12 mishandles closures with owning captures that are
-    // temporaries inside a co_await expression.
-    auto read = [source = State().source, name, ahead = TakePrefetched(name)]() -> Result<BundlePtr> {
-        return ahead ? ahead->get() : ReadWith(source, name);
-    };
-    Result<BundlePtr> result = co_await RunOnWorker(std::move(read));
+    std::optional<std::shared_future<Result<BundlePtr>>> ahead = TakePrefetched(name);
+    Result<BundlePtr> result = BundleError(name, "not read");
+    if (ahead && ahead->wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        co_await AsFinishedJob{};
+        result = ahead->get();
+    } else {
+        // The job is a named local: GCC 12 mishandles closures with owning captures that are
+        // temporaries inside a co_await expression.
+        auto read = [source = State().source, name, ahead = std::move(ahead)]() -> Result<BundlePtr> {
+            return ahead ? ahead->get() : ReadWith(source, name);
+        };
+        result = co_await RunOnWorker(std::move(read));
+    }
     if (!result) Log::Error("AssetManager.LoadBundleInternal /ERROR/ 加载 {0} 失败: {1}", name, result.message());
     guard.Resolve(result);
     co_return result;
