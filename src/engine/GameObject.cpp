@@ -66,7 +66,7 @@ void GameObject::PropagateActive() {
         const bool want = active && c->enabled_;
         if (want && !c->enabledCalled_) {
             c->enabledCalled_ = true;
-            if (c->parkedUpdate_ || c->parkedLateUpdate_) scene_.Unpark(c); // most were never parked
+            scene_.Unpark(c);
             c->OnEnable();
         } else if (!want && c->enabledCalled_) {
             c->enabledCalled_ = false;
@@ -216,6 +216,10 @@ void Component::SetEnabled(bool enabled) {
         OnDisable();
     }
 }
+
+void Component::LeaveUpdateWalk() { owner_->scene_.LeaveUpdateWalk(this); }
+
+void Component::JoinUpdateWalk() { owner_->scene_.JoinUpdateWalk(this); }
 
 void Component::TouchShape() {
     if (owner_) owner_->scene_.TouchStructure(owner_);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -38,71 +39,81 @@ constexpr int kChestSlots[4][2] = {{1, 3}, {2, 4}, {5, 6}, {7, 8}};
 
 const GlobalSetting& Global() { return ConfigManager::tables().TbGlobalSetting.Data(); }
 
-// An attribute's value at `level` with equipment item `equip` of its type worn, at `age`.
-double AttributeAt(int type, int level, int equip, int age) {
-    const auto& tables = ConfigManager::tables();
-    const std::vector<float>* formula = Tools::GetAttributeFormular(type);
-    const double v = formula ? Tools::FromFomular(static_cast<float>(level), *formula) : 1.0;
-    const double e = tables.TbEquip.Get(equip).Attribute;
-    const double g = tables.TbAge.Get(age).Attribute.at(static_cast<size_t>(type - 1));
-    return v * e * g;
-}
-
 // The stage figures the throughput estimate works on.
 struct Pipeline {
     double bite = 0, chew = 0, digest = 0, mouth = 0, chewSpeed = 0, digestSpeed = 0, stomach = 0, gold = 1;
 };
 
-// What a pipeline's figures are made of: each attribute's level (one raised by a level under
-// consideration), the worn equipment, the age and whether eating is automatic.
-struct PipelineState {
-    std::array<int32_t, 8> levels{};
-    std::array<int32_t, 8> equips{};
-    int32_t age = 0;
-    bool autoEat = false;
-    bool operator==(const PipelineState&) const = default;
-};
+double Throughput(const Pipeline& p, double tapRate, bool autoEat);
 
-PipelineState CurrentState(bool autoEat, int raised) {
-    const AttributeDoc& doc = AttributeDoc::Doc();
-    PipelineState s;
-    for (int type = 1; type <= 8; ++type) {
-        s.levels[static_cast<size_t>(type - 1)] = doc.GetAttributeLevel(type - 1) + (type == raised ? 1 : 0);
-        s.equips[static_cast<size_t>(type - 1)] = doc.GetEquip(type);
-    }
-    s.age = doc.Age();
-    s.autoEat = autoEat;
-    return s;
-}
-
-// AttributeAt for the figures of a state, each attribute's value kept for the two levels last
-// asked (the level held and the one weighed above it), with the equipment and age it came from.
-class AttributeValues {
+// The figures and their throughput, remembered for a run: the tables stay as they are, so an
+// attribute's value depends only on its level, its equipment and the age, and the throughput only
+// on the figures, and every decision asks for the same ones until something is bought or won.
+class RateModel {
 public:
-    Pipeline Of(const PipelineState& s) {
+    Pipeline Current(bool autoEat, int raised = 0) {
+        const AttributeDoc& doc = AttributeDoc::Doc();
         double v[8];
-        for (size_t i = 0; i < 8; ++i) v[i] = At(i, s);
-        const double speed = s.autoEat ? 5 : 1;
+        for (int type = 1; type <= 7; ++type) v[type - 1] = Attribute(type, doc.GetAttributeLevel(type - 1) + (type == raised ? 1 : 0));
+        v[7] = Attribute(8, doc.GetAttributeLevel(7));
+        const double speed = autoEat ? 5 : 1;
         return {v[0], v[1], v[2], v[3], v[4] * speed, v[5] * speed, v[6], v[7]};
     }
 
-private:
-    struct Known {
-        bool filled = false;
-        int32_t level = 0, equip = 0, age = 0;
-        double value = 0;
-    };
-    double At(size_t i, const PipelineState& s) {
-        const int32_t level = s.levels[i], equip = s.equips[i];
-        for (const Known& k : known_[i]) {
-            if (k.filled && k.level == level && k.equip == equip && k.age == s.age) return k.value;
+    double Rate(const Pipeline& p, double tapRate, bool autoEat) {
+        for (const RateEntry& e : rates_) {
+            if (e.valid && e.autoEat == autoEat && Same(e.tapRate, tapRate) && Same(e.p, p)) return e.rate;
         }
-        Known& slot = known_[i][next_[i]++ % 2];
-        slot = {true, level, equip, s.age, AttributeAt(static_cast<int>(i) + 1, level, equip, s.age)};
+        RateEntry& e = rates_[nextRate_++ % rates_.size()];
+        e = {p, tapRate, autoEat, Throughput(p, tapRate, autoEat), true};
+        return e.rate;
+    }
+
+private:
+    // The bits, not ==: a NaN figure is a miss that is worked out afresh.
+    template <typename T>
+    static bool Same(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+    // An attribute's value at `level` with the current age and equipment.
+    double Attribute(int type, int level) {
+        const AttributeDoc& doc = AttributeDoc::Doc();
+        const int32_t equip = doc.GetEquip(type);
+        const int age = doc.Age();
+        // Two per type: the level held and the next one, which the upgrade choice weighs.
+        auto& slots = attributes_[static_cast<size_t>(type)];
+        for (const AttributeEntry& e : slots) {
+            if (e.valid && e.level == level && e.equip == equip && e.age == age) return e.value;
+        }
+        const auto& tables = ConfigManager::tables();
+        const std::vector<float>* formula = Tools::GetAttributeFormular(type);
+        const double v = formula ? Tools::FromFomular(static_cast<float>(level), *formula) : 1.0;
+        const double e = tables.TbEquip.Get(equip).Attribute;
+        const double g = tables.TbAge.Get(age).Attribute.at(static_cast<size_t>(type - 1));
+        // An empty slot first, then one for another equipment or age, then the lower level.
+        auto rank = [&](const AttributeEntry& e) { return !e.valid ? 0 : (e.equip != equip || e.age != age) ? 1 : 2; };
+        const int r0 = rank(slots[0]), r1 = rank(slots[1]);
+        AttributeEntry& slot = slots[r0 != r1 ? (r0 < r1 ? 0 : 1) : (slots[0].level <= slots[1].level ? 0 : 1)];
+        slot = {level, equip, age, v * e * g, true};
         return slot.value;
     }
-    std::array<std::array<Known, 2>, 8> known_{};
-    std::array<uint8_t, 8> next_{};
+
+    struct AttributeEntry {
+        int level = 0;
+        int32_t equip = 0;
+        int age = 0;
+        double value = 0;
+        bool valid = false;
+    };
+    std::array<std::array<AttributeEntry, 2>, 9> attributes_{}; // by type, 1 to 8
+    struct RateEntry {
+        Pipeline p;
+        double tapRate = 0;
+        bool autoEat = false;
+        double rate = 0;
+        bool valid = false;
+    };
+    std::array<RateEntry, 16> rates_{};
+    size_t nextRate_ = 0;
 };
 
 // Food moved through the pipeline per second by a player tapping `tapRate` times a second,
@@ -446,28 +457,10 @@ private:
         (void)Changed(!EquipUICtrl::CanMerge(), "the equipment screen's MergeAllBtn left items to merge");
     }
 
-    // The throughput estimate of the current state with attribute `raised` (1-based, 0 none) one
-    // level up, and the pipeline's gold factor.
-    struct Rate {
-        double throughput = 0, gold = 1;
-    };
-    Rate RateOf(int raised) const {
-        const PipelineState state = CurrentState(ClickerMain::Instance().autoEat, raised);
-        // The same states come back at every look at the menus and for each row of the attribute
-        // screen (the level bought is the one weighed last time): each is worked out once while
-        // it is among the last few.
-        for (const RateMemo& m : rates_) {
-            if (m.filled && m.state == state) return m.rate;
-        }
-        const Pipeline p = attributes_.Of(state);
-        RateMemo& slot = rates_[nextRate_++ % rates_.size()];
-        slot = {true, state, {Throughput(p, profile_.tapsPerSecond, state.autoEat), p.gold}};
-        return slot.rate;
-    }
-
     double GoldRate(int raised = 0) const {
-        const Rate r = RateOf(raised);
-        return r.throughput * r.gold;
+        const bool autoEat = ClickerMain::Instance().autoEat;
+        const Pipeline p = rates_.Current(autoEat, raised);
+        return rates_.Rate(p, profile_.tapsPerSecond, autoEat) * p.gold;
     }
 
     bool ExpectChallengeWin() const {
@@ -476,7 +469,8 @@ private:
         const Food* row = ConfigManager::tables().TbFood.GetOrDefault(food);
         if (!row) return false;
         const int count = Tools::GetChallengeCount(food);
-        const double rate = RateOf(0).throughput;
+        const bool autoEat = ClickerMain::Instance().autoEat;
+        const double rate = rates_.Rate(rates_.Current(autoEat), profile_.tapsPerSecond, autoEat);
         const double seconds = Global().foodChallengeTime + count - 1;
         return row->Gold * count <= 0.6 * rate * seconds;
     }
@@ -630,21 +624,14 @@ private:
     bool waiting_ = false;
     double waitStart_ = 0;
     std::string waitFor_;
-    std::set<std::string> faults_; // reported once each
-    struct RateMemo {
-        bool filled = false;
-        PipelineState state;
-        Rate rate;
-    };
-    mutable std::array<RateMemo, 16> rates_{}; // RateOf's last states
-    mutable size_t nextRate_ = 0;
-    mutable AttributeValues attributes_;
+    mutable RateModel rates_;
     struct PriceMemo {
         bool filled = false;
         int32_t level = 0;
         double price = 0;
     };
     mutable std::array<PriceMemo, kAttributeCount> prices_{}; // UpgradePrice's, by row
+    std::set<std::string> faults_; // reported once each
 };
 
 } // namespace
