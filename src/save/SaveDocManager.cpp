@@ -171,8 +171,8 @@ bool SaveDocManager::AllSaved() const {
 }
 
 void SaveDocManager::MirrorFailures() {
-    failedWriteCount_.store(failedWrites_.size(), std::memory_order_release);
-    failingCount_.store(failing_.size(), std::memory_order_release);
+    failedWriteCount_.store(static_cast<uint32_t>(failedWrites_.size()), std::memory_order_release);
+    failingCount_.store(static_cast<uint32_t>(failing_.size()), std::memory_order_release);
 }
 
 void SaveDocManager::SaveAll() {
@@ -191,7 +191,12 @@ void SaveDocManager::OnNewDay() {
     for (auto& [key, doc] : AllDocs) doc->OnNewDay();
 }
 
-void SaveDocManager::RequeueFailedWrites() {
+// The pass's own code is marked hot (as are the text writer's and each document's serializer):
+// the linker keeps hot code together, and a pass that runs once a second after the frame's work
+// finds its code cold, so it is fetched from a few adjacent pages rather than from one per file.
+[[gnu::hot]] void SaveDocManager::RequeueFailedWrites() {
+    // Up to date: the pass runs only once the last write's release of saving has been seen.
+    if (failedWriteCount_.load(std::memory_order_acquire) == 0) return;
     std::vector<std::string> failed;
     {
         std::lock_guard lock(lockObject);
@@ -203,7 +208,7 @@ void SaveDocManager::RequeueFailedWrites() {
     }
 }
 
-void SaveDocManager::SavePass() {
+[[gnu::hot]] void SaveDocManager::SavePass() {
     if (!store_ || saving.load(std::memory_order_acquire) > 0) return;
     RunPass(true);
 }
@@ -224,7 +229,7 @@ void SaveDocManager::FramePass(double now, float frameSeconds) {
     RunPass(write);
 }
 
-void SaveDocManager::RunPass(bool write) {
+[[gnu::hot]] void SaveDocManager::RunPass(bool write) {
     if (!write) return RunUploads(synchronizing);
     RequeueFailedWrites();
 
@@ -262,7 +267,7 @@ void SaveDocManager::RunPass(bool write) {
     RunUploads(wasSynchronizing);
 }
 
-void SaveDocManager::RunUploads(bool wasSynchronizing) {
+[[gnu::hot]] void SaveDocManager::RunUploads(bool wasSynchronizing) {
     if (player_uid.empty()) return;
     const bool trigger = !wasSynchronizing && !toSync.empty() && syncHandler_;
     if (syncInterval.UpdateManually(trigger, IntervalRunner::kForever)) {
@@ -271,13 +276,13 @@ void SaveDocManager::RunUploads(bool wasSynchronizing) {
     }
 }
 
-void SaveDocManager::WriteAsync() {
+[[gnu::hot]] void SaveDocManager::WriteAsync() {
     // The jobs carry only small values (no allocation for them), and each reads the batch's size
     // before its first write: once the last write is counted, the main thread may refill it. They
     // hold the pool itself, not writers_: a pass handed off in the frame that destroys the manager
     // runs while the pool drains in the destructor, which has already let go of writers_.
     WorkerPool* pool = writers_.get();
-    unwritten_.store(batchSize_, std::memory_order_relaxed);
+    unwritten_.store(static_cast<uint32_t>(batchSize_), std::memory_order_relaxed);
     pool->Submit([this, pool] {
         const size_t count = batchSize_;
         const size_t step = std::min(count, pool->ThreadCount());
@@ -299,7 +304,7 @@ void SaveDocManager::WriteBatch(size_t first, size_t step, size_t count) {
         written_[slot] = store_->WriteText(key, texts_[slot], FolderSync::ByCaller);
     }
     // acq_rel: the job that brings the count to 0 sees every other job's outcome.
-    if (unwritten_.fetch_sub(done, std::memory_order_acq_rel) == done) FinishPass(count);
+    if (unwritten_.fetch_sub(static_cast<uint32_t>(done), std::memory_order_acq_rel) == done) FinishPass(count);
 }
 
 void SaveDocManager::FinishPass(size_t count) {

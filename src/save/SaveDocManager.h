@@ -193,17 +193,20 @@ private:
         return lastWrite_ && now >= *lastWrite_ && now - *lastWrite_ < kWriteSpacing;
     }
 
-    mutable std::mutex lockObject;         // guards saving, failedWrites_ and failing_
-    std::condition_variable writesDone_;
+    // What the writers change last in a pass and the next pass reads first share one cache line:
+    // a pass after a quiet spell takes it from the writer's processor once, not once per field.
+    alignas(64) mutable std::mutex lockObject; // guards saving, failedWrites_ and failing_
     // Writes started and not yet finished. Changed under lockObject; the frame's checks read it
     // without the lock (a write's last reading of its text comes before its release here).
     std::atomic<int> saving{0};
-    std::vector<std::string> failedWrites_; // keys whose last write failed, not yet requeued
-    std::set<std::string, std::less<>> failing_; // keys whose last write failed (reported once)
     // The sizes of failedWrites_ and failing_, set with them under lockObject, for the checks
     // made every frame without taking it (MirrorFailures).
-    std::atomic<size_t> failedWriteCount_{0};
-    std::atomic<size_t> failingCount_{0};
+    std::atomic<uint32_t> failedWriteCount_{0};
+    std::atomic<uint32_t> failingCount_{0};
+    std::atomic<uint32_t> unwritten_{0}; // the pass's files its jobs have not yet written
+    std::condition_variable writesDone_;
+    std::vector<std::string> failedWrites_; // keys whose last write failed, not yet requeued
+    std::set<std::string, std::less<>> failing_; // keys whose last write failed (reported once)
     void MirrorFailures();
     std::set<std::string, std::less<>> heldBack_; // unreadable at start: never written this session
 
@@ -214,7 +217,6 @@ private:
     std::array<uint8_t, kDocKeys.size()> batch_{};
     size_t batchSize_ = 0;
     std::array<Status, kDocKeys.size()> written_; // the pass's outcome per slot, read by FinishPass
-    std::atomic<size_t> unwritten_{0};            // the pass's files its jobs have not yet written
 
     std::unique_ptr<EndOfFrameHook> endOfFrame_;
     // Declared last: destroyed first, so every write finishes while the members it uses exist.
