@@ -213,6 +213,14 @@ void SaveDocManager::OnNewDay() {
     RunPass(true);
 }
 
+void SaveDocManager::CommitPass(std::string_view first) {
+    if (!store_) return;
+    WaitForWrites();
+    const auto slot = std::find(kDocKeys.begin(), kDocKeys.end(), first);
+    assert(slot != kDocKeys.end() && "a commit names a document");
+    RunPass(true, static_cast<size_t>(slot - kDocKeys.begin()));
+}
+
 void SaveDocManager::FramePass(double now, float frameSeconds) {
     if (!store_ || saving.load(std::memory_order_acquire) > 0) return;
     // An upload that would start this frame takes the latest texts: the writes do not wait then,
@@ -229,7 +237,7 @@ void SaveDocManager::FramePass(double now, float frameSeconds) {
     RunPass(write);
 }
 
-[[gnu::hot]] void SaveDocManager::RunPass(bool write) {
+[[gnu::hot]] void SaveDocManager::RunPass(bool write, std::optional<size_t> commitSlot) {
     if (!write) return RunUploads(synchronizing);
     RequeueFailedWrites();
 
@@ -255,6 +263,16 @@ void SaveDocManager::FramePass(double now, float frameSeconds) {
         Log::Info("write: {0} {1} {2}", key, text, text.size());
         if (!wasSynchronizing) toSync[key] = text;
         batch_[batchSize_++] = static_cast<uint8_t>(at);
+    }
+    // The commit goes first; the others keep their order.
+    commitFirst_ = false;
+    if (commitSlot) {
+        auto* const end = batch_.begin() + batchSize_;
+        auto* const at = std::find(batch_.begin(), end, static_cast<uint8_t>(*commitSlot));
+        if (at != end) {
+            std::rotate(batch_.begin(), at, at + 1);
+            commitFirst_ = true;
+        }
     }
     if (batchSize_ > 0) {
         {
@@ -285,13 +303,31 @@ void SaveDocManager::FramePass(double now, float frameSeconds) {
     unwritten_.store(static_cast<uint32_t>(batchSize_), std::memory_order_relaxed);
     pool->Submit([this, pool] {
         const size_t count = batchSize_;
-        const size_t step = std::min(count, pool->ThreadCount());
-        for (size_t first = 1; first < step; ++first) {
+        const size_t from = commitFirst_ ? 1 : 0;
+        if (from == 1 && !WriteCommit(count)) return;
+        const size_t step = std::min(count - from, pool->ThreadCount());
+        for (size_t first = from + 1; first < from + step; ++first) {
             pool->Submit([this, first = static_cast<uint8_t>(first), step = static_cast<uint8_t>(step),
                           count = static_cast<uint8_t>(count)] { WriteBatch(first, step, count); });
         }
-        WriteBatch(0, step, count);
+        if (step > 0) WriteBatch(from, step, count);
     });
+}
+
+bool SaveDocManager::WriteCommit(size_t count) {
+    const size_t slot = batch_[0];
+    const std::string_view key = kDocKeys[slot];
+    if (beforeWrite_) beforeWrite_(std::string(key));
+    written_[slot] = store_->WriteText(key, texts_[slot], FolderSync::Now);
+    const bool committed = written_[slot].ok();
+    if (!committed) {
+        for (size_t n = 1; n < count; ++n) {
+            written_[batch_[n]] = MakeError("not written: the " + std::string(key) + " document it depends on was not written");
+        }
+    }
+    const uint32_t done = committed ? 1 : static_cast<uint32_t>(count);
+    if (unwritten_.fetch_sub(done, std::memory_order_acq_rel) == done) FinishPass(count);
+    return committed;
 }
 
 void SaveDocManager::WriteBatch(size_t first, size_t step, size_t count) {
@@ -308,7 +344,8 @@ void SaveDocManager::WriteBatch(size_t first, size_t step, size_t count) {
 }
 
 void SaveDocManager::FinishPass(size_t count) {
-    const Status synced = store_->SyncDir();
+    // A commit written alone has synced the folder itself.
+    const Status synced = commitFirst_ && count == 1 ? Status::Ok() : store_->SyncDir();
     {
         std::lock_guard lock(lockObject);
         for (size_t n = 0; n < count; ++n) {

@@ -99,6 +99,11 @@ public:
     // The save pass. Called directly (leaving the game, tests) it writes every dirty document now.
     // The engine runs it after every frame's late updates as FramePass.
     void SavePass();
+    // A pass (after any pending writes) whose document `first` is written and durable before any
+    // other file of the pass is written: a commit whose text the others depend on (a granted
+    // reward's game document carrying the other documents' texts). Nothing waits for the writes;
+    // a failed commit leaves the other documents unwritten, to be retried by a later pass.
+    void CommitPass(std::string_view first);
     // The per-frame pass (`now`: unscaled frame time; `frameSeconds`: this frame's game time):
     // the upload steps every frame, the writes coalesced. A change after a quiet spell is written
     // in its own frame; changes that follow within kWriteSpacing seconds of that write wait for
@@ -175,13 +180,16 @@ private:
     // Writes batch_[first], batch_[first + step], ... below `count`; the job that writes the
     // pass's last file syncs the folder once for all of them and then counts them written.
     void WriteBatch(size_t first, size_t step, size_t count);
+    // Writes batch_[0] durably (its name synced too) before the rest of the batch; false when it
+    // failed, the rest then counted failed unwritten.
+    bool WriteCommit(size_t count);
     void FinishPass(size_t count);
     // Marks dirty again every document whose last write failed.
     void RequeueFailedWrites();
     void MarkNeedsCloudCopy(std::string_view key);
     // Steps 2 to 4 of a pass (the writes) and steps 5 and 6 (the uploads); `write` false skips
     // the writes, leaving dirty documents for a later pass.
-    void RunPass(bool write);
+    void RunPass(bool write, std::optional<size_t> commitSlot = std::nullopt);
     void RunUploads(bool wasSynchronizing);
 
     std::optional<SaveStore> store_;
@@ -216,6 +224,7 @@ private:
     std::array<std::string, kDocKeys.size()> texts_;
     std::array<uint8_t, kDocKeys.size()> batch_{};
     size_t batchSize_ = 0;
+    bool commitFirst_ = false; // batch_[0] is a commit, durable before the rest is written
     std::array<Status, kDocKeys.size()> written_; // the pass's outcome per slot, read by FinishPass
 
     std::unique_ptr<EndOfFrameHook> endOfFrame_;
