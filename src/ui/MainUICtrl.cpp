@@ -388,7 +388,8 @@ void MainUICtrl::RefreshGoldFood() {
     if (!view) return;
     const int counted = GameDoc::Doc().GoldFoodCD();
     const int needed = Global().goldFoodCD;
-    view->GoldFoodProgressTxt->SetText(Format("{0}/{1}", counted, needed));
+    // Every bite refreshes it: built without the general formatter.
+    view->GoldFoodProgressTxt->SetText(std::to_string(counted) + '/' + std::to_string(needed));
     view->GoldFoodIcon->SetFillAmount(needed > 0 ? static_cast<float>(counted) / static_cast<float>(needed) : 0.0f);
 }
 
