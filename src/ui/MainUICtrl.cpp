@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "config/ConfigManager.h"
 #include "engine/Engine.h"
@@ -53,18 +54,22 @@ Vector3 CentreOf(const GameObject& node) {
     return {centre.x, centre.y, 0};
 }
 
-// A point of the UI (world) as the position a flying item takes in its layer: the item flies by
+// Points of the UI (world) as the positions a flying item takes in its layer: the item flies by
 // its local position, which is relative to its anchor in the layer, not to the screen's corner.
-Vector3 FlightPoint(GameObject& item, Vector3 world) {
+// The layer's frame and the anchor are worked out once for both ends of the flight.
+std::pair<Vector3, Vector3> FlightPoints(GameObject& item, Vector3 from, Vector3 to) {
     const GameObject* layer = item.parent();
-    if (!layer) return world;
+    if (!layer) return {from, to};
     const Vector3 kept = item.transform().localPosition;
     item.transform().localPosition = {0, 0, kept.z};
     const UIFrame parent = UIFrame::Of(*layer);
     const Vector2 anchor = parent.ToLocal(UIFrame::Of(item).origin);
     item.transform().localPosition = kept;
-    const Vector2 local = parent.ToLocal({world.x, world.y});
-    return {local.x - anchor.x, local.y - anchor.y, kept.z};
+    const auto place = [&](Vector3 world) {
+        const Vector2 local = parent.ToLocal({world.x, world.y});
+        return Vector3{local.x - anchor.x, local.y - anchor.y, kept.z};
+    };
+    return {place(from), place(to)};
 }
 
 // A stage gauge of the layout: the circle widget shows the stage's fill every frame.
@@ -570,7 +575,8 @@ void MainUICtrl::OnFlyGold(double gold) {
             main->AddGold(gold);
         }
     };
-    item->Fly(FlightPoint(item->gameObject(), CentreOf(*view->MouthPos)), FlightPoint(item->gameObject(), CentreOf(view->GoldTxt->gameObject())));
+    const auto [from, to] = FlightPoints(item->gameObject(), CentreOf(*view->MouthPos), CentreOf(view->GoldTxt->gameObject()));
+    item->Fly(from, to);
     // Glitter where the coin leaves the mouth.
     if (!ClickerMain::Exists()) return;
     if (std::optional<Vector3> mouth = ClickerMain::Instance().Actor().SlotWorldPosition(ClickerMain::kMouthSlot)) {
