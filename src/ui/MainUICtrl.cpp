@@ -2,7 +2,7 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <iterator>
 #include <utility>
 
 #include "config/ConfigManager.h"
@@ -461,9 +461,10 @@ Status MainUICtrl::OnGiveUpChallengeBtn() {
 
 void MainUICtrl::OnRefreshChallengeTime(float remain) {
     if (!view) return;
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(remain));
-    view->ChallengeTimeTxt->SetText(text);
+    // Every frame of a challenge: to_chars writes what "%.2f" would, without printf.
+    char text[64];
+    char* end = std::to_chars(text, std::end(text), static_cast<double>(remain), std::chars_format::fixed, 2).ptr;
+    view->ChallengeTimeTxt->SetText(std::string(text, end));
     view->Slider->Set(ChallengeTotalTime > 0 ? remain / ChallengeTotalTime : 0.0f);
 }
 
