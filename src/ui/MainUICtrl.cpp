@@ -393,8 +393,12 @@ void MainUICtrl::RefreshGoldFood() {
     if (!view) return;
     const int counted = GameDoc::Doc().GoldFoodCD();
     const int needed = Global().goldFoodCD;
-    // Every bite refreshes it: built without the general formatter.
-    view->GoldFoodProgressTxt->SetText(std::to_string(counted) + '/' + std::to_string(needed));
+    // "counted/needed", refreshed at every bite: written by to_chars.
+    char text[24];
+    char* at = std::to_chars(text, std::end(text), counted).ptr;
+    *at++ = '/';
+    at = std::to_chars(at, std::end(text), needed).ptr;
+    view->GoldFoodProgressTxt->SetText(std::string(text, at));
     view->GoldFoodIcon->SetFillAmount(needed > 0 ? static_cast<float>(counted) / static_cast<float>(needed) : 0.0f);
 }
 
