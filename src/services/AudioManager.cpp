@@ -84,8 +84,7 @@ Task<void> AudioManager::LoadTemplates() {
             WarnOnce("template " + asset->name(), "audio: the template " + source + " has no AudioBehaviour; it is skipped");
             continue;
         }
-        Template& entry = sfxPrefab_[asset->name()];
-        entry = Template{std::make_shared<const Prefab>(std::move(prefab).value()), std::move(*clip), {}, nullptr};
+        sfxPrefab_[asset->name()] = Template{std::make_shared<const Prefab>(std::move(prefab).value()), std::move(*clip), {}, nullptr};
     }
     byName_.clear();
     for (auto& [name, entry] : sfxPrefab_) byName_.emplace(name, &entry);
