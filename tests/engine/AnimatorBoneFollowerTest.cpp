@@ -110,17 +110,14 @@ public:
         controllers_[1] = *otherController;
 
         // The first character's animator comes before its followers in the walk; the second's
-        // first followers come before its animator.
+        // first followers come before its animator. A plain object holds followers put aside.
         Hook* driver = GameObject::Create("Driver")->AddComponent<Hook>();
         driver->update = [this] { Act(); };
-        actors_[0] = GameObject::Create("A");
-        AddAnimation(0);
-        actors_[1] = GameObject::Create("B");
-        for (int i = 0; i < 3; ++i) AddPair(1);
-        AddAnimation(1);
-        for (int i = 0; i < 3; ++i) AddPair(0);
+        shelf_ = GameObject::Create("Shelf");
+        NewActor(0, false);
+        NewActor(1, true);
         Hook* late = GameObject::Create("LateReader")->AddComponent<Hook>();
-        late->lateUpdate = [this] { ReadSome(0.3, "a late update"); };
+        late->lateUpdate = [this] { ActLate(); };
     }
 
     void Run(int frames) {
@@ -145,6 +142,13 @@ private:
         AnimatorBoneFollower* follower;
         EagerFollower* reference;
     };
+
+    void NewActor(int actor, bool followersFirst) {
+        actors_[actor] = GameObject::Create(actor ? "B" : "A");
+        if (!followersFirst) AddAnimation(actor);
+        for (int i = 0; i < 3; ++i) AddPair(actor);
+        if (followersFirst) AddAnimation(actor);
+    }
 
     void AddAnimation(int actor) {
         animators_[actor] = actors_[actor]->AddComponent<Animator>(controllers_[0]);
@@ -203,21 +207,45 @@ private:
             pair.eager->SetActive(active);
         } else if (roll < 0.45) {
             Pair& pair = AnyPair();
-            GameObject* to = pair.lazy->parent() == actors_[0] ? actors_[1] : actors_[0];
-            pair.lazy->SetParent(to);
-            pair.eager->SetParent(to);
+            Move(pair, pair.lazy->parent() == actors_[0] ? actors_[1] : actors_[0]);
         } else if (roll < 0.47) {
             Pair& pair = AnyPair();
             pair.follower->bone = pair.reference->bone = rng_.Next01() < 0.5 ? "arm" : "hand";
         } else if (roll < 0.50) {
-            const size_t index = static_cast<size_t>(rng_.Range(0, static_cast<int>(pairs_.size())));
-            Check(pairs_[index], "a destroyed object");
-            GameObject::Destroy(pairs_[index].lazy.Get());
-            GameObject::Destroy(pairs_[index].eager.Get());
-            pairs_.erase(pairs_.begin() + static_cast<std::ptrdiff_t>(index));
-            AddPair(rng_.Range(0, 2));
+            DestroyPair();
         }
         ReadSome(0.3, "an update");
+    }
+
+    // After some followers placed this frame: followers put aside or destroyed, and a whole
+    // character destroyed (its animator goes at the end of the frame) and made anew.
+    void ActLate() {
+        const double roll = rng_.Next01();
+        if (roll < 0.03) {
+            Move(AnyPair(), shelf_);
+        } else if (roll < 0.04) {
+            DestroyPair();
+        } else if (roll < 0.045) {
+            const int actor = rng_.Range(0, 2);
+            GameObject::Destroy(actors_[actor]);
+            std::erase_if(pairs_, [&](const Pair& pair) { return pair.lazy->parent() == actors_[actor]; });
+            NewActor(actor, rng_.Next01() < 0.5);
+        }
+        ReadSome(0.3, "a late update");
+    }
+
+    void Move(Pair& pair, GameObject* to) {
+        pair.lazy->SetParent(to);
+        pair.eager->SetParent(to);
+    }
+
+    void DestroyPair() {
+        const size_t index = static_cast<size_t>(rng_.Range(0, static_cast<int>(pairs_.size())));
+        Check(pairs_[index], "a destroyed object");
+        GameObject::Destroy(pairs_[index].lazy.Get());
+        GameObject::Destroy(pairs_[index].eager.Get());
+        pairs_.erase(pairs_.begin() + static_cast<std::ptrdiff_t>(index));
+        AddPair(rng_.Range(0, 2));
     }
 
     void OnEvent(int actor, const std::string& name) {
@@ -266,6 +294,7 @@ private:
     std::shared_ptr<const AnimatorSkeletonData> data_[2];
     std::shared_ptr<const AnimatorController> controllers_[2];
     GameObject* actors_[2] = {};
+    GameObject* shelf_ = nullptr;
     Animator* animators_[2] = {};
     AnimatorSkeleton* skeletons_[2] = {};
     std::vector<Pair> pairs_;
@@ -289,7 +318,7 @@ TEST(AnimatorBoneFollowerTest, EveryReadOfAFollowedObjectIsWhatAFollowerPlacingA
 TEST(AnimatorBoneFollowerTest, AFixedRunReadsTheSamePositionsPosesAndEventMoments) {
     Scenario scenario(20261225);
     scenario.Run(800);
-    EXPECT_EQ(scenario.Hash(), 0x364b97a6a5adb312ull);
+    EXPECT_EQ(scenario.Hash(), 0xf256ef6968fed2efull);
 }
 
 } // namespace
