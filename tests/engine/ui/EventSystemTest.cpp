@@ -125,6 +125,25 @@ TEST_F(EventSystemTest, EveryClickHandlerOfTheNodeRunsUnlessAnEarlierOneDisabled
     EXPECT_EQ(clicks, (std::vector<int>{1, 1, 1, 1, 1, 0}));
 }
 
+// Disables another component of its object when pressed.
+class DisableOnPress : public Component, public IPointerDownHandler {
+public:
+    Component* victim = nullptr;
+    void OnPointerDown(const PointerEventData&) override { victim->SetEnabled(false); }
+};
+
+TEST_F(EventSystemTest, ReleaseSeesTheHandlersAsThePressLeftThem) {
+    // The press switches the button off: the release finds no click handler there any more.
+    GameObject* node = canvas->Find("Scroll/Content/Left");
+    node->AddComponent<DisableOnPress>()->victim = node->GetComponent<Button>();
+    test::Tap(events, left);
+    EXPECT_EQ(leftClicks, 0);
+    EXPECT_EQ(events.LastTap().pressedOn, "Canvas/Scroll/Content/Left");
+    EXPECT_EQ(events.LastTap().clicked, "");
+    EXPECT_EQ(events.LastPressedOn(), node);
+    EXPECT_EQ(events.LastClicked(), nullptr);
+}
+
 TEST(ScrollViewTest, NormalizedPositionAndInertia) {
     Engine engine;
     GameObject* canvas = test::BuildUI(kScreen);
