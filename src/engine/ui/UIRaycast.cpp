@@ -55,6 +55,9 @@ constexpr uint32_t kNone = UINT32_MAX;
 // Siblings looked at past the expected one when matching a child to the old part: enough for a
 // child added or removed here and there, without a quadratic search through a reordered list.
 constexpr int kLookahead = 8;
+// Hidden subtrees kept for when they are shown again: the windows a game keeps hidden between
+// openings, with room to spare.
+constexpr size_t kShelfSize = 16;
 
 } // namespace
 
@@ -272,19 +275,12 @@ void UIRaycastCache::Take(Part& part, const GameObject& root, const Part* old) {
     part.clipStamps.assign(part.nodes.size(), 0);
 }
 
-bool UIRaycastCache::Reusable(const Part& part, const Part& old, uint32_t was, const GameObject& node, const Context& ctx) const {
+bool UIRaycastCache::Reusable(const Part& old, uint32_t was, const GameObject& node, const Context& ctx) const {
     const Visit& v = old.visits[was];
     if (v.object != &node || v.version != node.StructureVersion()) return false;
+    // The keys below extend the key above, which may have changed (a window's canvas given a new
+    // order when it opens): Copy puts them on the key above now.
     if (v.in.inCanvas != ctx.inCanvas || v.in.raycaster != ctx.raycaster) return false;
-    if (ctx.inCanvas) {
-        // The keys below extend the key above: it must be the same.
-        const Key a = old.keys[v.in.canvas];
-        const Key b = part.keys[ctx.canvas];
-        if (!std::equal(old.keyData.begin() + a.begin, old.keyData.begin() + a.begin + a.size, part.keyData.begin() + b.begin,
-                        part.keyData.begin() + b.begin + b.size)) {
-            return false;
-        }
-    }
     const size_t sortingsEnd = v.end < old.visits.size() ? old.visits[v.end].sortings : old.sortings.size();
     return SortingsFresh(old, v.sortings, sortingsEnd);
 }
@@ -296,7 +292,6 @@ void UIRaycastCache::Copy(Part& part, const Part& old, uint32_t was, const Conte
     const uint32_t nodesEnd = after ? after->nodes : static_cast<uint32_t>(old.nodes.size());
     const uint32_t targetsEnd = after ? after->targets : static_cast<uint32_t>(old.targets.size());
     const uint32_t keysEnd = after ? after->keys : static_cast<uint32_t>(old.keys.size());
-    const uint32_t dataEnd = after ? after->keyData : static_cast<uint32_t>(old.keyData.size());
     const uint32_t sortingsEnd = after ? after->sortings : static_cast<uint32_t>(old.sortings.size());
     // Entries inside the subtree move by the difference between where it began then and now;
     // references out of it (the parent, mask, group and canvas above) are what the walk carries now.
@@ -304,17 +299,35 @@ void UIRaycastCache::Copy(Part& part, const Part& old, uint32_t was, const Conte
     const auto dn = static_cast<int64_t>(part.nodes.size()) - v.nodes;
     const auto dt = static_cast<int64_t>(part.targets.size()) - v.targets;
     const auto dk = static_cast<int64_t>(part.keys.size()) - v.keys;
-    const auto dd = static_cast<int64_t>(part.keyData.size()) - v.keyData;
     const auto ds = static_cast<int64_t>(part.sortings.size()) - v.sortings;
     auto node = [&](int32_t i, int32_t outside) { return i >= static_cast<int32_t>(v.nodes) ? static_cast<int32_t>(i + dn) : outside; };
     auto canvas = [&](uint32_t k) { return k >= v.keys ? static_cast<uint32_t>(k + dk) : ctx.canvas; };
+    // The keys inside, each the key above then its own orders: put on the key above as it is now.
+    const uint32_t keysBegin = static_cast<uint32_t>(part.keys.size());
+    const uint32_t dataBegin = static_cast<uint32_t>(part.keyData.size());
+    const uint32_t oldAbove = v.in.inCanvas ? old.keys[v.in.canvas].size : 0;
+    const Key above = ctx.inCanvas ? part.keys[ctx.canvas] : Key{};
+    for (uint32_t i = v.keys; i < keysEnd; ++i) {
+        const Key k = old.keys[i];
+        const Key made{static_cast<uint32_t>(part.keyData.size()), above.size + k.size - oldAbove};
+        for (uint32_t j = 0; j < above.size; ++j) {
+            const int order = part.keyData[above.begin + j];
+            part.keyData.push_back(order);
+        }
+        part.keyData.insert(part.keyData.end(), old.keyData.begin() + k.begin + oldAbove, old.keyData.begin() + k.begin + k.size);
+        part.keys.push_back(made);
+    }
+    // Where the key data stood when a visit began: after the last key made before it.
+    auto dataAt = [&](uint32_t keys) {
+        return keys > keysBegin ? part.keys[keys - 1].begin + part.keys[keys - 1].size : dataBegin;
+    };
     for (uint32_t i = was; i < v.end; ++i) {
         Visit w = old.visits[i];
         w.end = static_cast<uint32_t>(w.end + dv);
         w.nodes = static_cast<uint32_t>(w.nodes + dn);
         w.targets = static_cast<uint32_t>(w.targets + dt);
         w.keys = static_cast<uint32_t>(w.keys + dk);
-        w.keyData = static_cast<uint32_t>(w.keyData + dd);
+        w.keyData = dataAt(w.keys);
         w.sortings = static_cast<uint32_t>(w.sortings + ds);
         w.in.parent = node(w.in.parent, ctx.parent);
         w.in.mask = node(w.in.mask, ctx.mask);
@@ -335,13 +348,59 @@ void UIRaycastCache::Copy(Part& part, const Part& old, uint32_t was, const Conte
         t.canvas = canvas(t.canvas);
         part.targets.push_back(t);
     }
-    for (uint32_t i = v.keys; i < keysEnd; ++i) part.keys.push_back({static_cast<uint32_t>(old.keys[i].begin + dd), old.keys[i].size});
-    part.keyData.insert(part.keyData.end(), old.keyData.begin() + v.keyData, old.keyData.begin() + dataEnd);
     part.sortings.insert(part.sortings.end(), old.sortings.begin() + v.sortings, old.sortings.begin() + sortingsEnd);
 }
 
+void UIRaycastCache::Shelve(const GameObject& node, const Part& old, uint32_t was) {
+    std::unique_ptr<Shelved> entry;
+    for (auto it = shelf_.begin(); it != shelf_.end(); ++it) {
+        if ((*it)->object == &node) {
+            entry = std::move(*it);
+            shelf_.erase(it);
+            break;
+        }
+    }
+    if (!entry && shelf_.size() >= kShelfSize) {
+        entry = std::move(shelf_.front());
+        shelf_.erase(shelf_.begin());
+    }
+    if (!entry) entry = std::make_unique<Shelved>();
+    entry->object = &node;
+    Part& kept = entry->part;
+    kept.nodes.clear();
+    kept.targets.clear();
+    kept.keys.clear();
+    kept.keyData.clear();
+    kept.sortings.clear();
+    kept.visits.clear();
+    const Visit& v = old.visits[was];
+    Key above{0, 0};
+    if (v.in.inCanvas) {
+        const Key k = old.keys[v.in.canvas];
+        kept.keyData.assign(old.keyData.begin() + k.begin, old.keyData.begin() + k.begin + k.size);
+        above.size = k.size;
+    }
+    kept.keys.push_back(above);
+    Context outside = v.in;
+    outside.parent = outside.mask = outside.grouped = -1;
+    outside.canvas = 0;
+    Copy(kept, old, was, outside);
+    shelf_.push_back(std::move(entry));
+}
+
+std::unique_ptr<UIRaycastCache::Shelved> UIRaycastCache::Unshelve(const GameObject& node) {
+    for (auto it = shelf_.begin(); it != shelf_.end(); ++it) {
+        if ((*it)->object == &node) {
+            std::unique_ptr<Shelved> entry = std::move(*it);
+            shelf_.erase(it);
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
 void UIRaycastCache::TakeNode(Part& part, const GameObject& node, Context ctx, const Part* old, uint32_t was) {
-    if (was != kNone && Reusable(part, *old, was, node, ctx)) {
+    if (was != kNone && Reusable(*old, was, node, ctx)) {
         Copy(part, *old, was, ctx);
         return;
     }
@@ -349,6 +408,10 @@ void UIRaycastCache::TakeNode(Part& part, const GameObject& node, Context ctx, c
     part.visits.push_back({&node, node.StructureVersion(), 0, static_cast<uint32_t>(part.nodes.size()), static_cast<uint32_t>(part.targets.size()),
                            static_cast<uint32_t>(part.keys.size()), static_cast<uint32_t>(part.keyData.size()),
                            static_cast<uint32_t>(part.sortings.size()), ctx});
+    if (!node.activeSelf() && !node.IsDestroyed() && was != kNone && !old->visits[was].bare) {
+        // Hidden now: what it held waits on the shelf for it to be shown again.
+        Shelve(node, *old, was);
+    }
     if (node.activeSelf() && !node.IsDestroyed()) {
         ++nodesRead_;
         const UINodeParts parts = UINodeParts::Read(node);
@@ -390,6 +453,16 @@ void UIRaycastCache::TakeNode(Part& part, const GameObject& node, Context ctx, c
                 }
             }
         }
+        // Shown again after it was hidden (the old part has it bare, or not at all): its children as
+        // they were when it was hidden.
+        // Off the shelf while its children are taken (they may shelve others); its children are in
+        // the part then.
+        std::unique_ptr<Shelved> shelved;
+        if ((was == kNone || old->visits[was].bare) && !shelf_.empty()) shelved = Unshelve(node);
+        if (shelved) {
+            old = &shelved->part;
+            was = 0;
+        }
         // The children as the old part met them, in the same order but for a few added or removed.
         uint32_t cursor = was != kNone ? was + 1 : kNone;
         const uint32_t oldEnd = was != kNone ? old->visits[was].end : 0;
@@ -406,6 +479,7 @@ void UIRaycastCache::TakeNode(Part& part, const GameObject& node, Context ctx, c
             TakeNode(part, child, ctx, old, found);
             if (found != kNone) cursor = old->visits[found].end;
         }
+
     }
     if (self > 0 && part.targets.size() == part.visits[self].targets) {
         // Nothing below can be hit: keep the subtree as its one visit, so that changes inside it

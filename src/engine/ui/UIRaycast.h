@@ -5,6 +5,7 @@
 // contains the point.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/Handle.h"
@@ -40,9 +41,11 @@ public:
 // or when one of its canvases' sorting changed, the part is taken again, so a hidden, re-parented
 // or destroyed node is never hit from a stale list. Positions, sizes and the canvas groups'
 // blocking are read at every call, so a moved node is hit where it is now. Taking a part again
-// reads only the subtrees whose shape changed: a subtree whose StructureVersion, canvas sortings
-// and surroundings (the canvas and raycaster above it) are as last time is copied from the old
-// part. A call lays out only the
+// reads only the subtrees whose shape changed: a subtree whose StructureVersion and canvas sortings
+// are as last time, below a canvas and raycaster as before, is copied from the old part, its
+// canvases' keys put on the key above as it is now (a window's canvas re-sorted as it opens copies
+// its content). A subtree hidden keeps what it held on a small shelf, so that showing it again (a
+// window between openings) copies its children that kept their shape. A call lays out only the
 // nodes above the targets it tries, topmost first, and stops at the first hit. Holds pointers into
 // `scene`, which must outlive it; main thread only.
 class UIRaycastCache {
@@ -124,6 +127,14 @@ private:
         uint32_t target = 0;
     };
 
+    // What a hidden subtree held when it was last shown, as a part of its own (its keys begin with
+    // the key of the canvas above it; references out of it are -1), so that showing it again
+    // copies the children that kept their shape instead of reading them.
+    struct Shelved {
+        const GameObject* object = nullptr; // compared, never followed
+        Part part;
+    };
+
     // A scene root as the last refresh saw it.
     struct RootSeen {
         const GameObject* root = nullptr;
@@ -142,8 +153,10 @@ private:
     void Sort();
     void Take(Part& part, const GameObject& root, const Part* old);
     void TakeNode(Part& part, const GameObject& node, Context ctx, const Part* old, uint32_t was);
-    bool Reusable(const Part& part, const Part& old, uint32_t was, const GameObject& node, const Context& ctx) const;
+    bool Reusable(const Part& old, uint32_t was, const GameObject& node, const Context& ctx) const;
     void Copy(Part& part, const Part& old, uint32_t was, const Context& ctx);
+    void Shelve(const GameObject& node, const Part& old, uint32_t was);
+    std::unique_ptr<Shelved> Unshelve(const GameObject& node);
     static bool Blocked(const Part& part, uint32_t node);
     const UIFrame& FrameOf(Part& part, uint32_t node);
     const Rect& ClipOf(Part& part, uint32_t maskNode);
@@ -157,6 +170,7 @@ private:
     std::vector<const GameObject*> found_; // the outermost canvases, in hierarchy order
     std::vector<Part> parts_;  // one per found_ entry
     Part spare_;               // a retired part whose buffers the next take reuses
+    std::vector<std::unique_ptr<Shelved>> shelf_; // oldest first; bounded
     std::vector<Ref> order_;   // every part's targets, topmost first
     uint32_t stamp_ = 0;
 };

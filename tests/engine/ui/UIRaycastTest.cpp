@@ -170,6 +170,18 @@ TEST(UIRaycastCacheTest, EveryChangeIsSeenAndNothingStaleIsHit) {
              nested->sortingOrder = -1;
          }},
         {"the nested canvas raised", [&] { scene.Find("UI/Group")->GetComponent<nomlet::Canvas>()->sortingOrder = 20; }},
+        {"the group hidden", [&] { scene.Find("UI/Group")->SetActive(false); }},
+        {"a button in the hidden group made not a target", [&] { b->GetComponent<Image>()->SetRaycastTarget(false); }},
+        {"the group shown again", [&] { scene.Find("UI/Group")->SetActive(true); }},
+        {"hidden again, its canvas re-sorted, a button moved out and back, shown", [&] {
+             GameObject* group = scene.Find("UI/Group");
+             group->SetActive(false);
+             group->GetComponent<nomlet::Canvas>()->sortingOrder = 2;
+             b->GetComponent<Image>()->SetRaycastTarget(true);
+             a->SetParent(ui);
+             a->SetParent(group);
+             group->SetActive(true);
+         }},
         {"a panel with a canvas of its own added", [&] {
              test::BuildUI(R"({"name": "Popup", "components": [{"type": "RectTransform", "stretch": true},
                  {"type": "Canvas", "overrideSorting": true, "sortingOrder": 30}], "children": [)" + button("Ok", 0) + "]}", ui);
@@ -264,6 +276,39 @@ TEST(UIRaycastCacheTest, TakesOnlyWhatChanged) {
     // Only the nodes above the change are read again: the canvas node and the changed panel; its
     // other rows, the left panel and the effects are copied.
     EXPECT_EQ(cache.NodesRead() - readBefore, 2u);
+
+    // A panel hidden and shown again, as a window between its openings, gets back what it held
+    // without reading it.
+    scene.Find("UI/Right")->SetActive(false);
+    EXPECT_EQ(top(), scene.Find("UI/Left/Row4"));
+    scene.Find("UI/Left")->SetActive(false);
+    EXPECT_EQ(top(), nullptr);
+    size_t readFrom = cache.NodesRead();
+    scene.Find("UI/Left")->SetActive(true);
+    EXPECT_EQ(top(), scene.Find("UI/Left/Row4"));
+    EXPECT_EQ(cache.NodesRead() - readFrom, 2u) << "the canvas node and the panel";
+    scene.Find("UI/Right")->SetActive(true);
+    EXPECT_EQ(top(), scene.Find("UI/Right/Row3"));
+
+    // A window's canvas given a new order, as each opening does, reads only the nodes above its
+    // rows, which then sort by the new order, a canvas inside it too.
+    auto window = [&](const char* name, int order) {
+        return test::BuildUI(std::string(R"({"name": ")") + name + R"(", "components": [{"type": "RectTransform", "stretch": true},
+            {"type": "Canvas", "overrideSorting": true, "sortingOrder": )" + std::to_string(order) + "}], \"children\": [" + Full("Row") +
+                                 R"(, {"name": "Inner", "components": [{"type": "RectTransform", "stretch": true}, {"type": "Canvas"}],
+                                 "children": [)" + Full("Top") + "]}]}",
+                             scene.Find("UI"));
+    };
+    GameObject* below = window("Below", 3);
+    GameObject* cover = window("Cover", 4);
+    EXPECT_EQ(top(), cover->Find("Inner/Top"));
+    readFrom = cache.NodesRead();
+    below->GetComponent<nomlet::Canvas>()->sortingOrder = 5;
+    EXPECT_EQ(top(), below->Find("Inner/Top"));
+    EXPECT_EQ(cache.NodesRead() - readFrom, 2u) << "the canvas node and the window re-sorted";
+    GameObject::Destroy(below);
+    GameObject::Destroy(cover);
+    engine.Step(0);
 
     // A canvas taken into the plain root makes it count.
     test::BuildUI(Canvas("Late", 5, Full("Cover").c_str()))->SetParent(effects);
