@@ -118,6 +118,7 @@ void UIRaycastCache::Refresh() {
     const bool same = Unchanged();
     sceneSeen_ = scene_.StructureVersion();
     if (same) return;
+    ++epoch_;
     roots_.clear();
     found_.clear();
     for (size_t i = 0; i < scene_.RootCount(); ++i) {
@@ -501,10 +502,24 @@ void UIRaycastCache::TakeNode(Part& part, const GameObject& node, Context ctx, c
 bool UIRaycastCache::Blocked(const Part& part, uint32_t node) {
     for (int32_t g = part.nodes[node].grouped; g >= 0;) {
         const Node& n = part.nodes[static_cast<size_t>(g)];
+        if (recording_) recording_->groups.push_back({n.group, n.group->blocksRaycasts});
         if (!n.group->blocksRaycasts) return true;
         g = n.parent >= 0 ? part.nodes[static_cast<size_t>(n.parent)].grouped : -1;
     }
     return false;
+}
+
+UIRaycastCache::FrameInputs UIRaycastCache::InputsOf(const Node& node) {
+    FrameInputs in;
+    if (const RectTransform* r = node.rect) {
+        in.values = {r->anchorMin.x, r->anchorMin.y, r->anchorMax.x, r->anchorMax.y, r->pivot.x, r->pivot.y, r->sizeDelta.x, r->sizeDelta.y};
+    }
+    const Transform& t = node.object->transform();
+    in.values[8] = t.localPosition.x;
+    in.values[9] = t.localPosition.y;
+    in.values[10] = t.localScale.x;
+    in.values[11] = t.localScale.y;
+    return in;
 }
 
 const UIFrame& UIRaycastCache::FrameOf(Part& part, uint32_t node) {
@@ -512,7 +527,11 @@ const UIFrame& UIRaycastCache::FrameOf(Part& part, uint32_t node) {
     // recursion is as deep as the hierarchy.
     if (part.frameStamps[node] == stamp_) return part.frames[node];
     const Node& n = part.nodes[node];
-    const UIFrame frame = n.parent < 0 ? UIFrame::Screen() : UIFrame::ChildOf(FrameOf(part, static_cast<uint32_t>(n.parent)), *n.object, n.rect);
+    UIFrame frame = UIFrame::Screen();
+    if (n.parent >= 0) {
+        frame = UIFrame::ChildOf(FrameOf(part, static_cast<uint32_t>(n.parent)), *n.object, n.rect);
+        if (recording_) recording_->laid.push_back({static_cast<uint32_t>(&part - parts_.data()), node, InputsOf(n)});
+    }
     part.frames[node] = frame;
     part.frameStamps[node] = stamp_;
     return part.frames[node];
@@ -533,8 +552,17 @@ const Rect& UIRaycastCache::ClipOf(Part& part, uint32_t maskNode) {
     return part.clips[maskNode];
 }
 
-RaycastHit UIRaycastCache::Top(Vector2 point) {
-    Refresh();
+bool UIRaycastCache::StillHolds(const Answer& answer) const {
+    for (const GroupSeen& g : answer.groups) {
+        if (g.group->blocksRaycasts != g.blocks) return false;
+    }
+    for (const Laid& l : answer.laid) {
+        if (!(InputsOf(parts_[l.part].nodes[l.node]) == l.inputs)) return false;
+    }
+    return true;
+}
+
+RaycastHit UIRaycastCache::Walk(Vector2 point) {
     if (++stamp_ == 0) {
         // After four billion calls the stamps wrap: forget every one.
         for (Part& part : parts_) {
@@ -548,11 +576,45 @@ RaycastHit UIRaycastCache::Top(Vector2 point) {
         const Target& t = part.targets[ref.target];
         if (Blocked(part, t.node)) continue;
         if (const int32_t mask = part.nodes[t.node].mask; mask >= 0 && !ClipOf(part, static_cast<uint32_t>(mask)).Contains(point)) continue;
+        // A finer shape depends on more than the frames: its answer is not kept.
+        if (recording_ && !t.graphic->RaycastsItsRect()) recording_ = nullptr;
         if (!t.graphic->Raycast(point, FrameOf(part, t.node))) continue;
         auto* graphic = const_cast<Graphic*>(t.graphic);
         return {graphic, &graphic->gameObject()};
     }
     return {};
+}
+
+RaycastHit UIRaycastCache::Top(Vector2 point) {
+    Refresh();
+    // The same point asked again in the same shape (a release where its press was, the same
+    // button pressed again): the earlier answer stands while everything it read is as it was.
+    Answer* slot = &answers_[0];
+    for (Answer& a : answers_) {
+        if (a.epoch == epoch_ && a.point == point) {
+            if (StillHolds(a)) {
+                a.used = ++uses_;
+                ++reuses_;
+                return a.hit;
+            }
+            slot = &a;
+            break;
+        }
+        if (a.used < slot->used) slot = &a;
+    }
+    slot->epoch = 0;
+    slot->laid.clear();
+    slot->groups.clear();
+    recording_ = slot;
+    const RaycastHit hit = Walk(point);
+    if (recording_) {
+        slot->point = point;
+        slot->epoch = epoch_;
+        slot->hit = hit;
+        slot->used = ++uses_;
+    }
+    recording_ = nullptr;
+    return hit;
 }
 
 } // namespace nomlet

@@ -4,6 +4,7 @@
 // below a canvas group that blocks raycasts, inside every mask above it, and its own shape
 // contains the point.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -40,7 +41,10 @@ public:
 // children are as they were, the part is patched in place (new versions, nothing else); otherwise,
 // or when one of its canvases' sorting changed, the part is taken again, so a hidden, re-parented
 // or destroyed node is never hit from a stale list. Positions, sizes and the canvas groups'
-// blocking are read at every call, so a moved node is hit where it is now. Taking a part again
+// blocking are read at every call, so a moved node is hit where it is now: a call at a point asked
+// before in the same shape compares the frame inputs (rectangle, position, scale) and blocking
+// flags the earlier answer read, and gives that answer when all are as they were (not for a
+// graphic whose shape is more than its rectangle). Taking a part again
 // reads only the subtrees whose shape changed: a subtree whose StructureVersion and canvas sortings
 // are as last time, below a canvas and raycaster as before, is copied from the old part, its
 // canvases' keys put on the key above as it is now (a window's canvas re-sorted as it opens copies
@@ -59,6 +63,9 @@ public:
     // How many times a part was brought up to date in place (every change lay in bare subtrees).
     size_t Patches() const { return patches_; }
     size_t NodesRead() const { return nodesRead_; }
+    // How many calls were answered as an earlier call at the same point, nothing it read having
+    // changed.
+    size_t Reuses() const { return reuses_; }
 
 private:
     struct Node {
@@ -135,6 +142,33 @@ private:
         Part part;
     };
 
+    // What a node's frame is made of besides its parent's: its rectangle's anchors, pivot and size
+    // and its position and scale.
+    struct FrameInputs {
+        std::array<float, 12> values{};
+        bool operator==(const FrameInputs&) const = default;
+    };
+    struct Laid {
+        uint32_t part = 0;
+        uint32_t node = 0;
+        FrameInputs inputs;
+    };
+    struct GroupSeen {
+        const CanvasGroup* group = nullptr;
+        bool blocks = false;
+    };
+    // A call's answer with what it read to reach it: the frames it laid out and the canvas groups
+    // it asked. While the cache holds the same shape (the same epoch), the same point is answered
+    // the same as long as every one of them is as it was.
+    struct Answer {
+        Vector2 point;
+        uint64_t epoch = 0; // 0: none
+        uint32_t used = 0;  // when last answered, for replacing the least recently used
+        RaycastHit hit;
+        std::vector<Laid> laid;
+        std::vector<GroupSeen> groups;
+    };
+
     // A scene root as the last refresh saw it.
     struct RootSeen {
         const GameObject* root = nullptr;
@@ -157,7 +191,10 @@ private:
     void Copy(Part& part, const Part& old, uint32_t was, const Context& ctx);
     void Shelve(const GameObject& node, const Part& old, uint32_t was);
     std::unique_ptr<Shelved> Unshelve(const GameObject& node);
-    static bool Blocked(const Part& part, uint32_t node);
+    bool Blocked(const Part& part, uint32_t node);
+    static FrameInputs InputsOf(const Node& node);
+    bool StillHolds(const Answer& answer) const;
+    RaycastHit Walk(Vector2 point);
     const UIFrame& FrameOf(Part& part, uint32_t node);
     const Rect& ClipOf(Part& part, uint32_t maskNode);
 
@@ -165,6 +202,7 @@ private:
     size_t takes_ = 0;
     size_t patches_ = 0;
     size_t nodesRead_ = 0;
+    size_t reuses_ = 0;
     uint64_t sceneSeen_ = UINT64_MAX; // the scene's StructureVersion at the last refresh
     std::vector<RootSeen> roots_;
     std::vector<const GameObject*> found_; // the outermost canvases, in hierarchy order
@@ -173,6 +211,10 @@ private:
     std::vector<std::unique_ptr<Shelved>> shelf_; // oldest first; bounded
     std::vector<Ref> order_;   // every part's targets, topmost first
     uint32_t stamp_ = 0;
+    uint64_t epoch_ = 1; // moves whenever a refresh changed what the cache holds
+    std::array<Answer, 4> answers_;
+    uint32_t uses_ = 0;
+    Answer* recording_ = nullptr; // the answer the walk under way fills in, if any
 };
 
 } // namespace nomlet

@@ -150,6 +150,12 @@ TEST(UIRaycastCacheTest, EveryChangeIsSeenAndNothingStaleIsHit) {
         {"a raycast target again", [&] { b->GetComponent<Image>()->SetRaycastTarget(true); }},
         {"its image disabled", [&] { a->GetComponent<Image>()->SetEnabled(false); }},
         {"enabled", [&] { a->GetComponent<Image>()->SetEnabled(true); }},
+        {"the buttons' group moved off the row", [&] { scene.Find("UI/Group")->transform().localPosition = {0, 150, 0}; }},
+        {"scaled to half about its centre", [&] { scene.Find("UI/Group")->transform().localScale = {0.5f, 0.5f, 1}; }},
+        {"put back", [&] {
+             scene.Find("UI/Group")->transform().localPosition = {0, 0, 0};
+             scene.Find("UI/Group")->transform().localScale = {1, 1, 1};
+         }},
         {"the group lets through", [&] { scene.Find("UI/Group")->GetComponent<CanvasGroup>()->blocksRaycasts = false; }},
         {"the group blocks", [&] { scene.Find("UI/Group")->GetComponent<CanvasGroup>()->blocksRaycasts = true; }},
         {"the lower canvas raised", [&] { scene.Find("Low")->GetComponent<nomlet::Canvas>()->sortingOrder = 9; }},
@@ -228,6 +234,39 @@ TEST(UIRaycastCacheTest, EveryChangeIsSeenAndNothingStaleIsHit) {
         c.apply();
         check(c.what);
     }
+}
+
+// A graphic whose shape is more than its rectangle, switched off and on without moving.
+class Shaped : public Graphic {
+public:
+    bool solid = true;
+    bool Raycast(Vector2 point, const UIFrame& frame) const override { return solid && Graphic::Raycast(point, frame); }
+    bool RaycastsItsRect() const override { return false; }
+};
+
+TEST(UIRaycastCacheTest, TheSamePointIsAnsweredAgainOnlyWhileWhatItReadHolds) {
+    Engine engine;
+    Scene& scene = engine.GetScene();
+    GameObject* ui = test::BuildUI(Canvas("UI", 0, Full("Back").c_str()));
+    GameObject* back = scene.Find("UI/Back");
+    GameObject* shape = test::BuildUI(R"({"name": "Shape", "components": [{"type": "RectTransform", "stretch": true}]})", ui);
+    auto* shaped = shape->AddComponent<Shaped>();
+    UIRaycastCache cache(scene);
+    const Vector2 centre{540, 960};
+    EXPECT_EQ(cache.Top(centre).node, shape);
+    shaped->solid = false;
+    EXPECT_EQ(cache.Top(centre).node, back) << "a finer shape is asked at every call";
+    shaped->solid = true;
+    EXPECT_EQ(cache.Top(centre).node, shape);
+    EXPECT_EQ(cache.Reuses(), 0u);
+
+    shape->SetActive(false);
+    EXPECT_EQ(cache.Top(centre).node, back);
+    EXPECT_EQ(cache.Top(centre).node, back);
+    EXPECT_EQ(cache.Reuses(), 1u) << "plain rectangles, nothing moved";
+    back->GetComponent<RectTransform>()->sizeDelta = {-1080, 0}; // no width left
+    EXPECT_EQ(cache.Top(centre).node, nullptr);
+    EXPECT_EQ(cache.Reuses(), 1u);
 }
 
 TEST(UIRaycastCacheTest, TakesOnlyWhatChanged) {
