@@ -557,7 +557,15 @@ bool UIRaycastCache::StillHolds(const Answer& answer) const {
         if (g.group->blocksRaycasts != g.blocks) return false;
     }
     for (const Laid& l : answer.laid) {
-        if (!(InputsOf(parts_[l.part].nodes[l.node]) == l.inputs)) return false;
+        // Field by field, stopping at the first that moved.
+        const Node& n = parts_[l.part].nodes[l.node];
+        const std::array<float, 12>& v = l.inputs.values;
+        const Transform& t = n.object->transform();
+        if (t.localPosition.x != v[8] || t.localPosition.y != v[9] || t.localScale.x != v[10] || t.localScale.y != v[11]) return false;
+        if (const RectTransform* r = n.rect) {
+            if (r->anchorMin.x != v[0] || r->anchorMin.y != v[1] || r->anchorMax.x != v[2] || r->anchorMax.y != v[3]) return false;
+            if (r->pivot.x != v[4] || r->pivot.y != v[5] || r->sizeDelta.x != v[6] || r->sizeDelta.y != v[7]) return false;
+        }
     }
     return true;
 }

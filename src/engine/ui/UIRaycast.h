@@ -146,7 +146,6 @@ private:
     // and its position and scale.
     struct FrameInputs {
         std::array<float, 12> values{};
-        bool operator==(const FrameInputs&) const = default;
     };
     struct Laid {
         uint32_t part = 0;
