@@ -64,12 +64,13 @@ constexpr size_t kShelfSize = 16;
 bool UIRaycastCache::Unchanged() const {
     // Nothing changed shape anywhere (a release right after its press, most often): only the
     // sortings, plain fields, can have moved.
-    if (scene_.StructureVersion() == sceneSeen_) {
-        for (const Part& part : parts_) {
-            if (!SortingsFresh(part, 0, part.sortings.size())) return false;
+    auto sortingsFresh = [this] {
+        for (const Sorting& s : sortings_) {
+            if (s.canvas->sortingOrder != s.order || s.canvas->overrideSorting != s.override) return false;
         }
         return true;
-    }
+    };
+    if (scene_.StructureVersion() == sceneSeen_) return sortingsFresh();
     if (roots_.size() != scene_.RootCount()) return false;
     for (size_t i = 0; i < roots_.size(); ++i) {
         const GameObject& root = *scene_.Root(i);
@@ -78,10 +79,7 @@ bool UIRaycastCache::Unchanged() const {
         if (root.CanvasCount() == 0 && !roots_[i].canvases) continue;
         if (roots_[i].version != root.StructureVersion()) return false;
     }
-    for (const Part& part : parts_) {
-        if (!SortingsFresh(part, 0, part.sortings.size())) return false;
-    }
-    return true;
+    return sortingsFresh();
 }
 
 bool UIRaycastCache::SortingsFresh(const Part& part, size_t begin, size_t end) {
@@ -119,6 +117,12 @@ void UIRaycastCache::Refresh() {
     sceneSeen_ = scene_.StructureVersion();
     if (same) return;
     ++epoch_;
+    Retake();
+    sortings_.clear();
+    for (const Part& part : parts_) sortings_.insert(sortings_.end(), part.sortings.begin(), part.sortings.end());
+}
+
+void UIRaycastCache::Retake() {
     roots_.clear();
     found_.clear();
     for (size_t i = 0; i < scene_.RootCount(); ++i) {
@@ -530,7 +534,7 @@ const UIFrame& UIRaycastCache::FrameOf(Part& part, uint32_t node) {
     UIFrame frame = UIFrame::Screen();
     if (n.parent >= 0) {
         frame = UIFrame::ChildOf(FrameOf(part, static_cast<uint32_t>(n.parent)), *n.object, n.rect);
-        if (recording_) recording_->laid.push_back({static_cast<uint32_t>(&part - parts_.data()), node, InputsOf(n)});
+        if (recording_) recording_->laid.push_back({n.rect, &n.object->transform(), InputsOf(n)});
     }
     part.frames[node] = frame;
     part.frameStamps[node] = stamp_;
@@ -558,11 +562,10 @@ bool UIRaycastCache::StillHolds(const Answer& answer) const {
     }
     for (const Laid& l : answer.laid) {
         // Field by field, stopping at the first that moved.
-        const Node& n = parts_[l.part].nodes[l.node];
         const std::array<float, 12>& v = l.inputs.values;
-        const Transform& t = n.object->transform();
+        const Transform& t = *l.transform;
         if (t.localPosition.x != v[8] || t.localPosition.y != v[9] || t.localScale.x != v[10] || t.localScale.y != v[11]) return false;
-        if (const RectTransform* r = n.rect) {
+        if (const RectTransform* r = l.rect) {
             if (r->anchorMin.x != v[0] || r->anchorMin.y != v[1] || r->anchorMax.x != v[2] || r->anchorMax.y != v[3]) return false;
             if (r->pivot.x != v[4] || r->pivot.y != v[5] || r->sizeDelta.x != v[6] || r->sizeDelta.y != v[7]) return false;
         }

@@ -11,6 +11,7 @@
 
 #include "engine/Handle.h"
 #include "engine/Scene.h"
+#include "engine/Transform.h"
 #include "engine/ui/Graphic.h"
 
 namespace nomlet {
@@ -147,9 +148,10 @@ private:
     struct FrameInputs {
         std::array<float, 12> values{};
     };
+    // A node laid out, by what its frame is read from (alive while the shape is the same).
     struct Laid {
-        uint32_t part = 0;
-        uint32_t node = 0;
+        const RectTransform* rect = nullptr;
+        const Transform* transform = nullptr;
         FrameInputs inputs;
     };
     struct GroupSeen {
@@ -183,6 +185,7 @@ private:
     bool Unchanged() const;
     void FindCanvases(const GameObject& node);
     void Refresh();
+    void Retake(); // Refresh's work once something changed
     void Sort();
     void Take(Part& part, const GameObject& root, const Part* old);
     void TakeNode(Part& part, const GameObject& node, Context ctx, const Part* old, uint32_t was);
@@ -209,6 +212,7 @@ private:
     Part spare_;               // a retired part whose buffers the next take reuses
     std::vector<std::unique_ptr<Shelved>> shelf_; // oldest first; bounded
     std::vector<Ref> order_;   // every part's targets, topmost first
+    std::vector<Sorting> sortings_; // every part's sortings, in one list for Unchanged
     uint32_t stamp_ = 0;
     uint64_t epoch_ = 1; // moves whenever a refresh changed what the cache holds
     std::array<Answer, 4> answers_;
