@@ -96,7 +96,10 @@ bool UIRaycastCache::Fresh(const Part& part, const GameObject& root) const {
 
 void UIRaycastCache::FindCanvases(const GameObject& node) {
     if (!node.activeSelf() || node.IsDestroyed() || node.CanvasCount() == 0) return;
-    if (UINodeParts::Read(node).canvas) {
+    // The node holds a canvas of its own (enabled or not) when it counts more than its children.
+    uint32_t below = 0;
+    for (size_t i = 0; i < node.ChildCount(); ++i) below += node.Child(i)->CanvasCount();
+    if (node.CanvasCount() > below && UINodeParts::Read(node).canvas) {
         found_.push_back(&node);
         return;
     }
@@ -326,8 +329,11 @@ void UIRaycastCache::Copy(Part& part, const Part& old, uint32_t was, const Conte
     auto dataAt = [&](uint32_t keys) {
         return keys > keysBegin ? part.keys[keys - 1].begin + part.keys[keys - 1].size : dataBegin;
     };
-    for (uint32_t i = was; i < v.end; ++i) {
-        Visit w = old.visits[i];
+    // Copied in bulk, then moved in place.
+    const size_t visitsAt = part.visits.size();
+    part.visits.insert(part.visits.end(), old.visits.begin() + was, old.visits.begin() + v.end);
+    for (size_t i = visitsAt; i < part.visits.size(); ++i) {
+        Visit& w = part.visits[i];
         w.end = static_cast<uint32_t>(w.end + dv);
         w.nodes = static_cast<uint32_t>(w.nodes + dn);
         w.targets = static_cast<uint32_t>(w.targets + dt);
@@ -338,20 +344,21 @@ void UIRaycastCache::Copy(Part& part, const Part& old, uint32_t was, const Conte
         w.in.mask = node(w.in.mask, ctx.mask);
         w.in.grouped = node(w.in.grouped, ctx.grouped);
         w.in.canvas = canvas(w.in.canvas);
-        part.visits.push_back(w);
     }
-    for (uint32_t i = v.nodes; i < nodesEnd; ++i) {
-        Node n = old.nodes[i];
+    const size_t nodesAt = part.nodes.size();
+    part.nodes.insert(part.nodes.end(), old.nodes.begin() + v.nodes, old.nodes.begin() + nodesEnd);
+    for (size_t i = nodesAt; i < part.nodes.size(); ++i) {
+        Node& n = part.nodes[i];
         n.parent = node(n.parent, ctx.parent);
         n.mask = node(n.mask, ctx.mask);
         n.grouped = node(n.grouped, ctx.grouped);
-        part.nodes.push_back(n);
     }
-    for (uint32_t i = v.targets; i < targetsEnd; ++i) {
-        Target t = old.targets[i];
+    const size_t targetsAt = part.targets.size();
+    part.targets.insert(part.targets.end(), old.targets.begin() + v.targets, old.targets.begin() + targetsEnd);
+    for (size_t i = targetsAt; i < part.targets.size(); ++i) {
+        Target& t = part.targets[i];
         t.node = static_cast<uint32_t>(t.node + dn);
         t.canvas = canvas(t.canvas);
-        part.targets.push_back(t);
     }
     part.sortings.insert(part.sortings.end(), old.sortings.begin() + v.sortings, old.sortings.begin() + sortingsEnd);
 }
