@@ -98,7 +98,7 @@ const EventSystem::Handlers& EventSystem::HandlersOf(GameObject* node) {
     uint8_t wanted = kDownKind | kClickKind | kDragKind;
     for (GameObject* n = node; n && wanted; n = n->parent()) {
         if (n->IsDestroyed()) continue;
-        const uint8_t kinds = ActiveKinds(*n, wanted);
+        const uint8_t kinds = KindsAt(*n) & wanted;
         if (kinds & kDownKind) found.down = n;
         if (kinds & kClickKind) found.click = n;
         if (kinds & kDragKind) found.drag = n;
@@ -108,6 +108,16 @@ const EventSystem::Handlers& EventSystem::HandlersOf(GameObject* node) {
     handlersVersion_ = version;
     handlers_ = found;
     return handlers_;
+}
+
+uint8_t EventSystem::KindsAt(const GameObject& node) {
+    // Whether a component is active here follows from its enabled flag (the object and those
+    // above are active on a hit's path), and adding, enabling or disabling one moves the
+    // object's own version.
+    KnownKinds& known = kinds_[(reinterpret_cast<uintptr_t>(&node) >> 6) % kinds_.size()];
+    const uint64_t version = node.OwnStructureVersion();
+    if (known.node != &node || known.version != version) known = {&node, version, ActiveKinds(node, kDownKind | kClickKind | kDragKind)};
+    return known.kinds;
 }
 
 void EventSystem::Process(const PointerEvent& event) {

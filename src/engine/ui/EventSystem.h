@@ -9,6 +9,8 @@
 //
 // Installed as the engine's input handler for its lifetime. One pointer at a time; main thread.
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "engine/Handle.h"
@@ -60,6 +62,9 @@ private:
         GameObject* drag = nullptr;
     };
     const Handlers& HandlersOf(GameObject* node);
+    // The kinds of active handler on `node`, an object on the path of a hit (active, as every
+    // object above it), remembered per object until its own parts change.
+    uint8_t KindsAt(const GameObject& node);
 
     Scene& scene_;
     InputQueue* queue_;
@@ -77,6 +82,12 @@ private:
     // HandlersOf's last answer: valid while the scene keeps its shape (handlers found by the
     // components' kinds and enabled flags, every change of which moves the scene's version), so a
     // release over the pressed node does not walk up again.
+    struct KnownKinds {
+        const GameObject* node = nullptr; // compared, never followed
+        uint64_t version = 0;             // the object's OwnStructureVersion then
+        uint8_t kinds = 0;
+    };
+    std::array<KnownKinds, 64> kinds_{};
     const GameObject* handlersNode_ = nullptr;
     uint64_t handlersVersion_ = UINT64_MAX;
     Handlers handlers_;

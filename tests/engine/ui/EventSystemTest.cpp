@@ -144,6 +144,27 @@ TEST_F(EventSystemTest, ReleaseSeesTheHandlersAsThePressLeftThem) {
     EXPECT_EQ(events.LastClicked(), nullptr);
 }
 
+TEST_F(EventSystemTest, EachTapFindsTheHandlersAsTheyAreThen) {
+    GameObject* node = canvas->Find("Scroll/Content/Left");
+    auto* button = node->GetComponent<Button>();
+    test::Tap(events, left);
+    EXPECT_EQ(events.LastClicked(), node);
+    button->SetEnabled(false);
+    test::Tap(events, left);
+    EXPECT_EQ(events.LastClicked(), nullptr) << "its button switched off";
+    // A button on the content above takes the taps its child no longer handles.
+    GameObject* content = canvas->Find("Scroll/Content");
+    int contentClicks = 0;
+    content->AddComponent<Button>()->onClick.AddListener([&] { ++contentClicks; });
+    test::Tap(events, left);
+    EXPECT_EQ(events.LastClicked(), content);
+    button->SetEnabled(true);
+    test::Tap(events, left);
+    EXPECT_EQ(events.LastClicked(), node);
+    EXPECT_EQ(leftClicks, 2);
+    EXPECT_EQ(contentClicks, 1);
+}
+
 TEST(ScrollViewTest, NormalizedPositionAndInertia) {
     Engine engine;
     GameObject* canvas = test::BuildUI(kScreen);
