@@ -39,16 +39,6 @@ BonePose AnimationTrack::Sample(double time) const {
     return BonePose::Lerp(a.pose, b.pose, t);
 }
 
-double ClipMoment(double time, double length, bool loop) {
-    if (length <= 0) return 0;
-    if (!loop) return std::clamp(time, 0.0, length);
-    // The first two passes without fmod: below two lengths the remainder is time or time - length,
-    // both exact, as fmod's is.
-    if (time >= 0 && time < length) return time;
-    if (time >= length && time < 2 * length) return time - length;
-    return std::fmod(std::max(0.0, time), length);
-}
-
 Result<std::vector<AnimationTrack>> ParseAnimationTracks(const json& tracks, double length, const std::string& where) {
     if (!tracks.is_object()) return Fail(where, "\"tracks\" must map bones to lists of keys");
     std::vector<AnimationTrack> result;

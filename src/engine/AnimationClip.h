@@ -10,6 +10,8 @@
 //                        { "time": 0.2, "offset": [0, -0.1], "rotate": -6, "curve": "linear" } ] }
 // A key leaves out what does not move: offset (0, 0), rotate 0, scale (1, 1).
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,7 +59,15 @@ struct AnimationTrack {
 Result<std::vector<AnimationTrack>> ParseAnimationTracks(const nlohmann::json& tracks, double length, const std::string& where);
 
 // The moment of a clip that `time` seconds after entering it shows: a looped clip wraps, any
-// other holds its last moment.
-double ClipMoment(double time, double length, bool loop);
+// other holds its last moment. Inline: every pose asks it for every clip playing.
+inline double ClipMoment(double time, double length, bool loop) {
+    if (length <= 0) return 0;
+    if (!loop) return std::clamp(time, 0.0, length);
+    // The first two passes without fmod: below two lengths the remainder is time or time - length,
+    // both exact, as fmod's is.
+    if (time >= 0 && time < length) return time;
+    if (time >= length && time < 2 * length) return time - length;
+    return std::fmod(std::max(0.0, time), length);
+}
 
 } // namespace nomlet

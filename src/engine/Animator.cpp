@@ -319,6 +319,8 @@ void Animator::AdvanceLayer(size_t layerIndex, double seconds) {
             }
             if (once) {
                 run.settledState = run.state;
+                run.settled = &state;
+                run.settledReads = reads_[layerIndex][static_cast<size_t>(run.state)];
                 run.changed = 0;
                 run.exit = exit;
                 run.exitAt = exitAt;
@@ -354,28 +356,35 @@ void Animator::AdvanceLayer(size_t layerIndex, double seconds) {
     }
 }
 
-bool Animator::Coast(size_t layerIndex, double seconds) {
-    LayerRun& run = layers_[layerIndex];
-    if (run.settledState != run.state) return false;
-    const AnimatorState& state = controller_->Layers()[layerIndex].states[static_cast<size_t>(run.state)];
-    if ((run.changed & reads_[layerIndex][static_cast<size_t>(run.state)]) != 0) return false;
-    const double end = run.time + seconds * (static_cast<double>(speed_) * state.speed);
-    if (!(end < kNever) || (run.exit && run.exitAt <= end)) return false;
-    if (NextEventMoment(state, run.cycle, run.nextEvent) <= end) return false;
-    if (end != run.time) Touch();
-    run.time = end;
-    return true;
-}
-
 void Animator::Advance(double seconds) {
     if (!controller_ || advancing_) return;
     if (!(seconds >= 0)) seconds = 0;
-    // Handlers cannot swap the controller (asserted), but keep the data alive regardless.
-    std::shared_ptr<const AnimatorController> keep = controller_;
+    // Handlers cannot swap the controller (asserted), but keep the data alive regardless; only
+    // a layer that does not coast can raise an event.
+    std::shared_ptr<const AnimatorController> keep;
     advancing_ = true;
+    // One new stamp for the layers that coasted, taken before any handler of a later layer can
+    // read it.
+    bool moved = false;
     for (size_t i = 0; i < layers_.size(); ++i) {
-        if (!Coast(i, seconds)) AdvanceLayer(i, seconds);
+        LayerRun& run = layers_[i];
+        // Most frames: the layer's transitions are known not to fire and no event or exit comes
+        // within the frame, so it only moves its clock.
+        if (run.settledState == run.state && (run.changed & run.settledReads) == 0) {
+            const AnimatorState& state = *run.settled;
+            const double end = run.time + seconds * (static_cast<double>(speed_) * state.speed);
+            if (end < kNever && !(run.exit && run.exitAt <= end) && !(NextEventMoment(state, run.cycle, run.nextEvent) <= end)) {
+                moved = moved || end != run.time;
+                run.time = end;
+                continue;
+            }
+        }
+        if (moved) Touch();
+        moved = false;
+        if (!keep) keep = controller_;
+        AdvanceLayer(i, seconds);
     }
+    if (moved) Touch();
     advancing_ = false;
 }
 

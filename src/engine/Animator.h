@@ -110,6 +110,18 @@ public:
         if (run.previousState < 0) return {states + run.state, run.time, nullptr, 0};
         return {states + run.state, run.time, states + run.previousState, run.previousTime};
     }
+    // The same as indexes into the layer's states (previous -1 before the first change), for
+    // callers that ask every frame; `layer` must be below LayerCount().
+    struct LayerClock {
+        int state = 0;
+        int previous = -1;
+        double time = 0;
+        double previousTime = 0;
+    };
+    LayerClock Clock(size_t layer) const {
+        const LayerRun& run = layers_[layer];
+        return {run.state, run.previousState, run.time, run.previousTime};
+    }
     // Changes with every change to what any layer plays (its state or clip time), and is never
     // the same for two animators: a pose worked out for one stamp stays right while it holds.
     // Never 0.
@@ -151,6 +163,8 @@ private:
         // except those in `changed` (ParameterBit): none firing at once, and the exit `exit`
         // (null for none) at clip time `exitAt`. -1 before any and after each Seek.
         int settledState = -1;
+        const AnimatorState* settled = nullptr; // the data of settledState
+        uint64_t settledReads = 0;              // the parameters its transitions read
         uint64_t changed = 0;
         const AnimatorTransition* exit = nullptr;
         double exitAt = 0;
@@ -161,9 +175,6 @@ private:
     void Enter(size_t layer, const AnimatorTransition& transition);
     void Seek(size_t layer, int state, double time);
     void AdvanceLayer(size_t layer, double seconds);
-    // Plays the whole frame in the current state when its transitions are known not to fire and
-    // no event or exit comes within it (most frames); false, changing nothing, otherwise.
-    bool Coast(size_t layer, double seconds);
     void Raise(const std::string& name);
     std::string OwnerName() const;
     void Touch(); // a new playback stamp

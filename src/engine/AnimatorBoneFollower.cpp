@@ -8,6 +8,16 @@ namespace nomlet {
 void AnimatorBoneFollower::Start() { rest_ = gameObject().transform().localPosition; }
 
 bool AnimatorBoneFollower::Resolve() {
+    // Every frame but the first: the same skeleton with the same data, and the same bone.
+    const AnimatorSkeleton* known = skeleton_.Get();
+    if (known && known->Data() && known->Data() == dataSeen_ && gameObject().parent() == parentSeen_ &&
+        &known->gameObject() == parentSeen_ && bone == boneSeen_) {
+        return slot_ >= 0;
+    }
+    return Find();
+}
+
+bool AnimatorBoneFollower::Find() {
     const GameObject* parent = gameObject().parent();
     AnimatorSkeleton* skeleton = skeleton_.Get();
     if (parent != parentSeen_ || !skeleton || &skeleton->gameObject() != parent) {

@@ -34,6 +34,7 @@ private:
     // The skeleton and the bone's slot, found once and again when the parent, the skeleton's data
     // or the bone's name changed.
     bool Resolve();
+    bool Find(); // Resolve when something changed
 
     Vector3 rest_; // the local position it started at
     const GameObject* parentSeen_ = nullptr;

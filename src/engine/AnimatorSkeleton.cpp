@@ -42,10 +42,12 @@ struct Affine {
 
 struct AnimatorSkeleton::PoseCache {
     // The track of each state that moves each slot: trackOf[(stateBase[layer] + state) * slots + slot],
-    // null for none; built once per controller (kept, so the comparison is sound).
+    // null for none; rowOf[stateBase[layer] + state] is the state's row, null for a state that moves
+    // nothing. Built once per controller (kept, so the comparison is sound).
     std::shared_ptr<const AnimatorController> mapped;
     std::vector<size_t> stateBase;
     std::vector<const AnimationTrack*> trackOf;
+    std::vector<const AnimationTrack* const*> rowOf;
 
     // A clip playing now, in the order the motions add up (layer by layer, a fading-out clip
     // before the one it fades into).
@@ -62,7 +64,10 @@ struct AnimatorSkeleton::PoseCache {
     std::vector<uint32_t> placedIn;
     std::vector<Affine> world;
     std::vector<SlotPlacement> placements;
-    std::vector<size_t> chain; // scratch: a slot and the unplaced slots above it
+    // Each slot's line of parents, the outermost first and the slot last:
+    // lines[lineStart[i]] .. lines[lineStart[i + 1] - 1]. Built with the data.
+    std::vector<uint32_t> lineStart;
+    std::vector<uint32_t> lines;
 
     void Map(const std::shared_ptr<const AnimatorController>& controller, const AnimatorSkeletonData& data) {
         mapped = controller;
@@ -74,15 +79,33 @@ struct AnimatorSkeleton::PoseCache {
         }
         const size_t slots = data.Slots().size();
         trackOf.assign(states * slots, nullptr);
+        rowOf.assign(states, nullptr);
         for (size_t l = 0; l < controller->Layers().size(); ++l) {
             const auto& layerStates = controller->Layers()[l].states;
             for (size_t s = 0; s < layerStates.size(); ++s) {
+                const size_t row = (stateBase[l] + s) * slots;
                 // A clip's tracks name different bones, so no slot has two.
+                bool moves = false;
                 for (const AnimationTrack& track : layerStates[s].tracks) {
                     const int slot = data.FindSlot(track.bone);
-                    if (slot >= 0) trackOf[(stateBase[l] + s) * slots + static_cast<size_t>(slot)] = &track;
+                    if (slot < 0) continue;
+                    trackOf[row + static_cast<size_t>(slot)] = &track;
+                    moves = true;
                 }
+                if (moves) rowOf[stateBase[l] + s] = trackOf.data() + row;
             }
+        }
+    }
+
+    void Lines(const AnimatorSkeletonData& data) {
+        const auto& slots = data.Slots();
+        lineStart.assign(1, 0);
+        lines.clear();
+        for (size_t i = 0; i < slots.size(); ++i) {
+            const size_t from = lines.size();
+            for (int j = static_cast<int>(i); j >= 0; j = slots[static_cast<size_t>(j)].parent) lines.push_back(static_cast<uint32_t>(j));
+            std::reverse(lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end());
+            lineStart.push_back(static_cast<uint32_t>(lines.size()));
         }
     }
 
@@ -100,13 +123,11 @@ struct AnimatorSkeleton::PoseCache {
     // Places slot `slot` and the slots it moves with that are not placed yet, parents first.
     void Place(size_t slot, const AnimatorSkeletonData& data) {
         if (placedIn[slot] == generation) return;
-        const auto& slots = data.Slots();
-        chain.clear();
-        for (int i = static_cast<int>(slot); i >= 0 && placedIn[static_cast<size_t>(i)] != generation; i = slots[static_cast<size_t>(i)].parent) {
-            chain.push_back(static_cast<size_t>(i));
-        }
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const AnimatorSlot* slots = data.Slots().data();
+        const uint32_t* end = lines.data() + lineStart[slot + 1];
+        for (const uint32_t* it = lines.data() + lineStart[slot]; it != end; ++it) {
             const size_t i = *it;
+            if (placedIn[i] == generation) continue;
             const AnimatorSlot& s = slots[i];
             const BonePose pose = Motion(i);
             const Affine local = Affine::About(s.pivot, pose);
@@ -131,31 +152,46 @@ AnimatorSkeleton::AnimatorSkeleton() : pose_(std::make_unique<PoseCache>()) {}
 
 AnimatorSkeleton::~AnimatorSkeleton() = default;
 
-AnimatorSkeleton::PoseCache& AnimatorSkeleton::PoseFor(const Animator* animator) const {
+// Inline, as OwnAnimator: the followers ask every frame, mostly for a kept pose.
+inline AnimatorSkeleton::PoseCache& AnimatorSkeleton::PoseFor(const Animator* animator) const {
     PoseCache& cache = *pose_;
     const bool playing = animator && animator->Controller();
     const uint64_t stamp = playing ? animator->PlaybackStamp() : 0;
     if (cache.valid && cache.stamp == stamp) return cache;
+    NewPose(animator, stamp);
+    return cache;
+}
+
+void AnimatorSkeleton::NewPose(const Animator* animator, uint64_t stamp) const {
+    PoseCache& cache = *pose_;
     cache.valid = true;
     cache.stamp = stamp;
     cache.clips.clear();
     const size_t slots = data_->Slots().size();
-    if (playing) {
+    if (stamp != 0) {
         const auto& controller = animator->Controller();
         if (cache.mapped != controller) cache.Map(controller, *data_);
-        for (size_t layer = 0; layer < animator->LayerCount(); ++layer) {
-            const Animator::LayerPlayback playback = animator->Playback(static_cast<int>(layer));
-            if (!playback.state) continue;
-            const auto& states = controller->Layers()[layer].states;
-            auto clip = [&](const AnimatorState& state, double time, float weight) {
-                if (state.tracks.empty()) return; // moves nothing
-                const size_t row = cache.stateBase[layer] + static_cast<size_t>(&state - states.data());
-                cache.clips.push_back({&cache.trackOf[row * slots], ClipMoment(time, state.length, state.loop), weight});
-            };
-            const float weight =
-                playback.previous ? static_cast<float>(std::clamp(playback.time / kBlendSeconds, 0.0, 1.0)) : 1.0f;
-            if (weight < 1) clip(*playback.previous, playback.previousTime, 1 - weight);
-            clip(*playback.state, playback.time, weight);
+        const size_t layers = animator->LayerCount();
+        const AnimatorLayer* layerData = controller->Layers().data();
+        for (size_t layer = 0; layer < layers; ++layer) {
+            const Animator::LayerClock clock = animator->Clock(layer);
+            const AnimationTrack* const* const* rows = cache.rowOf.data() + cache.stateBase[layer];
+            const AnimatorState* states = layerData[layer].states.data();
+            // Past the fade (time >= kBlendSeconds gives time / kBlendSeconds >= 1 exactly) only
+            // the current clip plays.
+            const float weight = clock.previous >= 0 && !(clock.time >= kBlendSeconds)
+                                     ? static_cast<float>(std::clamp(clock.time / kBlendSeconds, 0.0, 1.0))
+                                     : 1.0f;
+            if (weight < 1) {
+                if (const AnimationTrack* const* row = rows[clock.previous]) {
+                    const AnimatorState& state = states[clock.previous];
+                    cache.clips.push_back({row, ClipMoment(clock.previousTime, state.length, state.loop), 1 - weight});
+                }
+            }
+            if (const AnimationTrack* const* row = rows[clock.state]) { // null: moves nothing
+                const AnimatorState& state = states[clock.state];
+                cache.clips.push_back({row, ClipMoment(clock.time, state.length, state.loop), weight});
+            }
         }
     }
     if (cache.placedIn.size() != slots || ++cache.generation == 0) {
@@ -163,14 +199,15 @@ AnimatorSkeleton::PoseCache& AnimatorSkeleton::PoseFor(const Animator* animator)
         cache.generation = 1;
         cache.world.resize(slots);
         cache.placements.resize(slots);
+        cache.Lines(*data_);
     }
-    return cache;
 }
 
-const Animator* AnimatorSkeleton::OwnAnimator() const {
-    if (!HasGameObject()) return nullptr;
-    // Components are only ever appended, so the first Animator stays the first while it lives.
+inline const Animator* AnimatorSkeleton::OwnAnimator() const {
+    // Components are only ever appended, so the first Animator stays the first while it lives
+    // (and one was only ever found on an object).
     if (Animator* known = animator_.Get()) return known;
+    if (!HasGameObject()) return nullptr;
     Animator* found = gameObject().GetComponent<Animator>();
     animator_ = Handle<Animator>(found);
     return found;
@@ -188,8 +225,9 @@ std::vector<SlotPlacement> AnimatorSkeleton::Pose(const Animator* animator) cons
 std::optional<SlotPlacement> AnimatorSkeleton::SlotPose(int slot) const {
     if (!data_ || slot < 0 || static_cast<size_t>(slot) >= data_->Slots().size()) return std::nullopt;
     PoseCache& cache = PoseFor(OwnAnimator());
-    cache.Place(static_cast<size_t>(slot), *data_);
-    return cache.placements[static_cast<size_t>(slot)];
+    const size_t index = static_cast<size_t>(slot);
+    if (cache.placedIn[index] != cache.generation) cache.Place(index, *data_); // else asked before in this pose
+    return cache.placements[index];
 }
 
 void AnimatorSkeleton::SetData(std::shared_ptr<const AnimatorSkeletonData> data) {

@@ -13,6 +13,7 @@
 // Like the skeletal runtimes it stands in for, changing the skin does not change what the slots
 // show until SetSlotsToSetupPose; composed skins are owned here, so they may be built on the fly.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -82,6 +83,8 @@ private:
     struct PoseCache;
     // The pose for `animator`'s playback now, with no slot placed yet when it is new.
     PoseCache& PoseFor(const Animator* animator) const;
+    // Starts the pose of playback stamp `stamp` (0: the set-up pose) with no slot placed.
+    void NewPose(const Animator* animator, uint64_t stamp) const;
     // The first Animator on this object, or nullptr.
     const Animator* OwnAnimator() const;
 

@@ -176,6 +176,7 @@ size_t TweenRunner::ActiveCount() const {
 }
 
 void TweenRunner::Tick(double seconds, double unscaledSeconds) {
+    if (tweens_.empty()) return; // most frames
     const long long frame = Engine::Current().Frame().FrameCount();
     ticking_ = true;
     // Tweens started by callbacks during the walk wait for the next frame.
@@ -189,11 +190,13 @@ void TweenRunner::Tick(double seconds, double unscaledSeconds) {
     // The finished ones are freed after they have left the list: freeing a callback's captures may
     // run code that starts or releases tweens.
     auto live = std::stable_partition(tweens_.begin(), tweens_.end(), [](const auto& t) { return t && t->IsActive(); });
+    if (live == tweens_.end()) return;
     std::vector<std::unique_ptr<Tween>> finished(std::make_move_iterator(live), std::make_move_iterator(tweens_.end()));
     tweens_.erase(live, tweens_.end());
 }
 
 void TweenRunner::LateUpdate() {
+    if (tweens_.empty()) return;
     FrameClock& clock = Engine::Current().Frame();
     Tick(clock.DeltaTime(), clock.UnscaledDeltaTime());
 }

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/AnimationClip.h"
 #include "engine/Animator.h"
+#include "engine/AnimatorBoneFollower.h"
 #include "engine/AnimatorSkeleton.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -217,6 +220,37 @@ TEST_F(SkeletonPoseTest, AKeptPoseIsWorkedOutAgainWhenWhatPlaysChanges) {
     ExpectAt(*skeleton->SlotPose(1), 0.5f, 3, "a new state machine on the new data");
 }
 
+// The object sits at where it started plus how far its bone has moved from its set-up place, in
+// the frame the bone moved; a bone the skeleton does not have leaves it where it is.
+TEST_F(SkeletonPoseTest, AFollowerKeepsItsObjectOnItsBone) {
+    GameObject* food = GameObject::Create("Food");
+    food->SetParent(&skeleton->gameObject());
+    food->transform().localPosition = {0.3f, 0.2f, 0.5f};
+    auto* follower = food->AddComponent<AnimatorBoneFollower>();
+    follower->bone = "head";
+    struct Step {
+        const char* bone;
+        double seconds;
+        float x, y; // where the object is after the frame
+        const char* what;
+    };
+    const Step steps[] = {
+        {"head", 0.5, 0.55f, 0.2f, "the nod half way up carries it a quarter to the right"},
+        {"head", 0.5, 0.8f, 0.2f, "the top of the nod"},
+        {"tail", 0.25, 0.8f, 0.2f, "no such bone: left where it is"},
+        {"arm", 0.25, 0.3f, 0.2f, "another bone, which has not moved: back where it started"},
+        {"head", 0.25, 0.425f, 0.2f, "the head again, on its way down"},
+    };
+    for (const Step& step : steps) {
+        follower->bone = step.bone;
+        engine.Step(step.seconds);
+        const Vector3 at = food->transform().localPosition;
+        EXPECT_NEAR(at.x, step.x, 1e-4) << step.what;
+        EXPECT_NEAR(at.y, step.y, 1e-4) << step.what;
+        EXPECT_EQ(at.z, 0.5f) << step.what;
+    }
+}
+
 TEST_F(SkeletonPoseTest, AnAnimatorAddedAfterTheSkeletonDrivesItsPose) {
     GameObject* actor = GameObject::Create("Late");
     auto* late = actor->AddComponent<AnimatorSkeleton>();
@@ -228,6 +262,39 @@ TEST_F(SkeletonPoseTest, AnAnimatorAddedAfterTheSkeletonDrivesItsPose) {
     ASSERT_TRUE(controller.ok()) << controller.message();
     actor->AddComponent<Animator>(*controller)->Play("nod", 1, 0.5f);
     ExpectAt(*late->SlotPose(1), 0.5f, 1, "the added animator's nod");
+}
+
+// A handler of one layer's event reads the pose with every other layer where it is in that frame:
+// the head's nod of the first layer has moved on even though the clap is raised at the very moment
+// its state was entered, with no time passing in its own layer.
+TEST(SkeletonPoseEventTest, AHandlerSeesTheLayersBeforeItWhereTheyAreInThatFrame) {
+    Engine engine;
+    auto data = AnimatorSkeletonData::Parse(kSkeleton, "skeleton.json");
+    ASSERT_TRUE(data.ok()) << data.message();
+    auto controller = AnimatorController::Parse(R"({
+      "layers": [
+        { "name": "head", "states": [
+            { "name": "nod", "length": 2, "loop": true,
+              "tracks": { "head": [ { "time": 0, "offset": [0, 0], "curve": "linear" },
+                                    { "time": 2, "offset": [2, 0], "curve": "linear" } ] } } ] },
+        { "name": "hands", "states": [
+            { "name": "rest", "length": 1, "loop": true },
+            { "name": "clap", "length": 1, "events": [ { "name": "clap", "time": 0 } ] } ] } ] })",
+                                                "controller.json");
+    ASSERT_TRUE(controller.ok()) << controller.message();
+    GameObject* actor = GameObject::Create("Actor");
+    auto* animator = actor->AddComponent<Animator>(*controller);
+    auto* skeleton = actor->AddComponent<AnimatorSkeleton>();
+    skeleton->SetData(*data);
+    std::vector<float> heard;
+    animator->SetEventListener([&](const std::string&) { heard.push_back(skeleton->SlotPose(1)->position.x); });
+
+    engine.Step(0.5);
+    animator->Play("clap", 1);
+    EXPECT_NEAR(skeleton->SlotPose(1)->position.x, 0.5f, 1e-4) << "the pose of the moment before the frame";
+    engine.Step(0.25);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_NEAR(heard[0], 0.75f, 1e-4) << "the nod moved on in the frame that raised the clap";
 }
 
 TEST(AnimatorSkeletonParentTest, AParentMustBeAnEarlierSlot) {
