@@ -9,6 +9,13 @@ namespace nomlet {
 bool Selectable::IsInteractable() const {
     if (!interactable || !IsActiveAndEnabled()) return false;
     const uint64_t version = gameObject().scene().StructureVersion();
+    if (groupsVersion_ != UINT64_MAX && version != groupsVersion_) {
+        // Groups are added, and objects re-parented, only with a move of an object's own version:
+        // none on the way up since the groups were found means they are where they were.
+        bool moved = false;
+        for (const GameObject* node = &gameObject(); node && !moved; node = node->parent()) moved = node->OwnStructureVersion() > groupsVersion_;
+        if (!moved) groupsVersion_ = version;
+    }
     if (version != groupsVersion_) {
         groupCount_ = 0;
         bool kept = true;

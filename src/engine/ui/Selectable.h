@@ -42,8 +42,9 @@ protected:
 
 private:
     bool pressed_ = false;
-    // The canvas groups above, kept while the scene keeps its shape (a press and its click ask
-    // twice): where groups are can only change with it; their flags are read at every call.
+    // The canvas groups above, kept while no object on the way up changed its own parts or parent
+    // (a press and its click ask twice, and the same button is pressed again); their flags are read
+    // at every call.
     static constexpr size_t kKeptGroups = 4;
     mutable uint64_t groupsVersion_ = UINT64_MAX;
     mutable const class CanvasGroup* groups_[kKeptGroups] = {};
