@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIScreen.h"
+#include "framework/TypeName.h"
 #include "framework/UIManager.h"
 
 namespace nomlet {
@@ -39,7 +40,8 @@ std::vector<BaseUI<>*> OpenTopmostFirst(UIManager& ui) {
 
 bool Names(const BaseUI<>& window, std::string_view name) {
     const GameObject* root = window.root();
-    return (root && root->name() == name) || UIManager::NameOf(window) == name;
+    // The class name compared where it is kept, without a copy: every window is asked on every tap.
+    return (root && root->name() == name) || ShortTypeName(typeid(window)) == name;
 }
 
 // The first window so named in OpenTopmostFirst's order, found without ordering the others (a
