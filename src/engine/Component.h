@@ -56,6 +56,17 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    // For an Update with nothing to do until something outside it happens (a burst emitted, a
+    // fade started): the update walk passes the component by from now on, until ResumeUpdate puts
+    // it back in its place in creation order. Only for components that have started (from Update
+    // on: Start runs in the walk); a resumed component still in this frame's walk ahead of the
+    // walk's position is reached in this frame, as if it had never left.
+    void PauseUpdate() {
+        if (walkUpdate_ && started_ && owner_) LeaveUpdateWalk();
+    }
+    void ResumeUpdate() {
+        if (!walkUpdate_ && owner_) JoinUpdateWalk();
+    }
     // For the constructor of a component of a counted kind.
     void MarkCounted(Counted kind) { counted_ = kind; }
     // For a field that decides how the hierarchy is read (a graphic's raycast flag): its change
@@ -66,10 +77,13 @@ private:
     friend class GameObject;
     friend class Scene;
 
+    void LeaveUpdateWalk();
+    void JoinUpdateWalk();
+
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool started_ = false;
-    bool walkUpdate_ = true;     // false once the base Update ran: nothing to call each frame
+    bool walkUpdate_ = true;     // false once the base Update ran or PauseUpdate: nothing to call each frame
     bool walkLateUpdate_ = true; // the same for LateUpdate
     bool enabledCalled_ = false; // OnEnable ran and OnDisable has not yet
     Counted counted_ = Counted::None; // MarkCounted

@@ -9,10 +9,6 @@
 
 namespace nomlet {
 
-namespace {
-Engine* gCurrent = nullptr;
-}
-
 Engine::Engine(EngineOptions options)
     : device_(options.deviceClock ? std::move(options.deviceClock) : std::make_unique<ManualDeviceClock>()),
       deviceFollowsFrames_(options.deviceClockFollowsFrames),
@@ -24,7 +20,7 @@ Engine::Engine(EngineOptions options)
       workers_(std::make_unique<WorkerPool>(options.workerThreads)),
       scene_(std::make_unique<Scene>()),
       tasks_(std::make_unique<TaskScope>("engine")),
-      previous_(gCurrent) {
+      previous_(current_) {
     manualDevice_ = dynamic_cast<ManualDeviceClock*>(device_.get());
     input_.SetFocusHandler([this](bool hasFocus) {
         // A window system may repeat a notice (focus on opening); only changes are told.
@@ -32,7 +28,7 @@ Engine::Engine(EngineOptions options)
         hasFocus_ = hasFocus;
         scene_->BroadcastFocus(hasFocus);
     });
-    gCurrent = this;
+    current_ = this;
 }
 
 Engine::~Engine() {
@@ -44,15 +40,8 @@ Engine::~Engine() {
     if (preferences_.Dirty()) {
         if (Status saved = preferences_.Save(); !saved) Log::Error("preferences: {0}", saved.message());
     }
-    gCurrent = previous_;
+    current_ = previous_;
 }
-
-Engine& Engine::Current() {
-    assert(gCurrent && "no engine is running");
-    return *gCurrent;
-}
-
-bool Engine::HasCurrent() { return gCurrent != nullptr; }
 
 void Engine::SetRenderer(std::unique_ptr<IRenderer> renderer) {
     renderer_ = renderer ? std::move(renderer) : std::make_unique<NullRenderer>();
@@ -89,7 +78,10 @@ void Engine::Step(double seconds) {
         if (!hook.removed) hook.run();
     }
     walkingHooks_ = false;
-    endOfFrame_.remove_if([](const Hook& h) { return h.removed; });
+    if (hooksRemoved_) {
+        hooksRemoved_ = false;
+        endOfFrame_.remove_if([](const Hook& h) { return h.removed; });
+    }
     scene_->FlushDestroyed();
     renderer_->Render(*scene_);
     audio_->Advance(seconds);
@@ -118,7 +110,11 @@ void EndOfFrameHook::Reset() {
     for (auto& hook : engine_->endOfFrame_) {
         if (hook.id == id_) hook.removed = true;
     }
-    if (!engine_->walkingHooks_) engine_->endOfFrame_.remove_if([](const Engine::Hook& h) { return h.removed; });
+    if (engine_->walkingHooks_) {
+        engine_->hooksRemoved_ = true;
+    } else {
+        engine_->endOfFrame_.remove_if([](const Engine::Hook& h) { return h.removed; });
+    }
     engine_ = nullptr;
 }
 

@@ -13,6 +13,7 @@
 //   7. preferences    written when changed
 // There is one engine at a time; Engine::Current() reaches it. Tests drive it with Step(dt).
 
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <list>
@@ -55,8 +56,12 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& Current();
-    static bool HasCurrent();
+    // Inline: the frame's code asks for it many times a frame.
+    static Engine& Current() {
+        assert(current_ && "no engine is running");
+        return *current_;
+    }
+    static bool HasCurrent() { return current_ != nullptr; }
 
     // Runs one frame of `seconds` wall-clock time.
     void Step(double seconds);
@@ -117,9 +122,11 @@ private:
     std::list<Hook> endOfFrame_;
     uint64_t nextHookId_ = 0;
     bool walkingHooks_ = false;
+    bool hooksRemoved_ = false; // a hook was marked removed while they ran
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<TaskScope> tasks_;
     Engine* previous_ = nullptr;
+    static inline Engine* current_ = nullptr;
 };
 
 // Removes its end-of-frame hook when destroyed. Must not outlive the engine.

@@ -217,6 +217,10 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
+void Component::LeaveUpdateWalk() { owner_->scene_.LeaveUpdateWalk(this); }
+
+void Component::JoinUpdateWalk() { owner_->scene_.JoinUpdateWalk(this); }
+
 void Component::TouchShape() {
     if (owner_) owner_->scene_.TouchStructure(owner_);
 }

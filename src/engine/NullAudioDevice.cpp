@@ -48,7 +48,14 @@ void NullAudioDevice::Stop(AudioVoiceId voice) {
     if (auto at = FindVoice(voices_, voice.value); at != voices_.end()) voices_.erase(at);
 }
 
-bool NullAudioDevice::IsPlaying(AudioVoiceId voice) const { return FindVoice(voices_, voice.value) != voices_.end(); }
+bool NullAudioDevice::IsPlaying(AudioVoiceId voice) const {
+    // Asked every frame for each sound playing, and a handful play at once: a plain scan is
+    // cheaper than the search.
+    for (const Playing& p : voices_) {
+        if (p.voice.id.value == voice.value) return true;
+    }
+    return false;
+}
 
 void NullAudioDevice::SetGroupVolumeDb(MixerGroup group, float decibels) {
     (group == MixerGroup::Music ? musicDb_ : effectsDb_) = ClampDecibels(decibels);

@@ -60,12 +60,20 @@ public:
     }
 
     void Emit(int count);
-    void Clear() { particles_.clear(); }
+    void Clear() {
+        particles_.clear();
+        pending_.clear();
+        groups_.clear();
+    }
     // Advances every particle by `seconds` and drops those whose life is over (Update does it
     // with the frame's game time).
     void Step(float seconds);
 
-    const std::vector<Particle>& Particles() const { return particles_; }
+    // The particles as they are after every step so far.
+    const std::vector<Particle>& Particles() const {
+        if (!pending_.empty()) CatchUp();
+        return particles_;
+    }
     // How a particle looks now: its scale and its alpha.
     float ScaleOf(const Particle& p) const;
     float AlphaOf(const Particle& p) const;
@@ -76,7 +84,25 @@ protected:
     void Update() override;
 
 private:
-    std::vector<Particle> particles_; // never more than maxParticles
+    // Steps are taken lazily: a frame only adds its time to each group of particles of one age
+    // (those of one burst) to learn which groups have lived out their lives, and the particles
+    // themselves take the steps, one by one and in order, exactly as frame by frame, when they
+    // are read or a burst joins them. Nobody reads them in a run without a window, and the
+    // renderer of a window reads them every frame.
+    struct PendingStep {
+        float seconds;
+        float gravity; // as it was at that step
+    };
+    struct AgeGroup {
+        float age;     // shared by the group's particles: the same additions in the same order
+        float longest; // the longest life time among them: the group is gone once age reaches it
+    };
+    void CatchUp() const;
+    static constexpr size_t kMaxPending = 64;
+
+    mutable std::vector<Particle> particles_; // never more than maxParticles
+    mutable std::vector<PendingStep> pending_;  // steps not yet applied to particles_
+    mutable std::vector<AgeGroup> groups_;      // the ages after every step, of the groups alive
     Random random_{0x5EED};
 };
 

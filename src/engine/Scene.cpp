@@ -56,24 +56,43 @@ void Scene::Unload() {
     FlushDestroyed();
 }
 
-void Scene::Unregister(Component* component) {
+bool Scene::NullEntry(std::vector<WalkEntry>& list, const Component* component) {
     // Lists are sorted by creation order, and an entry keeps its seq when nulled (a parked and
     // returned component may sit beside its own nulled entry until the list is compacted).
-    auto null = [component](std::vector<WalkEntry>& list) {
-        const uint64_t seq = component->walkSeq_;
-        auto at = std::lower_bound(list.begin(), list.end(), seq, [](const WalkEntry& e, uint64_t s) { return e.seq < s; });
-        for (; at != list.end() && at->seq == seq; ++at) {
-            if (at->component == component) {
-                at->component = nullptr;
-                return true;
-            }
+    const uint64_t seq = component->walkSeq_;
+    auto at = std::lower_bound(list.begin(), list.end(), seq, [](const WalkEntry& e, uint64_t s) { return e.seq < s; });
+    for (; at != list.end() && at->seq == seq; ++at) {
+        if (at->component == component) {
+            at->component = nullptr;
+            return true;
         }
-        return false;
-    };
-    if (null(components_)) ++nulled_;
+    }
+    return false;
+}
+
+void Scene::Unregister(Component* component) {
+    if (NullEntry(components_, component)) ++nulled_;
     // A component is in a walk as long as its flag says so and it is not parked.
-    if (component->walkUpdate_ && !component->parkedUpdate_ && null(updateWalk_)) compactWalks_ = true;
-    if (component->walkLateUpdate_ && !component->parkedLateUpdate_ && null(lateWalk_)) compactWalks_ = true;
+    if (component->walkUpdate_ && !component->parkedUpdate_ && NullEntry(updateWalk_, component)) compactWalks_ = true;
+    if (component->walkLateUpdate_ && !component->parkedLateUpdate_ && NullEntry(lateWalk_, component)) compactWalks_ = true;
+}
+
+void Scene::LeaveUpdateWalk(Component* component) {
+    if (!component->walkUpdate_) return;
+    component->walkUpdate_ = false;
+    if (component->parkedUpdate_) {
+        // Out of the walk already; becoming active again must not bring it back.
+        component->parkedUpdate_ = false;
+        return;
+    }
+    if (NullEntry(updateWalk_, component)) compactWalks_ = true;
+}
+
+void Scene::JoinUpdateWalk(Component* component) {
+    if (component->walkUpdate_ || tearingDown_ || component->owner_->destroyPending_) return;
+    component->walkUpdate_ = true;
+    // An inactive component is parked by the walk that finds it, as any other.
+    Reinsert(updateWalk_, component);
 }
 
 void Scene::Reinsert(std::vector<WalkEntry>& list, Component* component) {
@@ -87,7 +106,7 @@ void Scene::Reinsert(std::vector<WalkEntry>& list, Component* component) {
     if (index <= walkEnd_) ++walkEnd_;
 }
 
-void Scene::Unpark(Component* component) {
+void Scene::Reinstate(Component* component) {
     if (component->parkedUpdate_) {
         component->parkedUpdate_ = false;
         Reinsert(updateWalk_, component);
@@ -98,8 +117,7 @@ void Scene::Unpark(Component* component) {
     }
 }
 
-void Scene::CompactWalks() {
-    if (!compactWalks_ || walking_) return;
+void Scene::Compact() {
     auto gone = [](const WalkEntry& e) { return e.component == nullptr; };
     updateWalk_.erase(std::remove_if(updateWalk_.begin(), updateWalk_.end(), gone), updateWalk_.end());
     lateWalk_.erase(std::remove_if(lateWalk_.begin(), lateWalk_.end(), gone), lateWalk_.end());

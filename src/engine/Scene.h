@@ -60,7 +60,13 @@ private:
     void Unregister(Component* component);
     // A component parked by a walk (inactive there) goes back to its place in creation order when
     // it becomes active and enabled; a walk under way still reaches it when its place is ahead.
-    void Unpark(Component* component);
+    void Unpark(Component* component) {
+        if (component->parkedUpdate_ || component->parkedLateUpdate_) Reinstate(component);
+    }
+    void Reinstate(Component* component); // Unpark of a component parked by a walk
+    // Component::PauseUpdate and ResumeUpdate.
+    void LeaveUpdateWalk(Component* component);
+    void JoinUpdateWalk(Component* component);
     void QueueDestroy(GameObject* object) { toDestroy_.emplace_back(object); }
     void AdoptRoot(std::unique_ptr<GameObject> object) { roots_.push_back(std::move(object)); }
     std::unique_ptr<GameObject> ReleaseRoot(GameObject* object);
@@ -84,10 +90,15 @@ private:
     size_t walkIndex_ = 0;
     size_t walkEnd_ = 0;
     void Reinsert(std::vector<WalkEntry>& list, Component* component);
+    // Nulls the component's entry in a list; false when it has none.
+    static bool NullEntry(std::vector<WalkEntry>& list, const Component* component);
     void Park(WalkEntry& entry, bool& parked);
     bool compactWalks_ = false;
     bool walking_ = false; // a walk is running: its lists keep their positions until it ends
-    void CompactWalks();
+    void CompactWalks() {
+        if (compactWalks_ && !walking_) Compact();
+    }
+    void Compact();
     size_t nulled_ = 0; // entries of components_ nulled since it was last compacted
     std::vector<Handle<GameObject>> toDestroy_; // an entry may die with an ancestor first
     bool tearingDown_ = false;

@@ -3,7 +3,9 @@
 // tasks waiting for the next frame, delays that ran out (game time), and worker jobs that
 // finished. Entries carry their chain's context; a cancelled chain is dropped, never resumed.
 
+#include <atomic>
 #include <coroutine>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -53,9 +55,14 @@ private:
     std::thread::id mainThread_;
     std::vector<NextFrame> nextFrame_;
     std::vector<Delayed> delayed_;
+    // The earliest due time in delayed_ (infinity when none): most frames nothing is due, and
+    // this one comparison tells so without reading the list.
+    double earliestDue_ = std::numeric_limits<double>::infinity();
     uint64_t delayOrder_ = 0;
     mutable std::mutex workerMutex_;
     std::vector<Entry> fromWorkers_;
+    // Set with fromWorkers_ under the lock: a frame with no finished job takes no lock.
+    std::atomic<bool> workerPosted_{false};
     std::vector<Entry> workersDone_; // taken at BeginFrame; main thread only
     std::vector<Entry> dueBuffer_;   // RunDue's list, kept for its capacity
 };

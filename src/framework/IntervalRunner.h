@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "engine/Engine.h"
+
 namespace nomlet {
 
 class IntervalRunner {
@@ -36,18 +38,35 @@ public:
         count = 0;
     }
 
+    // Inline, as every cadence of the game asks each frame.
     // Fires if enough time has gathered, without adding any.
-    bool Check();
+    bool Check() { return elapsed > interval && Fire(); }
     // Adds this frame's time (unless spent) and fires when the interval has passed.
-    bool Update(int maxCount);
+    bool Update(int maxCount) {
+        if (count >= maxCount) return false;
+        elapsed += FrameTime();
+        return elapsed > interval && Fire();
+    }
     // Adds this frame's time (unless spent); fires only when `trigger` holds.
-    bool UpdateManually(bool trigger, int maxCount);
+    bool UpdateManually(bool trigger, int maxCount) {
+        if (count >= maxCount) return false;
+        elapsed += FrameTime();
+        return trigger && elapsed > interval && Fire();
+    }
 
     int iElapsed() const { return static_cast<int>(elapsed); }
 
 private:
-    float FrameTime() const;
-    bool Fire();
+    float FrameTime() const {
+        const FrameClock& frame = Engine::Current().Frame();
+        return unScaled ? frame.UnscaledDeltaTime() : frame.DeltaTime();
+    }
+    bool Fire() {
+        elapsed = 0;
+        // Check() has no cap of its own; saturate rather than overflow.
+        if (count < kForever) ++count;
+        return true;
+    }
 };
 
 } // namespace nomlet

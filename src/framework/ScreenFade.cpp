@@ -57,6 +57,7 @@ void ScreenFade::Start(float time, float from, float to, std::function<void()> o
     fade->fadingTime = fade->totalTime = time;
     fade->startAlpha = from;
     fade->endAlpha = to;
+    fade->ResumeUpdate();
     // The first step comes at once, with this frame's time.
     fade->Step(std::min(Engine::Current().Frame().UnscaledDeltaTime(), kMaxStep));
 }
@@ -67,6 +68,8 @@ void ScreenFade::FadeOut(float time, std::function<void()> onFinished) { Start(t
 
 void ScreenFade::Update() {
     if (fadingTime > 0) Step(std::min(Engine::Current().Frame().UnscaledDeltaTime(), kMaxStep));
+    // Idle until the next fade starts (its callback may have started one already).
+    if (!(fadingTime > 0)) PauseUpdate();
 }
 
 void ScreenFade::Step(float seconds) {

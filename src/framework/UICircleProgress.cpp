@@ -17,13 +17,17 @@ void UICircleProgress::Set(float v) {
     } else {
         moveStart = shadow ? shadow->fillAmount() : 0;
         moveTime = moveTimeRemain = Speed > 0 ? std::fabs(v - moveStart) / Speed : 0;
+        if (moveTimeRemain > 0) ResumeUpdate();
         if (!(Speed > 0) && shadow) shadow->SetFillAmount(v);
     }
     if (fill) fill->SetFillAmount(v);
 }
 
 void UICircleProgress::Update() {
-    if (!(moveTimeRemain > 0)) return;
+    if (!(moveTimeRemain > 0)) {
+        PauseUpdate(); // until Set starts a move
+        return;
+    }
     moveTimeRemain -= Engine::Current().Frame().DeltaTime();
     const float t = std::clamp(1 - moveTimeRemain / moveTime, 0.0f, 1.0f);
     const float target = Fill ? Fill->fillAmount() : 0;

@@ -183,20 +183,31 @@ void UIManager::Enqueue(BaseUI<>* window, bool front) {
     Handle<BaseUI<>> handle(window);
     if (front) queue.insert(queue.begin(), handle);
     else queue.push_back(handle);
+    queuedLayers_ |= 1u << LayerIndex(window->SortingGroup());
+    ResumeUpdate();
 }
 
 void UIManager::StartOpening(BaseUI<>* window) { StartTask(window->OpenAsync()); }
 
 void UIManager::Update() {
+    // Most frames queue nothing: out of the frame until a window is queued.
+    if (queuedLayers_ == 0) {
+        PauseUpdate();
+        return;
+    }
     for (int k = 0; k < kWinSortingGroupCount; ++k) {
+        const uint32_t bit = 1u << k;
+        if (!(queuedLayers_ & bit)) continue;
         const auto group = static_cast<EWinSortingGroup>(k);
         WindowList& open = OpenList[LayerIndex(group)];
         WindowList& queue = toOpenList[LayerIndex(group)];
-        // Most frames queue nothing: the open list is pruned only when it decides something
-        // (AddOpen prunes it too, so dead entries cannot pile up).
-        if (queue.empty()) continue;
-        Prune(queue);
-        if (queue.empty()) continue;
+        // The open list is pruned only when the queue decides something (AddOpen prunes it too,
+        // so dead entries cannot pile up).
+        if (!queue.empty()) Prune(queue);
+        if (queue.empty()) {
+            queuedLayers_ &= ~bit;
+            continue;
+        }
         Prune(open);
         if (!open.empty()) continue;
         BaseUI<>* head = queue.front().Get();

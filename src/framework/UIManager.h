@@ -10,6 +10,7 @@
 // default). A scene singleton; Initialize() once, before any window opens. Main thread only.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -160,6 +161,9 @@ private:
     static size_t LayerIndex(EWinSortingGroup group) { return static_cast<size_t>(group); }
     std::array<WindowList, kWinSortingGroupCount> OpenList;
     std::array<WindowList, kWinSortingGroupCount> toOpenList;
+    // A bit per layer whose queue may hold windows: set by Enqueue, cleared by Update once it
+    // finds that queue empty (the other changes only take windows out).
+    uint32_t queuedLayers_ = 0;
     std::array<Handle<GameObject>, kWinSortingGroupCount> sortingRoot;
     bool layersReady_ = false;
     std::map<std::type_index, Handle<BaseUI<>>> UIList;

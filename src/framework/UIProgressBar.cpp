@@ -23,10 +23,14 @@ void UIProgressBar::Move(float v) {
         return;
     }
     moveTime = moveTimeRemain = std::fabs(v - Value) / Speed;
+    if (moveTimeRemain > 0) ResumeUpdate();
 }
 
 void UIProgressBar::Update() {
-    if (!(moveTimeRemain > 0)) return;
+    if (!(moveTimeRemain > 0)) {
+        PauseUpdate(); // until Move starts a move
+        return;
+    }
     moveTimeRemain -= Engine::Current().Frame().DeltaTime();
     const float t = std::clamp(1 - moveTimeRemain / moveTime, 0.0f, 1.0f);
     Set(moveStart + (moveTarget - moveStart) * t);

@@ -4,8 +4,7 @@
 
 namespace nomlet {
 
-IProgressGauge* ProgressState::Gauge() {
-    if (gauge_ && gaugeComponent_.Get()) return gauge_;
+IProgressGauge* ProgressState::FindGauge() {
     gauge_ = nullptr;
     shown_.reset();
     for (const auto& component : gameObject().Components()) {

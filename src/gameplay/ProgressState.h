@@ -27,7 +27,8 @@ protected:
 private:
     // The gauge found on our object, kept while its component lives; another one is looked up
     // (and given the fill afresh) once it is gone.
-    IProgressGauge* Gauge();
+    IProgressGauge* Gauge() { return gauge_ && gaugeComponent_.Get() ? gauge_ : FindGauge(); }
+    IProgressGauge* FindGauge();
     void Show(float fill);
 
     Handle<Component> gaugeComponent_;

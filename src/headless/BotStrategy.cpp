@@ -1,7 +1,9 @@
 #include "headless/BotStrategy.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -37,30 +39,82 @@ constexpr int kChestSlots[4][2] = {{1, 3}, {2, 4}, {5, 6}, {7, 8}};
 
 const GlobalSetting& Global() { return ConfigManager::tables().TbGlobalSetting.Data(); }
 
-// An attribute's value at `level` with the current age and equipment.
-double AttributeAt(int type, int level) {
-    const AttributeDoc& doc = AttributeDoc::Doc();
-    const auto& tables = ConfigManager::tables();
-    const std::vector<float>* formula = Tools::GetAttributeFormular(type);
-    const double v = formula ? Tools::FromFomular(static_cast<float>(level), *formula) : 1.0;
-    const double e = tables.TbEquip.Get(doc.GetEquip(type)).Attribute;
-    const double g = tables.TbAge.Get(doc.Age()).Attribute.at(static_cast<size_t>(type - 1));
-    return v * e * g;
-}
-
 // The stage figures the throughput estimate works on.
 struct Pipeline {
     double bite = 0, chew = 0, digest = 0, mouth = 0, chewSpeed = 0, digestSpeed = 0, stomach = 0, gold = 1;
 };
 
-Pipeline CurrentPipeline(bool autoEat, int raised = 0) {
-    const AttributeDoc& doc = AttributeDoc::Doc();
-    double v[8];
-    for (int type = 1; type <= 7; ++type) v[type - 1] = AttributeAt(type, doc.GetAttributeLevel(type - 1) + (type == raised ? 1 : 0));
-    v[7] = AttributeAt(8, doc.GetAttributeLevel(7));
-    const double speed = autoEat ? 5 : 1;
-    return {v[0], v[1], v[2], v[3], v[4] * speed, v[5] * speed, v[6], v[7]};
-}
+double Throughput(const Pipeline& p, double tapRate, bool autoEat);
+
+// The figures and their throughput, remembered for a run: the tables stay as they are, so an
+// attribute's value depends only on its level, its equipment and the age, and the throughput only
+// on the figures, and every decision asks for the same ones until something is bought or won.
+class RateModel {
+public:
+    Pipeline Current(bool autoEat, int raised = 0) {
+        const AttributeDoc& doc = AttributeDoc::Doc();
+        double v[8];
+        for (int type = 1; type <= 7; ++type) v[type - 1] = Attribute(type, doc.GetAttributeLevel(type - 1) + (type == raised ? 1 : 0));
+        v[7] = Attribute(8, doc.GetAttributeLevel(7));
+        const double speed = autoEat ? 5 : 1;
+        return {v[0], v[1], v[2], v[3], v[4] * speed, v[5] * speed, v[6], v[7]};
+    }
+
+    double Rate(const Pipeline& p, double tapRate, bool autoEat) {
+        for (const RateEntry& e : rates_) {
+            if (e.valid && e.autoEat == autoEat && Same(e.tapRate, tapRate) && Same(e.p, p)) return e.rate;
+        }
+        RateEntry& e = rates_[nextRate_++ % rates_.size()];
+        e = {p, tapRate, autoEat, Throughput(p, tapRate, autoEat), true};
+        return e.rate;
+    }
+
+private:
+    // The bits, not ==: a NaN figure is a miss that is worked out afresh.
+    template <typename T>
+    static bool Same(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+    // An attribute's value at `level` with the current age and equipment.
+    double Attribute(int type, int level) {
+        const AttributeDoc& doc = AttributeDoc::Doc();
+        const int32_t equip = doc.GetEquip(type);
+        const int age = doc.Age();
+        // Two per type: the level held and the next one, which the upgrade choice weighs.
+        auto& slots = attributes_[static_cast<size_t>(type)];
+        for (const AttributeEntry& e : slots) {
+            if (e.valid && e.level == level && e.equip == equip && e.age == age) return e.value;
+        }
+        const auto& tables = ConfigManager::tables();
+        const std::vector<float>* formula = Tools::GetAttributeFormular(type);
+        const double v = formula ? Tools::FromFomular(static_cast<float>(level), *formula) : 1.0;
+        const double e = tables.TbEquip.Get(equip).Attribute;
+        const double g = tables.TbAge.Get(age).Attribute.at(static_cast<size_t>(type - 1));
+        // An empty slot first, then one for another equipment or age, then the lower level.
+        auto rank = [&](const AttributeEntry& e) { return !e.valid ? 0 : (e.equip != equip || e.age != age) ? 1 : 2; };
+        const int r0 = rank(slots[0]), r1 = rank(slots[1]);
+        AttributeEntry& slot = slots[r0 != r1 ? (r0 < r1 ? 0 : 1) : (slots[0].level <= slots[1].level ? 0 : 1)];
+        slot = {level, equip, age, v * e * g, true};
+        return slot.value;
+    }
+
+    struct AttributeEntry {
+        int level = 0;
+        int32_t equip = 0;
+        int age = 0;
+        double value = 0;
+        bool valid = false;
+    };
+    std::array<std::array<AttributeEntry, 2>, 9> attributes_{}; // by type, 1 to 8
+    struct RateEntry {
+        Pipeline p;
+        double tapRate = 0;
+        bool autoEat = false;
+        double rate = 0;
+        bool valid = false;
+    };
+    std::array<RateEntry, 16> rates_{};
+    size_t nextRate_ = 0;
+};
 
 // Food moved through the pipeline per second by a player tapping `tapRate` times a second,
 // each tap on the button that needs it: the largest amount U for which the taps needed to bite,
@@ -404,8 +458,8 @@ private:
 
     double GoldRate(int raised = 0) const {
         const bool autoEat = ClickerMain::Instance().autoEat;
-        const Pipeline p = CurrentPipeline(autoEat, raised);
-        return Throughput(p, profile_.tapsPerSecond, autoEat) * p.gold;
+        const Pipeline p = rates_.Current(autoEat, raised);
+        return rates_.Rate(p, profile_.tapsPerSecond, autoEat) * p.gold;
     }
 
     bool ExpectChallengeWin() const {
@@ -415,7 +469,7 @@ private:
         if (!row) return false;
         const int count = Tools::GetChallengeCount(food);
         const bool autoEat = ClickerMain::Instance().autoEat;
-        const double rate = Throughput(CurrentPipeline(autoEat), profile_.tapsPerSecond, autoEat);
+        const double rate = rates_.Rate(rates_.Current(autoEat), profile_.tapsPerSecond, autoEat);
         const double seconds = Global().foodChallengeTime + count - 1;
         return row->Gold * count <= 0.6 * rate * seconds;
     }
@@ -560,6 +614,7 @@ private:
     bool waiting_ = false;
     double waitStart_ = 0;
     std::string waitFor_;
+    mutable RateModel rates_;
     std::set<std::string> faults_; // reported once each
 };
 

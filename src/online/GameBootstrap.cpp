@@ -158,6 +158,14 @@ Status GameBootstrap::Start(IAudio* audio, IGameScreens* screens) {
     audio_in_ = audio;
     screens_ = screens;
 
+    // The bundles a start reads are begun first: they are read while the settings, the data
+    // folder, the engine and the documents are made.
+    AssetManager::SetStreamingAssetsRoot(options_.streamingAssets);
+    if (options_.bundlesDir) AssetManager::SetBundleSource(BundlesDirSource(*options_.bundlesDir));
+    std::vector<std::string> startBundles = kStartBundles;
+    if (options_.login != LoginMode::None) startBundles.insert(startBundles.begin(), "prefab/ui/launcher");
+    AssetManager::Prefetch(startBundles);
+
     auto loaded = Settings::Load(options_.settingsFile);
     if (!loaded) return MakeError("start: settings: " + loaded.message());
     settings_ = std::move(loaded).value();
@@ -215,14 +223,9 @@ Status GameBootstrap::Start(IAudio* audio, IGameScreens* screens) {
     ValidateFirstGame();
     ValidateGameVersion();
 
-    AssetManager::SetStreamingAssetsRoot(options_.streamingAssets);
-    if (options_.bundlesDir) AssetManager::SetBundleSource(BundlesDirSource(*options_.bundlesDir));
     AssetManager::SetResourcesRoot(options_.resourcesDir);
     AssetManager::SetPersistentDataRoot(paths_.Root());
     AnimatorAssets::SetSource(AnimationFromBundles());
-    std::vector<std::string> startBundles = kStartBundles;
-    if (options_.login != LoginMode::None) startBundles.insert(startBundles.begin(), "prefab/ui/launcher");
-    AssetManager::Prefetch(startBundles);
 
     auto saveConfig = SaveDocManagerConfig::FromSettings(settings_, paths_);
     if (!saveConfig) return MakeError("start: save settings: " + saveConfig.message());

@@ -4,8 +4,7 @@
 
 namespace nomlet {
 
-std::optional<size_t> DocIndex(int value, int first, int count, std::string_view what) {
-    if (value >= first && value - first < count) return static_cast<size_t>(value - first);
+std::optional<size_t> RefuseDocIndex(int value, int first, int count, std::string_view what) {
     Log::Error("save: {0} {1} is not {2} to {3}; refused", what, value, first, first + count - 1);
     return std::nullopt;
 }

@@ -17,6 +17,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/FileBytes.h"
 #include "engine/Result.h"
 
 namespace nomlet {
@@ -44,17 +45,17 @@ std::optional<AssetKind> KindFromByte(uint8_t value);
 
 class Asset {
 public:
-    Asset(std::string name, AssetKind kind, std::shared_ptr<const std::string> storage, size_t offset, size_t size)
+    Asset(std::string name, AssetKind kind, std::shared_ptr<const FileBytes> storage, size_t offset, size_t size)
         : name_(std::move(name)), kind_(kind), storage_(std::move(storage)), offset_(offset), size_(size) {}
     // An asset that owns its bytes (built-in resources, tests).
     Asset(std::string name, AssetKind kind, std::string bytes)
-        : Asset(std::move(name), kind, std::make_shared<const std::string>(std::move(bytes)), 0, 0) {
+        : Asset(std::move(name), kind, std::make_shared<const FileBytes>(std::move(bytes)), 0, 0) {
         size_ = storage_->size();
     }
 
     const std::string& name() const { return name_; }
     AssetKind kind() const { return kind_; }
-    std::string_view Bytes() const { return std::string_view(*storage_).substr(offset_, size_); }
+    std::string_view Bytes() const { return storage_->View().substr(offset_, size_); }
     size_t Size() const { return size_; }
 
     // The asset as a prefab named `source` in messages: the tree its bundle's reader parsed, else
@@ -69,7 +70,7 @@ private:
 
     std::string name_;
     AssetKind kind_;
-    std::shared_ptr<const std::string> storage_;
+    std::shared_ptr<const FileBytes> storage_; // the bundle file's bytes, mapped or read
     size_t offset_;
     size_t size_;
     std::shared_ptr<const PrefabNode> parsed_; // a prefab's tree, when parsed with its bundle

@@ -8,10 +8,10 @@
 
 namespace nomlet {
 
-Result<BundlePtr> AssetBundle::FromBytes(std::string name, std::string bytes) {
-    Result<BundleFile::Index> index = BundleFile::ReadIndex(bytes, name);
+Result<BundlePtr> AssetBundle::FromBytes(std::string name, FileBytes bytes) {
+    Result<BundleFile::Index> index = BundleFile::ReadIndex(bytes.View(), name);
     if (!index) return index.error();
-    auto storage = std::make_shared<const std::string>(std::move(bytes));
+    auto storage = std::make_shared<const FileBytes>(std::move(bytes));
     std::shared_ptr<AssetBundle> bundle(new AssetBundle());
     bundle->name_ = std::move(name);
     bundle->fileSize_ = storage->size();

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/FileBytes.h"
 #include "engine/Result.h"
 #include "services/Asset.h"
 
@@ -18,8 +19,8 @@ namespace nomlet {
 class AssetBundle {
 public:
     // Checks the file (see BundleFile) and indexes its entries, parsing the prefabs among them;
-    // `name` is the bundle's name.
-    static Result<std::shared_ptr<const AssetBundle>> FromBytes(std::string name, std::string bytes);
+    // `name` is the bundle's name. The assets share `bytes` (a mapping of the file, or a string).
+    static Result<std::shared_ptr<const AssetBundle>> FromBytes(std::string name, FileBytes bytes);
 
     const std::string& name() const { return name_; }
     // The asset called `assetName`, or nullptr when the bundle has none of that name.

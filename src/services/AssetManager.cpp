@@ -5,6 +5,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <system_error>
 
 #include "engine/AtomicFile.h"
 #include "engine/Awaitables.h"
@@ -25,7 +26,20 @@ struct PrefetchQueue {
     BundleSource source;
     std::vector<std::string> names;
     std::vector<std::promise<Result<BundlePtr>>> reads; // one per name
+    // Each name is read by whoever takes it first: a reader, or the request that needs it before
+    // any reader came to it (it reads it then rather than wait).
+    std::unique_ptr<std::atomic<bool>[]> taken;
     std::atomic<size_t> next{0};
+};
+
+// A read Prefetch began, as a request finds it.
+struct Ahead {
+    std::shared_future<Result<BundlePtr>> read;
+    std::shared_ptr<PrefetchQueue> queue;
+    size_t index = 0;
+
+    // The read's outcome: read now when no reader has taken it yet, else waited for.
+    Result<BundlePtr> Get() const;
 };
 
 // Enough to keep the small bundles flowing past the large ones; a thread costs more to start
@@ -36,7 +50,7 @@ struct AssetState {
     std::map<std::string, BundlePtr, std::less<>> loadedBundles;
     std::map<std::string, std::shared_ptr<InFlight>, std::less<>> loadingBundles;
     // Reads begun by Prefetch, each taken by the first request for its bundle.
-    std::map<std::string, std::shared_future<Result<BundlePtr>>, std::less<>> prefetched;
+    std::map<std::string, Ahead, std::less<>> prefetched;
     std::vector<std::future<void>> prefetchReaders; // joined when the state goes
     std::vector<std::string> bundleNames;
     std::optional<BundleManifest> manifest;
@@ -102,7 +116,7 @@ FlightGuard BeginFlight(const std::string& name) {
 Result<BundlePtr> ReadWith(const BundleSource& source, const std::string& bundleName) {
     if (!source) return BundleError(bundleName, "no bundle folder is configured");
     try {
-        Result<std::string> bytes = source(bundleName);
+        Result<FileBytes> bytes = source(bundleName);
         if (!bytes) return BundleError(bundleName, bytes.message());
         Result<BundlePtr> bundle = AssetBundle::FromBytes(bundleName, std::move(bytes).value());
         if (!bundle) return BundleError(bundleName, bundle.message());
@@ -112,27 +126,60 @@ Result<BundlePtr> ReadWith(const BundleSource& source, const std::string& bundle
     }
 }
 
+// Reads the queue's name at `at` unless someone has taken it.
+void ReadAt(PrefetchQueue& queue, size_t at) {
+    if (!queue.taken[at].exchange(true)) queue.reads[at].set_value(ReadWith(queue.source, queue.names[at]));
+}
+
+// Takes the queue's next name until none is left.
+void ReadQueue(const std::shared_ptr<PrefetchQueue>& queue) {
+    for (size_t at; (at = queue->next.fetch_add(1)) < queue->names.size();) ReadAt(*queue, at);
+}
+
+Result<BundlePtr> Ahead::Get() const {
+    ReadAt(*queue, index);
+    return read.get();
+}
+
 // The read Prefetch began for `bundleName`, taken out so that a later request reads afresh.
-std::optional<std::shared_future<Result<BundlePtr>>> TakePrefetched(const std::string& bundleName) {
+std::optional<Ahead> TakePrefetched(const std::string& bundleName) {
     auto& prefetched = State().prefetched;
     auto it = prefetched.find(bundleName);
     if (it == prefetched.end()) return std::nullopt;
-    std::shared_future<Result<BundlePtr>> read = std::move(it->second);
+    Ahead ahead = std::move(it->second);
     prefetched.erase(it);
-    return read;
+    return ahead;
 }
+
+// Resumes the awaiting task as a worker's job that has already finished would: at the start of
+// the next frame (the frame waits for its workers' jobs before it resumes their tasks).
+struct AsFinishedJob {
+    bool await_ready() const noexcept { return false; }
+    template <typename Promise>
+    void await_suspend(std::coroutine_handle<Promise> handle) const {
+        Engine::Current().Scheduler().PostFromWorker({handle, handle.promise().Context()});
+    }
+    void await_resume() const noexcept {}
+};
 
 // Reads one bundle file on a worker and, back on the main thread, stores it and ends its flight.
 // The guard is a parameter so that it ends the flight even if this task is dropped unstarted.
-// A prefetched bundle's worker job only waits for that read: the request takes the same frames.
+// A prefetched bundle needs no worker: the request resumes when a worker's job would have (the
+// next frame), and takes the read then, waiting for the reader that has it or reading it itself
+// if no reader came to it. Either way it takes the same frames.
 Task<Result<BundlePtr>> LoadBundleInternal(FlightGuard guard) {
     const std::string name = guard.name();
-    // The job is a named local: GCC 12 mishandles closures with owning captures that are
-    // temporaries inside a co_await expression.
-    auto read = [source = State().source, name, ahead = TakePrefetched(name)]() -> Result<BundlePtr> {
-        return ahead ? ahead->get() : ReadWith(source, name);
-    };
-    Result<BundlePtr> result = co_await RunOnWorker(std::move(read));
+    std::optional<Ahead> ahead = TakePrefetched(name);
+    Result<BundlePtr> result = BundleError(name, "not read");
+    if (ahead) {
+        co_await AsFinishedJob{};
+        result = ahead->Get();
+    } else {
+        // The job is a named local: GCC 12 mishandles closures with owning captures that are
+        // temporaries inside a co_await expression.
+        auto read = [source = State().source, name]() -> Result<BundlePtr> { return ReadWith(source, name); };
+        result = co_await RunOnWorker(std::move(read));
+    }
     if (!result) Log::Error("AssetManager.LoadBundleInternal /ERROR/ 加载 {0} 失败: {1}", name, result.message());
     guard.Resolve(result);
     co_return result;
@@ -171,9 +218,9 @@ std::string ToLowerAscii(std::string_view text) {
 } // namespace
 
 BundleSource BundlesDirSource(std::filesystem::path bundlesDir) {
-    return [root = std::move(bundlesDir)](const std::string& bundleName) -> Result<std::string> {
+    return [root = std::move(bundlesDir)](const std::string& bundleName) -> Result<FileBytes> {
         if (!IsSafeBundleName(bundleName)) return MakeError("not a bundle name: \"" + Excerpt(bundleName) + "\"");
-        return ReadWholeFile(root / std::filesystem::path(bundleName));
+        return ReadFileBytes(root / std::filesystem::path(bundleName));
     };
 }
 
@@ -312,7 +359,7 @@ void AssetManager::UnloadAllBundles(bool unloadAllLoadedObjects) {
 
 Result<BundlePtr> AssetManager::ReadBundleNow(const std::string& bundleName) {
     if (!IsSafeBundleName(bundleName)) return BundleError(bundleName, "not a bundle name");
-    if (auto ahead = TakePrefetched(bundleName)) return ahead->get();
+    if (auto ahead = TakePrefetched(bundleName)) return ahead->Get();
     return ReadWith(State().source, bundleName);
 }
 
@@ -329,15 +376,27 @@ void AssetManager::Prefetch(const std::vector<std::string>& bundleNames) {
     }
     if (queue->names.empty()) return;
     queue->reads.resize(queue->names.size());
-    for (size_t i = 0; i < queue->names.size(); ++i) state.prefetched.emplace(queue->names[i], queue->reads[i].get_future().share());
-    const size_t readers = std::min(kPrefetchReaders, queue->names.size());
-    for (size_t i = 0; i < readers; ++i) {
-        state.prefetchReaders.push_back(std::async(std::launch::async, [queue] {
-            for (size_t at; (at = queue->next.fetch_add(1)) < queue->names.size();) {
-                queue->reads[at].set_value(ReadWith(queue->source, queue->names[at]));
-            }
-        }));
+    queue->taken = std::make_unique<std::atomic<bool>[]>(queue->names.size());
+    for (size_t i = 0; i < queue->names.size(); ++i) {
+        state.prefetched.emplace(queue->names[i], Ahead{queue->reads[i].get_future().share(), queue, i});
     }
+    // The main thread starts one reader, which starts the others: a thread takes a while to
+    // start, and the start goes on meanwhile. The first reader joins the others before it ends.
+    const size_t readers = std::min(kPrefetchReaders, queue->names.size());
+    state.prefetchReaders.push_back(std::async(std::launch::async, [queue, readers] {
+        std::vector<std::future<void>> others;
+        for (size_t i = 1; i < readers; ++i) {
+            try {
+                others.push_back(std::async(std::launch::async, [queue] { ReadQueue(queue); }));
+            } catch (const std::system_error& e) {
+                // The readers already there read every name.
+                Log::Warning("AssetManager.Prefetch: could not start another reader: {0}", e.what());
+                break;
+            }
+        }
+        ReadQueue(queue);
+        for (std::future<void>& other : others) other.wait();
+    }));
 }
 
 bool AssetManager::IsLoaded(std::string_view bundleName) { return State().loadedBundles.count(bundleName) != 0; }

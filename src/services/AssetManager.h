@@ -31,10 +31,10 @@ namespace nomlet {
 
 // Reads a bundle file's bytes by bundle name. Runs on a worker thread: it must not touch game
 // state. A missing file fails with code kFileMissing.
-using BundleSource = std::function<Result<std::string>(const std::string& bundleName)>;
+using BundleSource = std::function<Result<FileBytes>(const std::string& bundleName)>;
 
 // "<bundlesDir>/<bundleName>": bundlesDir is the bundles folder itself, whatever its name; names
-// that are not safe relative paths are refused.
+// that are not safe relative paths are refused. A large bundle file is mapped (ReadFileBytes).
 BundleSource BundlesDirSource(std::filesystem::path bundlesDir);
 // "<streamingAssets>/AssetBundles/<bundleName>".
 BundleSource FolderBundleSource(std::filesystem::path streamingAssets);
@@ -84,7 +84,9 @@ public:
     static Result<BundlePtr> ReadBundleNow(const std::string& bundleName);
     // Begins reading these bundles at once, in order, side by side on a few threads, for the first
     // request of each (LoadAssetBundle, ReadBundleNow) to take: that request still takes its frames
-    // and reports a failed read as it would have. Loaded, loading or unsafe names are skipped.
+    // and reports a failed read as it would have. A request that comes before any reader reached
+    // its bundle reads it itself, on the main thread, rather than wait. Loaded, loading or unsafe
+    // names are skipped.
     static void Prefetch(const std::vector<std::string>& bundleNames);
 
     // The bundle that holds `path`, or none (logged).

@@ -20,6 +20,7 @@ void SpinePerInstanceFlashEffect::Write(const char* property, Color value) {
 void SpinePerInstanceFlashEffect::Flash(Color flashColor) {
     if (!meshRenderer) return;
     flashRunner.Run(kFlashSeconds, 0, false);
+    ResumeUpdate();
     Write(kBlackProperty, flashColor);
 }
 
@@ -33,6 +34,7 @@ void SpinePerInstanceFlashEffect::EnableIntensity(bool enable) {
 void SpinePerInstanceFlashEffect::EnableBreath(bool enable) {
     enableBreath = enable;
     breathRunner.Run(kBreathSeconds, 0, false);
+    ResumeUpdate();
 }
 
 void SpinePerInstanceFlashEffect::Update() {
@@ -45,6 +47,8 @@ void SpinePerInstanceFlashEffect::Update() {
         Write(kBlackProperty, {d.r + (breath.r - d.r) * x, d.g + (breath.g - d.g) * x, d.b + (breath.b - d.b) * x, d.a + (breath.a - d.a) * x});
     }
     if (flashRunner.Update(1)) Write(kBlackProperty, defaultFlashColor);
+    // No breath and the flash over: nothing changes until the next Flash or EnableBreath.
+    if (!enableBreath && flashRunner.count >= 1) PauseUpdate();
 }
 
 void SpinePerInstanceFlashEffect::OnDisable() { Write(kBlackProperty, defaultFlashColor); }

@@ -249,11 +249,16 @@ std::string MainUICtrl::DailyGoldCooldownText(float seconds) {
 }
 
 void MainUICtrl::RefreshSaveFailureNotice() {
+    if (!saveNotice_.Get()) return;
+    // Nearly every frame nothing is unsaved and nothing shows: no list to build then.
+    if (saveNoticeKeys_.empty() && SaveDocManager::Instance().AllSaved()) return;
+    ShowSaveFailures();
+}
+
+void MainUICtrl::ShowSaveFailures() {
     Text* notice = saveNotice_.Get();
     if (!notice) return;
     SaveDocManager& saves = SaveDocManager::Instance();
-    // Nearly every frame nothing is unsaved and nothing shows: no list to build then.
-    if (saveNoticeKeys_.empty() && saves.AllSaved()) return;
     std::string keys;
     for (const std::string& key : saves.UnsavedDocuments()) keys += (keys.empty() ? "" : ", ") + key;
     if (keys == saveNoticeKeys_) return;

@@ -144,6 +144,7 @@ private:
     bool GuideShown(int step);
 
     void RefreshSaveFailureNotice();
+    void ShowSaveFailures(); // the slow part: something is unsaved or was shown
 
     Handle<Text> saveNotice_;    // made in code at the top of the screen, shown while saves fail
     std::string saveNoticeKeys_; // the documents it names

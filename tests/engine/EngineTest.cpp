@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Awaitables.h"
@@ -258,6 +259,77 @@ TEST_F(EngineTest, ComponentsEnabledDuringTheWalkKeepTheirPlace) {
     trace.clear();
     engine.Step(0.1);
     EXPECT_EQ(trace, (std::vector<std::string>{"b:update", "b:late", "a:destroy"}));
+}
+
+// A component may leave the update walk while it has nothing to do and come back at its place:
+// resumed from ahead of it in the walk it still runs in this frame, resumed from behind it waits
+// for the next one. A paused component stays out when its object goes off and on again, comes
+// back once however often it is resumed, and may be destroyed while out.
+TEST_F(EngineTest, PausedComponentsComeBackAtTheirPlace) {
+    Engine engine;
+    struct Sleeper : Component {
+        std::string tag;
+        bool pause = true;
+        bool resumeSelf = false; // pause and resume within one Update
+        explicit Sleeper(std::string t) : tag(std::move(t)) {}
+        void Update() override {
+            gTrace->push_back(tag);
+            if (pause) PauseUpdate();
+            if (resumeSelf) ResumeUpdate();
+        }
+        using Component::ResumeUpdate;
+    };
+    struct Waker : Component {
+        std::vector<Sleeper*> sleepers;
+        bool wake = false;
+        void Update() override {
+            if (!std::exchange(wake, false)) return;
+            for (Sleeper* s : sleepers) {
+                s->pause = false;
+                s->ResumeUpdate();
+                s->ResumeUpdate();
+            }
+        }
+    };
+    GameObject* behindObject = GameObject::Create("Behind");
+    auto* behind = behindObject->AddComponent<Sleeper>("behind");
+    auto* waker = GameObject::Create("Waker")->AddComponent<Waker>();
+    GameObject* aheadObject = GameObject::Create("Ahead");
+    auto* ahead = aheadObject->AddComponent<Sleeper>("ahead");
+    waker->sleepers = {behind, ahead};
+    auto frame = [&] {
+        trace.clear();
+        engine.Step(0.1);
+        return trace;
+    };
+    using Trace = std::vector<std::string>;
+    EXPECT_EQ(frame(), (Trace{"behind", "ahead"}));
+    EXPECT_EQ(frame(), Trace{}) << "both paused";
+    waker->wake = true;
+    EXPECT_EQ(frame(), Trace{"ahead"}) << "only the one ahead of the walk runs in this frame";
+    EXPECT_EQ(frame(), (Trace{"behind", "ahead"})) << "each back once, in creation order";
+
+    behind->pause = ahead->pause = true;
+    EXPECT_EQ(frame(), (Trace{"behind", "ahead"}));
+    behindObject->SetActive(false);
+    behindObject->SetActive(true);
+    EXPECT_EQ(frame(), Trace{}) << "becoming active does not end a pause";
+    behindObject->SetActive(false);
+    behind->pause = false;
+    behind->ResumeUpdate();
+    EXPECT_EQ(frame(), Trace{}) << "resumed while inactive: parked";
+    behindObject->SetActive(true);
+    EXPECT_EQ(frame(), Trace{"behind"});
+
+    ahead->resumeSelf = true;
+    ahead->ResumeUpdate();
+    EXPECT_EQ(frame(), (Trace{"behind", "ahead"}));
+    EXPECT_EQ(frame(), (Trace{"behind", "ahead"})) << "paused and resumed by itself: still there, once";
+    ahead->resumeSelf = false;
+    EXPECT_EQ(frame(), (Trace{"behind", "ahead"}));
+    GameObject::Destroy(aheadObject);
+    EXPECT_EQ(frame(), Trace{"behind"}) << "destroyed while paused";
+    EXPECT_EQ(frame(), Trace{"behind"});
 }
 
 TEST_F(EngineTest, ManualDeviceClockFollowsFrameTime) {

@@ -2,6 +2,9 @@
 // falling and fading over their life, gone after it; turning the object off clears them.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
@@ -36,10 +39,48 @@ TEST(ParticleSystemTest, ABurstFliesFallsFadesAndEndsWithinItsLife) {
     engine.Step(0.8);
     EXPECT_TRUE(sparks->Particles().empty()) << "every particle lives at most its life time";
 
+    engine.Step(0.5); // quiet frames: nothing alive to step
     sparks->Emit(3);
     EXPECT_EQ(sparks->Particles().size(), 3u);
+    engine.Step(0.25);
+    ASSERT_EQ(sparks->Particles().size(), 3u);
+    EXPECT_FLOAT_EQ(sparks->Particles()[0].age, 0.25f) << "a burst after quiet frames moves on with the frames";
+    EXPECT_GT(sparks->Particles()[0].position.y, 0.2f);
     object->SetActive(false);
     EXPECT_TRUE(sparks->Particles().empty()) << "a reused effect starts without old particles";
+}
+
+// Particles take their steps when read; a reader sees them bit for bit as if they had been
+// stepped every frame: with bursts joining live ones, frame times that vary, gravity changed
+// between frames, and lives that outlast many frames.
+TEST(ParticleSystemTest, ParticlesReadRarelyMatchParticlesReadEveryFrame) {
+    Engine engine;
+    auto make = [](const char* name) {
+        auto* sparks = GameObject::Create(name)->AddComponent<ParticleSystem>(); // a burst at once
+        sparks->lifeTime = 3;
+        sparks->maxParticles = 40;
+        return sparks;
+    };
+    ParticleSystem* everyFrame = make("EveryFrame");
+    ParticleSystem* rarely = make("Rarely");
+    auto expectSame = [&](int frame) {
+        const std::vector<Particle>& a = everyFrame->Particles();
+        const std::vector<Particle>& b = rarely->Particles();
+        ASSERT_EQ(a.size(), b.size()) << "frame " << frame;
+        for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(std::memcmp(&a[i], &b[i], sizeof(Particle)), 0) << "frame " << frame << ", particle " << i;
+    };
+    for (int frame = 0; frame < 400; ++frame) {
+        if (frame == 40 || frame == 41 || frame == 90) {
+            everyFrame->Emit(5);
+            rarely->Emit(5);
+        }
+        if (frame == 70) everyFrame->gravity = rarely->gravity = -9;
+        engine.Step(frame % 3 == 0 ? 1.0 / 30 : 1.0 / 60);
+        (void)everyFrame->Particles();
+        if (frame == 10 || frame == 45 || frame == 120 || frame == 200) expectSame(frame);
+    }
+    expectSame(400);
+    EXPECT_TRUE(rarely->Particles().empty()) << "every life is over";
 }
 
 TEST(ParticleSystemTest, DrawsDoNotTouchTheGamesRandomSequence) {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "engine/Awaitables.h"
 #include "engine/Engine.h"
@@ -47,6 +48,27 @@ TEST(TaskTest, DelayWaitsForGameTime) {
     for (int i = 0; i < 30; ++i) engine.Step(0.1);
     EXPECT_GE(resumedAt, 0.5 - 1e-9);
     EXPECT_LT(resumedAt, 0.65);
+}
+
+// Each delay resumes in the first frame whose game time has reached its due time, in due order
+// (equal times in posting order), whatever order they were posted in: among them a shorter one
+// posted after longer ones by a task that another delay has just resumed.
+TEST(TaskTest, DelaysResumeInTheFrameTheirTimeComesInDueOrder) {
+    Engine engine;
+    std::vector<std::pair<char, long long>> resumed; // which, in which frame
+    std::function<void(char, double)> wait = [&](char which, double seconds) {
+        engine.Tasks().Spawn(LambdaTask([&, which, seconds]() -> Task<void> {
+            co_await Delay{seconds};
+            resumed.emplace_back(which, engine.Frame().FrameCount());
+            if (which == 'C') wait('E', 0.05); // due at 0.25, before D
+        }));
+    };
+    wait('A', 0.55);
+    wait('B', 0.55);
+    wait('C', 0.15);
+    wait('D', 0.35);
+    for (int i = 0; i < 8; ++i) engine.Step(0.1);
+    EXPECT_EQ(resumed, (std::vector<std::pair<char, long long>>{{'C', 2}, {'E', 3}, {'D', 4}, {'A', 6}, {'B', 6}}));
 }
 
 TEST(TaskTest, NestedTasksReturnValuesAndLongRunsOfFinishedTasksDoNotOverflow) {

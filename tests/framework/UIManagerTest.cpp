@@ -64,6 +64,20 @@ TEST_F(UIManagerTest, QueuedWindowsOfOneLayerOpenOnePerFrameInQueueOrder) {
                                                  "B:init", "B:register1", "B:open"}));
 }
 
+// The manager rests in frames with nothing queued; a window queued after them opens as ever.
+TEST_F(UIManagerTest, AWindowQueuedAfterQuietFramesOpensInTheNextFrame) {
+    Frames(3);
+    auto* a = ui().Open<TestAUICtrl>();
+    EXPECT_FALSE(a->IsOpen());
+    Frames(1);
+    EXPECT_TRUE(a->IsOpen());
+    a->Close();
+    Frames(3);
+    auto* top = ui().Open<TestTopUICtrl>();
+    Frames(1);
+    EXPECT_TRUE(top->IsOpen());
+}
+
 TEST_F(UIManagerTest, QueuedWindowDoesNotWaitForAnotherLayer) {
     ui().Open<TestMainUICtrl>();
     Frames(1);

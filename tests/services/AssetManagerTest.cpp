@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
+
 #include "AssetTestSupport.h"
 #include "engine/Awaitables.h"
 #include "engine/Log.h"
@@ -238,6 +243,53 @@ TEST_F(AssetManagerTest, PrefetchReadsSideBySideOnceEachAndRequestsTakeTheReads)
     reads.Open("big");
     EXPECT_TRUE(Await(LoadBundle("big")).ok());
     for (const char* name : {"big", "a", "b", "missing", "c", "d"}) EXPECT_EQ(reads.Reads(name), 1) << name;
+}
+
+// Every reader held by a large bundle: a request whose prefetched bundle no reader has come to
+// reads it itself instead of waiting, and takes as many frames (each frame waiting for its
+// workers, as the game's frames do) as a request for a bundle that was never prefetched.
+TEST_F(AssetManagerTest, ARequestReadsAPrefetchedBundleNoReaderHasComeToInTheSameFrames) {
+    for (const char* name : {"g1", "g2", "g3", "now", "framed", "plain"}) files.PutBundle(name, {{"x", AssetKind::Sound, "RIFF"}});
+    for (const char* name : {"g1", "g2", "g3"}) reads.Gate(name);
+    // Which thread reads each bundle.
+    auto readers = std::make_shared<std::pair<std::mutex, std::map<std::string, std::thread::id>>>();
+    AssetManager::SetBundleSource([inner = reads.Source(), readers](const std::string& name) {
+        {
+            std::lock_guard lock(readers->first);
+            readers->second[name] = std::this_thread::get_id();
+        }
+        return inner(name);
+    });
+    AssetManager::Prefetch({"g1", "g2", "g3", "now", "framed"});
+    for (const char* name : {"g1", "g2", "g3"}) ASSERT_TRUE(reads.WaitStarted(name)) << name;
+
+    Result<BundlePtr> now = AssetManager::ReadBundleNow("now");
+    EXPECT_TRUE(now.ok()) << now.message();
+    const auto framesFor = [&](const std::string& name) {
+        auto slot = LoadBundle(name);
+        int frames = 0;
+        while (!slot->has_value() && frames < 10) {
+            engine.Workers().WaitIdle();
+            engine.Step(test::kFrame);
+            ++frames;
+        }
+        EXPECT_TRUE(slot->has_value() && (*slot)->ok()) << name;
+        return frames;
+    };
+    EXPECT_EQ(framesFor("framed"), framesFor("plain"));
+    EXPECT_EQ(reads.Reads("now"), 1);
+    EXPECT_EQ(reads.Reads("framed"), 1);
+    {
+        std::lock_guard lock(readers->first);
+        EXPECT_EQ(readers->second["now"], std::this_thread::get_id());
+        EXPECT_EQ(readers->second["framed"], std::this_thread::get_id());
+    }
+
+    reads.OpenAll();
+    for (const char* name : {"g1", "g2", "g3"}) {
+        EXPECT_TRUE(AssetManager::ReadBundleNow(name).ok()) << name;
+        EXPECT_EQ(reads.Reads(name), 1) << name;
+    }
 }
 
 TEST_F(AssetManagerTest, UnloadingDropsTheBundleButNotTheAssetsHeldFromIt) {

@@ -88,11 +88,11 @@ public:
         state_->files.erase(bundle);
     }
     BundleSource Source() const {
-        return [state = state_](const std::string& name) -> Result<std::string> {
+        return [state = state_](const std::string& name) -> Result<FileBytes> {
             std::lock_guard lock(state->mutex);
             auto it = state->files.find(name);
             if (it == state->files.end()) return MakeError("missing file AssetBundles/" + name, kFileMissing);
-            return it->second;
+            return FileBytes(it->second);
         };
     }
 

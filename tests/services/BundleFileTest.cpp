@@ -4,9 +4,14 @@
 #include <cstring>
 #include <functional>
 
+#include <unistd.h>
+
+#include "engine/AtomicFile.h"
+#include "engine/FileBytes.h"
 #include "engine/Prefab.h"
 #include "services/AssetBundle.h"
 #include "services/BundleFile.h"
+#include "support/TempDir.h"
 
 namespace nomlet {
 namespace {
@@ -165,6 +170,35 @@ INSTANTIATE_TEST_SUITE_P(
         }
         return name;
     });
+
+// A large bundle is read as a mapping of its file; one that lost its tail after it was mapped is
+// refused as damaged (its lost bytes read as zeros), and its assets stay readable after the
+// bundle goes.
+TEST(BundleFileTest, AMappedBundleIsCheckedAndOneCutUnderItsMappingIsRefused) {
+    test::TempDir dir;
+    Result<std::string> file = BundleFile::Write({{"big", AssetKind::Sound, std::string(kMapFromBytes, 'x')},
+                                                  {"small", AssetKind::Data, "tail"}});
+    ASSERT_TRUE(file.ok());
+    ASSERT_TRUE(WriteFileAtomically(dir / "sound", file.value()).ok());
+    AssetPtr small;
+    {
+        Result<FileBytes> bytes = ReadFileBytes(dir / "sound");
+        ASSERT_TRUE(bytes.ok() && bytes->Mapped());
+        Result<BundlePtr> bundle = AssetBundle::FromBytes("sound", std::move(bytes).value());
+        ASSERT_TRUE(bundle.ok()) << bundle.message();
+        small = bundle.value()->Find("small");
+    }
+    EXPECT_EQ(small->Bytes(), "tail");
+
+    Result<FileBytes> bytes = ReadFileBytes(dir / "sound");
+    ASSERT_TRUE(bytes.ok() && bytes->Mapped());
+    ASSERT_EQ(::truncate((dir / "sound").c_str(), static_cast<off_t>(file->size() / 2)), 0);
+    testing::internal::CaptureStderr();
+    Result<BundlePtr> cut = AssetBundle::FromBytes("sound", std::move(bytes).value());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("shrank"), std::string::npos);
+    ASSERT_FALSE(cut.ok());
+    EXPECT_NE(cut.message().find("sound"), std::string::npos) << cut.message();
+}
 
 TEST(BundleFileTest, AssetsOutliveTheirBundle) {
     AssetPtr asset;
