@@ -78,9 +78,14 @@ void ActorController::ChewFood(float percent) {
         StopChewing();
         return;
     }
-    if (!anim->IsCurrent(foodParameter)) foodParameter = anim->FindParameter("food", AnimatorParameterType::Float);
+    if (!anim->IsCurrent(foodParameter)) {
+        foodParameter = anim->FindParameter("food", AnimatorParameterType::Float);
+        const bool hasMouth = anim->Controller() && anim->LayerCount() > static_cast<size_t>(kMouthLayer);
+        chewingState_ = hasMouth ? anim->Controller()->Layers()[kMouthLayer].FindState(kChewingState) : -1;
+    }
     anim->SetFloat(foodParameter, percent);
-    if (anim->IsInState(kMouthLayer, kChewingState)) {
+    // By index: the state's name is compared once per controller, not every frame.
+    if (chewingState_ >= 0 && anim->Clock(kMouthLayer).state == chewingState_) {
         if (mouthChewing == kNoSound) mouthChewing = Sfx::Play("ChewFood");
     } else {
         StopChewing();
@@ -102,9 +107,9 @@ void ActorController::EyeState(float percent) {
     // converting it, which would be undefined.
     int eye = 0;
     if (std::isfinite(percent)) {
-        const float clamped = std::fmax(std::fmin(percent, static_cast<float>(std::numeric_limits<int>::max() / 2)),
-                                        static_cast<float>(std::numeric_limits<int>::min() / 2));
-        eye = static_cast<int>(clamped);
+        constexpr float kHigh = static_cast<float>(std::numeric_limits<int>::max() / 2);
+        constexpr float kLow = static_cast<float>(std::numeric_limits<int>::min() / 2);
+        eye = static_cast<int>(percent > kHigh ? kHigh : percent < kLow ? kLow : percent);
     }
     if (!anim->IsCurrent(eyeParameter)) eyeParameter = anim->FindParameter("eye", AnimatorParameterType::Int);
     anim->SetInt(eyeParameter, eye);

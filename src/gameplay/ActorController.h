@@ -78,9 +78,11 @@ public:
 private:
     void StopChewing();
 
-    // Set every frame: found by name once per animator controller.
+    // Set or read every frame: found by name once per animator controller (the chewing state
+    // with the food parameter, whose stamp tells when the controller changed).
     Animator::ParameterId foodParameter;
     Animator::ParameterId eyeParameter;
+    int chewingState_ = -1; // index of kChewingState in the mouth layer; -1 when it has none
 };
 
 } // namespace nomlet

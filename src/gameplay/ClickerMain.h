@@ -121,8 +121,8 @@ public:
 
     // The character's mouth and the effects that leave from it (built-in resources "effect" + name).
     static constexpr std::string_view kMouthSlot = "zuiba";
-    static constexpr const char* kBiteEffect = "Crumbs";
-    static constexpr const char* kCoinEffect = "CoinBurst";
+    static constexpr std::string_view kBiteEffect = "Crumbs";
+    static constexpr std::string_view kCoinEffect = "CoinBurst";
     static constexpr float kEffectSeconds = 0.8f;
     size_t FoodsOnTable() const { return foods.size(); }
     // The pieces waiting on the table, in serving order.

@@ -1,6 +1,6 @@
 #include "gameplay/GameAudio.h"
 
-#include <iterator>
+#include <algorithm>
 
 #include "services/AudioManager.h"
 
@@ -17,14 +17,14 @@ SfxHandle GameAudio::Play(std::string_view name) {
     if (!sound || !sound->IsPlaying()) return kNoSound;
     if (held_.size() >= kPruneAbove) Prune();
     const SfxHandle handle = ++next_;
-    held_[handle] = Held{Handle<AudioBehaviour>(sound), sound->Plays()};
+    held_.push_back(Held{handle, Handle<AudioBehaviour>(sound), sound->Plays()});
     return handle;
 }
 
 void GameAudio::Stop(SfxHandle sound) {
-    auto held = held_.find(sound);
-    if (held == held_.end()) return;
-    if (StillPlaying(held->second)) held->second.object->Stop();
+    auto held = std::lower_bound(held_.begin(), held_.end(), sound, [](const Held& h, SfxHandle s) { return h.handle < s; });
+    if (held == held_.end() || held->handle != sound) return;
+    if (StillPlaying(*held)) held->object->Stop();
     held_.erase(held);
 }
 
@@ -34,7 +34,7 @@ bool GameAudio::StillPlaying(const Held& held) {
 }
 
 void GameAudio::Prune() {
-    for (auto it = held_.begin(); it != held_.end();) it = StillPlaying(it->second) ? std::next(it) : held_.erase(it);
+    std::erase_if(held_, [](const Held& held) { return !StillPlaying(held); });
 }
 
 } // namespace nomlet

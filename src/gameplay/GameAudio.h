@@ -5,7 +5,7 @@
 // flow owns it and installs it (Sfx::SetPlayer, ClickerMain::SetAudio). Main thread only.
 
 #include <cstdint>
-#include <map>
+#include <vector>
 
 #include "engine/Handle.h"
 #include "gameplay/IAudio.h"
@@ -30,13 +30,15 @@ public:
 
 private:
     struct Held {
+        SfxHandle handle = kNoSound;
         Handle<AudioBehaviour> object;
         uint64_t play = 0; // the object's Plays() when it started this sound
     };
     static bool StillPlaying(const Held& held);
     void Prune();
 
-    std::map<SfxHandle, Held> held_;
+    // In the order the sounds started, so sorted by handle: handles only grow.
+    std::vector<Held> held_;
     SfxHandle next_ = kNoSound;
 };
 

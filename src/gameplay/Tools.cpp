@@ -175,7 +175,8 @@ double Tools::GetAttributeValue(int type) {
     }
     const double g = age.Attribute[static_cast<size_t>(type - 1)];
     const double result = v * e * g;
-    Log::Info("<color=yellow>Attribute{0}</color> {1} {2}*{3}*{4}", type, AmountToString(result), v, e, g);
+    // The amount text is only worth building for a line that is written.
+    if (Log::Enabled()) Log::Info("<color=yellow>Attribute{0}</color> {1} {2}*{3}*{4}", type, AmountToString(result), v, e, g);
     return result;
 }
 

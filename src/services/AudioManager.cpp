@@ -84,8 +84,10 @@ Task<void> AudioManager::LoadTemplates() {
             WarnOnce("template " + asset->name(), "audio: the template " + source + " has no AudioBehaviour; it is skipped");
             continue;
         }
-        sfxPrefab_[asset->name()] = Template{std::make_shared<const Prefab>(std::move(prefab).value()), std::move(*clip), {}};
+        sfxPrefab_[asset->name()] = Template{std::make_shared<const Prefab>(std::move(prefab).value()), std::move(*clip), {}, nullptr};
     }
+    byName_.clear();
+    for (auto& [name, entry] : sfxPrefab_) byName_.emplace(name, &entry);
     // The templates are kept; the bundle's other bytes are not needed again.
     AssetManager::UnloadBundle(bundleName, false);
 }
@@ -140,31 +142,39 @@ void AudioManager::StopMusic() {
 void AudioManager::Recycle(AudioBehaviour* audio) {
     if (!audio) return;
     const std::string& name = audio->gameObject().name();
-    auto pool = audioSourcePool_.find(name);
-    if (pool == audioSourcePool_.end()) {
+    Template* entry = FindTemplate(name);
+    if (!entry || !entry->pool) {
         Log::Error("audio: refused to take back {0}: no pool has that name", Excerpt(name));
         return;
     }
     audio->Stop();
     audio->handedOut_ = false;
-    pool->second->Release(&audio->gameObject());
+    entry->pool->Release(&audio->gameObject());
+}
+
+AudioManager::Template* AudioManager::FindTemplate(std::string_view name) {
+    auto found = byName_.find(name);
+    return found == byName_.end() ? nullptr : found->second;
+}
+
+const AudioManager::Template* AudioManager::FindTemplate(std::string_view name) const {
+    auto found = byName_.find(name);
+    return found == byName_.end() ? nullptr : found->second;
 }
 
 AudioBehaviour* AudioManager::Request(std::string_view name) {
     // Before the game starts its sound (the login screen's buttons) there is nothing to play yet;
     // that is not a missing sound.
     if (!loaded_) return nullptr;
-    auto found = sfxPrefab_.find(name);
-    if (found == sfxPrefab_.end()) {
+    Template* found = FindTemplate(name);
+    if (!found) {
         WarnOnce("name " + std::string(name), "audio: no sound named \"" + Excerpt(name) + "\"; it stays silent");
         return nullptr;
     }
-    auto pool = audioSourcePool_.find(name);
-    if (pool == audioSourcePool_.end()) {
+    if (!found->pool) {
         const std::string key(name);
-        auto made = std::make_unique<GameObjectPool>("sound pool " + key, [this, key]() -> GameObject* {
-            const Template& entry = sfxPrefab_.at(key);
-            Result<GameObject*> copy = entry.prefab->Instantiate(&gameObject());
+        found->pool = std::make_unique<GameObjectPool>("sound pool " + key, [this, key, found]() -> GameObject* {
+            Result<GameObject*> copy = found->prefab->Instantiate(&gameObject());
             if (!copy) {
                 WarnOnce("copy " + key, "audio: " + copy.message() + "; the sound is silent");
                 return nullptr;
@@ -177,13 +187,12 @@ AudioBehaviour* AudioManager::Request(std::string_view name) {
                 GameObject::Destroy(object);
                 return nullptr;
             }
-            behaviour->SetClipId(entry.clip);
+            behaviour->SetClipId(found->clip);
             audioSources_.emplace_back(behaviour);
             return object;
         });
-        pool = audioSourcePool_.emplace(key, std::move(made)).first;
     }
-    GameObject* object = pool->second->Get();
+    GameObject* object = found->pool->Get();
     if (!object) return nullptr;
     AudioBehaviour* behaviour = object->GetComponent<AudioBehaviour>();
     behaviour->handedOut_ = true;
@@ -191,8 +200,8 @@ AudioBehaviour* AudioManager::Request(std::string_view name) {
 }
 
 const GameObjectPool* AudioManager::Pool(std::string_view name) const {
-    auto pool = audioSourcePool_.find(name);
-    return pool == audioSourcePool_.end() ? nullptr : pool->second.get();
+    const Template* found = FindTemplate(name);
+    return found ? found->pool.get() : nullptr;
 }
 
 bool AudioManager::IsEnableMusic() { return Prefs().GetInt(ENABLEMUSIC, 1) == 1; }

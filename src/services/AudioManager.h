@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Handle.h"
@@ -66,7 +67,7 @@ public:
 
     // Inspection (tests, the headless game).
     AudioBehaviour* Music() const { return music_.Get(); }
-    bool HasTemplate(std::string_view name) const { return sfxPrefab_.find(name) != sfxPrefab_.end(); }
+    bool HasTemplate(std::string_view name) const { return FindTemplate(name) != nullptr; }
     size_t TemplateCount() const { return sfxPrefab_.size(); }
     const AudioMixer* Mixer() const { return audioMixer_ ? &*audioMixer_ : nullptr; }
     // Every sound object handed out so far.
@@ -78,11 +79,14 @@ private:
         PrefabPtr prefab;
         std::string clipPath;
         AudioClipId clip;
+        std::unique_ptr<GameObjectPool> pool; // the copies of this sound; made on its first play
     };
 
     Task<void> LoadMixer();
     Task<void> LoadTemplates();
     Task<void> LoadClips();
+    Template* FindTemplate(std::string_view name);
+    const Template* FindTemplate(std::string_view name) const;
     AudioBehaviour* Request(std::string_view name);
     void SetParameter(std::string_view parameter, bool on);
     // Logs `message` as a warning the first time `key` comes up.
@@ -91,8 +95,10 @@ private:
     std::optional<AudioMixer> audioMixer_;
     Handle<AudioBehaviour> music_;
     std::vector<Handle<AudioBehaviour>> audioSources_;
-    std::map<std::string, std::unique_ptr<GameObjectPool>, std::less<>> audioSourcePool_;
     std::map<std::string, Template, std::less<>> sfxPrefab_;
+    // sfxPrefab_ by name, for the look-up of every play and every return to a pool; its keys are
+    // those of sfxPrefab_, whose nodes stay where they are.
+    std::unordered_map<std::string_view, Template*> byName_;
     std::set<std::string, std::less<>> warned_;
     bool loaded_ = false;
 };

@@ -27,9 +27,10 @@ GameObject* EffectManager::Instantiate(const std::string& name, std::string_view
     return *made;
 }
 
-EffectManager::Pool& EffectManager::PoolOf(const std::string& name) {
-    auto it = pool.find(name);
+EffectManager::Pool& EffectManager::PoolOf(std::string_view key) {
+    auto it = pool.find(key);
     if (it != pool.end()) return *it->second;
+    const std::string name(key);
     GameObject* home = &gameObject();
     Pool::Callbacks callbacks;
     callbacks.create = [name] { return CreateObject<AutoRecycleEffect>(name, kResourcePrefix); };
@@ -42,7 +43,7 @@ EffectManager::Pool& EffectManager::PoolOf(const std::string& name) {
     return *pool.emplace(name, std::make_unique<Pool>(std::move(callbacks))).first->second;
 }
 
-AutoRecycleEffect* EffectManager::RequestEffect(const std::string& name, Vector3 pos, float lifeTime) {
+AutoRecycleEffect* EffectManager::RequestEffect(std::string_view name, Vector3 pos, float lifeTime) {
     AutoRecycleEffect* effect = Instance().PoolOf(name).Get();
     if (!effect) return nullptr;
     effect->SetLifeTime(lifeTime);

@@ -27,7 +27,7 @@ public:
     static constexpr std::string_view kResourcePrefix = "effect";
 
     // An effect of `name` at world position `pos` for `lifeTime` seconds; nullptr without a resource.
-    static AutoRecycleEffect* RequestEffect(const std::string& name, Vector3 pos, float lifeTime);
+    static AutoRecycleEffect* RequestEffect(std::string_view name, Vector3 pos, float lifeTime);
     // Gives an effect back to the pool named after its object.
     static void RecycleEffect(AutoRecycleEffect* o);
     // Instantiates the resource `path` + `name` under the manager, names it `name` and adds a T.
@@ -46,7 +46,7 @@ protected:
 
 private:
     using Pool = ObjectPool<AutoRecycleEffect>;
-    Pool& PoolOf(const std::string& name);
+    Pool& PoolOf(std::string_view name);
     GameObject* Instantiate(const std::string& name, std::string_view path);
 
     std::map<std::string, std::unique_ptr<Pool>, std::less<>> pool;

@@ -2,7 +2,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <iterator>
+#include <utility>
 
 #include "config/ConfigManager.h"
 #include "engine/Engine.h"
@@ -53,18 +54,22 @@ Vector3 CentreOf(const GameObject& node) {
     return {centre.x, centre.y, 0};
 }
 
-// A point of the UI (world) as the position a flying item takes in its layer: the item flies by
+// Points of the UI (world) as the positions a flying item takes in its layer: the item flies by
 // its local position, which is relative to its anchor in the layer, not to the screen's corner.
-Vector3 FlightPoint(GameObject& item, Vector3 world) {
+// The layer's frame and the anchor are worked out once for both ends of the flight.
+std::pair<Vector3, Vector3> FlightPoints(GameObject& item, Vector3 from, Vector3 to) {
     const GameObject* layer = item.parent();
-    if (!layer) return world;
+    if (!layer) return {from, to};
     const Vector3 kept = item.transform().localPosition;
     item.transform().localPosition = {0, 0, kept.z};
     const UIFrame parent = UIFrame::Of(*layer);
     const Vector2 anchor = parent.ToLocal(UIFrame::Of(item).origin);
     item.transform().localPosition = kept;
-    const Vector2 local = parent.ToLocal({world.x, world.y});
-    return {local.x - anchor.x, local.y - anchor.y, kept.z};
+    const auto place = [&](Vector3 world) {
+        const Vector2 local = parent.ToLocal({world.x, world.y});
+        return Vector3{local.x - anchor.x, local.y - anchor.y, kept.z};
+    };
+    return {place(from), place(to)};
 }
 
 // A stage gauge of the layout: the circle widget shows the stage's fill every frame.
@@ -393,7 +398,12 @@ void MainUICtrl::RefreshGoldFood() {
     if (!view) return;
     const int counted = GameDoc::Doc().GoldFoodCD();
     const int needed = Global().goldFoodCD;
-    view->GoldFoodProgressTxt->SetText(Format("{0}/{1}", counted, needed));
+    // "counted/needed", refreshed at every bite: written by to_chars.
+    char text[24];
+    char* at = std::to_chars(text, std::end(text), counted).ptr;
+    *at++ = '/';
+    at = std::to_chars(at, std::end(text), needed).ptr;
+    view->GoldFoodProgressTxt->SetText(std::string(text, at));
     view->GoldFoodIcon->SetFillAmount(needed > 0 ? static_cast<float>(counted) / static_cast<float>(needed) : 0.0f);
 }
 
@@ -460,9 +470,10 @@ Status MainUICtrl::OnGiveUpChallengeBtn() {
 
 void MainUICtrl::OnRefreshChallengeTime(float remain) {
     if (!view) return;
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(remain));
-    view->ChallengeTimeTxt->SetText(text);
+    // Every frame of a challenge: to_chars writes what "%.2f" would, without printf.
+    char text[64];
+    char* end = std::to_chars(text, std::end(text), static_cast<double>(remain), std::chars_format::fixed, 2).ptr;
+    view->ChallengeTimeTxt->SetText(std::string(text, end));
     view->Slider->Set(ChallengeTotalTime > 0 ? remain / ChallengeTotalTime : 0.0f);
 }
 
@@ -574,7 +585,8 @@ void MainUICtrl::OnFlyGold(double gold) {
             main->AddGold(gold);
         }
     };
-    item->Fly(FlightPoint(item->gameObject(), CentreOf(*view->MouthPos)), FlightPoint(item->gameObject(), CentreOf(view->GoldTxt->gameObject())));
+    const auto [from, to] = FlightPoints(item->gameObject(), CentreOf(*view->MouthPos), CentreOf(view->GoldTxt->gameObject()));
+    item->Fly(from, to);
     // Glitter where the coin leaves the mouth.
     if (!ClickerMain::Exists()) return;
     if (std::optional<Vector3> mouth = ClickerMain::Instance().Actor().SlotWorldPosition(ClickerMain::kMouthSlot)) {

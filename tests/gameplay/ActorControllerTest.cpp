@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/AnimatorAssets.h"
+#include "engine/AnimatorController.h"
 #include "engine/AnimatorSkeleton.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
@@ -147,8 +148,11 @@ TEST_F(ActorControllerTest, FlatFoodUsesTheFlatTake) {
 }
 
 TEST_F(ActorControllerTest, EyesTruncateTheStomachFill) {
-    const std::pair<float, int> cases[] = {{99.9f, 99}, {100, 100}, {0.5f, 0}, {std::nanf(""), 0},
-                                           {std::numeric_limits<float>::infinity(), 0}};
+    // Fills beyond the int range stop at half of it, either way.
+    const int high = static_cast<int>(static_cast<float>(std::numeric_limits<int>::max() / 2));
+    const int low = static_cast<int>(static_cast<float>(std::numeric_limits<int>::min() / 2));
+    const std::pair<float, int> cases[] = {{99.9f, 99}, {100, 100}, {0.5f, 0}, {-2.5f, -2}, {std::nanf(""), 0},
+                                           {std::numeric_limits<float>::infinity(), 0}, {1e12f, high}, {-1e12f, low}};
     for (const auto& [percent, eye] : cases) {
         actor->EyeState(percent);
         EXPECT_EQ(anim->GetInt("eye"), eye) << percent;
@@ -185,6 +189,32 @@ TEST_F(ActorControllerTest, ChewingSoundFollowsTheMouthState) {
     actor->ChewFood(0);
     EXPECT_EQ(sounds.stopped, std::vector<SfxHandle>{held});
     EXPECT_EQ(actor->mouthChewing, kNoSound);
+}
+
+TEST_F(ActorControllerTest, ChewingSoundFollowsTheMouthStateOfAReplacedController) {
+    actor->ChewFood(0.5f);
+    engine.Step(0.05);
+    actor->ChewFood(0.5f);
+    ASSERT_EQ(sounds.Count("ChewFood"), 1);
+    // A state machine whose mouth layer holds the chewing state at another place, and starts idle.
+    auto other = AnimatorController::Parse(R"({ "parameters": [ { "name": "food", "type": "float" } ],
+        "layers": [ { "name": "a", "defaultState": "s", "states": [ { "name": "s", "length": 1, "loop": true } ] },
+                    { "name": "b", "defaultState": "s", "states": [ { "name": "s", "length": 1, "loop": true } ] },
+                    { "name": "c", "defaultState": "s", "states": [ { "name": "s", "length": 1, "loop": true } ] },
+                    { "name": "zuiba", "defaultState": "rest", "states": [
+                        { "name": "zuiba_jujue", "length": 1, "loop": true },
+                        { "name": "rest", "length": 1, "loop": true,
+                          "transitions": [ { "to": "zuiba_jujue", "conditions": [ { "parameter": "food", "mode": "greater", "value": 0 } ] } ] } ] } ] })",
+                                           "test mouth");
+    ASSERT_TRUE(other.ok()) << other.message();
+    anim->SetController(*other);
+    actor->ChewFood(0);
+    EXPECT_EQ(sounds.stopped.size(), 1u) << "the new machine's mouth rests: the sound stops";
+    actor->ChewFood(0.5f);
+    engine.Step(0.05);
+    ASSERT_TRUE(anim->IsInState(ActorController::kMouthLayer, ActorController::kChewingState));
+    actor->ChewFood(0.5f);
+    EXPECT_EQ(sounds.Count("ChewFood"), 2) << "chewing in the new machine starts the sound again";
 }
 
 TEST_F(ActorControllerTest, CoverMouthPlaysTheCoverAndTheSound) {

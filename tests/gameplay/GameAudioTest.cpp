@@ -36,6 +36,28 @@ TEST(GameAudioTest, AHeldSoundStopsOnlyItsOwnPlayingNotTheObjectsNextOne) {
     Sfx::SetPlayer(nullptr);
 }
 
+TEST(GameAudioTest, EachHeldSoundStopsByItsOwnHandleInAnyOrder) {
+    AudioRig rig;
+    rig.Start();
+    GameAudio audio;
+    const SfxHandle first = audio.Play("ChewFood");
+    const SfxHandle middle = audio.Play("ChewFood");
+    const SfxHandle last = audio.Play("ChewFood");
+    ASSERT_EQ(rig.audio->Playing().size(), 3u);
+    rig.audio->Take();
+    audio.Stop(middle);
+    audio.Stop(middle); // forgotten once stopped
+    audio.Stop(last + 1); // never handed out
+    audio.Stop(kNoSound);
+    EXPECT_EQ(rig.audio->Take(), std::vector<std::string>{"stop Sound/ChewFood"});
+    EXPECT_EQ(rig.audio->Playing().size(), 2u);
+    EXPECT_EQ(audio.HeldCount(), 2u);
+    audio.Stop(last);
+    audio.Stop(first);
+    EXPECT_TRUE(rig.audio->Playing().empty());
+    EXPECT_EQ(audio.HeldCount(), 0u);
+}
+
 TEST(GameAudioTest, EndedSoundsAreForgottenSoHeldHandlesStayFew) {
     AudioRig rig;
     rig.Start();

@@ -1,5 +1,6 @@
 // The main screen through its buttons, on the shipped layouts and data.
 #include <gtest/gtest.h>
+#include <utility>
 
 #include "config/ConfigManager.h"
 #include "engine/AtomicFile.h"
@@ -140,6 +141,15 @@ TEST_F(MainUICtrlTest, EveryFinishedPieceGivesTheChallengeOneMoreSecond) {
     const float after = Controller().ChallengeRemainTime;
     GlobalEvent::Dispatcher().Dispatch(EventName::EatUpFood);
     EXPECT_EQ(Controller().ChallengeRemainTime, after);
+}
+
+TEST_F(MainUICtrlTest, TheChallengeTimeShowsTwoDecimalsRoundedToTheNearest) {
+    const std::pair<float, const char*> rows[] = {{30, "30.00"}, {12.345f, "12.35"}, {2.5f / 3, "0.83"}, {59.999f, "60.00"},
+                                                  {0.004f, "0.00"}, {-0.25f, "-0.25"}, {1234567.0f, "1234567.00"}};
+    for (const auto& [remain, text] : rows) {
+        GlobalEvent::Dispatcher().Dispatch(EventName::RefreshChallengeTime, remain);
+        EXPECT_EQ(TextOf(Main().view->ChallengeTimeTxt), text) << remain;
+    }
 }
 
 TEST_F(MainUICtrlTest, EachCoinPaysItsGoldWhenItLands) {
