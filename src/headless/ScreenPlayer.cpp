@@ -58,11 +58,12 @@ Error ScreenPlayer::NotOpened(const std::string& window) {
 }
 
 Status ScreenPlayer::Click(std::string_view path) {
-    auto clicked = UIDriver::Click(path);
-    if (!clicked) return clicked.status();
-    if (clicked->blocked) return MakeError("the tap on " + clicked->target + " was swallowed: touches are blocked");
-    if (clicked->clicked != clicked->target) {
-        return MakeError("the tap on " + clicked->target + " reached " + (clicked->hit.empty() ? std::string("nothing") : clicked->hit));
+    // The tap's objects are compared; paths are built only for an error.
+    auto tapped = UIDriver::Tap(path);
+    if (!tapped) return tapped.status();
+    if (tapped->blocked) return MakeError("the tap on " + tapped->target->Path() + " was swallowed: touches are blocked");
+    if (tapped->clicked != tapped->target) {
+        return MakeError("the tap on " + tapped->target->Path() + " reached " + (tapped->hit ? tapped->hit->Path() : std::string("nothing")));
     }
     return Status::Ok();
 }
