@@ -94,12 +94,27 @@ private:
     Lifetime lifetime_;
 };
 
+namespace detail {
+struct CastEntry {
+    const std::type_info* type = nullptr;
+    int32_t offset = 0; // from the Component to the T
+    bool is = false;
+};
+constexpr size_t kCastSlots = 128;
+// A zeroed table of kCastSlots entries for the calling thread, made on its first cast to a type
+// and freed when the thread ends, which resets *owner; null once the thread's tables are gone.
+CastEntry* NewCastTable(CastEntry** owner);
+} // namespace detail
+
 // dynamic_cast<T*>(component), remembered per dynamic type: where a T sits in an object depends
 // only on the object's most-derived type, scenes hold few component types, and the same lookups
 // (GetComponent, event handlers) run every frame. A small open-addressed table per T and thread,
 // keyed by the type's address, answers nearly every call without walking the class hierarchy. A
 // type once entered stays: a direct-mapped table would let two busy types that land on one slot
 // (which depends only on where the linker put their type_info) evict each other on every call.
+// The tables are made on a thread's first cast to each T, not kept in the thread's own storage:
+// that storage is zeroed for every thread started, and the game's threads (file readers and
+// writers) never cast.
 template <typename T>
 T* ComponentCast(Component* component) {
     using Plain = std::remove_cv_t<T>;
@@ -107,17 +122,16 @@ T* ComponentCast(Component* component) {
         return component;
     } else {
         if (!component) return nullptr;
-        struct Entry {
-            const std::type_info* type = nullptr;
-            int32_t offset = 0; // from the Component to the T
-            bool is = false;
-        };
-        constexpr size_t kSlots = 128;
-        thread_local std::array<Entry, kSlots> known{};
+        constexpr size_t kSlots = detail::kCastSlots;
+        thread_local detail::CastEntry* known = nullptr;
+        if (!known) [[unlikely]] {
+            known = detail::NewCastTable(&known);
+            if (!known) return dynamic_cast<Plain*>(component);
+        }
         const std::type_info* type = &typeid(*component);
         size_t slot = (reinterpret_cast<uintptr_t>(type) >> 4) % kSlots;
         for (size_t probe = 0; probe < kSlots; ++probe, slot = (slot + 1) % kSlots) {
-            Entry& entry = known[slot];
+            detail::CastEntry& entry = known[slot];
             if (entry.type == type) {
                 return entry.is ? reinterpret_cast<Plain*>(reinterpret_cast<char*>(component) + entry.offset) : nullptr;
             }

@@ -3,6 +3,7 @@
 // pipe) it plays a script of commands (docs/HEADLESS.md) from --script or stdin, or lets the
 // balance bot play (--bot).
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -76,6 +77,11 @@ int Fail(const std::string& message) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Each thread's allocator arena grows in steps of at least this much: the start's file readers,
+    // which build the scenes' prefabs, would otherwise extend theirs by a system call every few
+    // pages (about 140 calls per start). An allocator that does not take the setting (the
+    // sanitizers') only grows in its own steps, so its answer is not checked.
+    mallopt(M_TOP_PAD, 1 << 20);
     CLI::App app{"Nomlet, an idle game about eating"};
     bool headless = false;
     std::string script;
