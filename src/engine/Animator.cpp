@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "engine/AnimatorAssets.h"
+#include "engine/AnimatorBoneFollower.h"
 #include "engine/Engine.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -62,8 +63,27 @@ double NextEventMoment(const AnimatorState& state, long long& cycle, size_t& nex
 
 Animator::Animator(std::shared_ptr<const AnimatorController> controller) { SetController(std::move(controller)); }
 
+Animator::~Animator() { PlaceFollowers(); }
+
+void Animator::PlaceFollowers() {
+    while (!followers_.empty()) followers_.back()->PlaceNow(); // each takes itself off
+}
+
+void Animator::KeepForFollowers() {
+    for (size_t i = 0; i < followers_.size();) {
+        if (followers_[i]->waitingStamp_ != stamp_) followers_[i]->PlaceNow(); // takes itself off: the last moves to i
+        else ++i;
+    }
+    if (followers_.empty()) return;
+    keptStamp_ = stamp_;
+    kept_.resize(layers_.size());
+    for (size_t i = 0; i < layers_.size(); ++i) kept_[i] = Clock(i);
+}
+
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     assert(!advancing_ && "an animator's controller cannot change inside one of its event handlers");
+    PlaceFollowers();
+    keptStamp_ = 0;
     Touch();
     controllerStamp_ = stamp_;
     controller_ = std::move(controller);
@@ -165,6 +185,8 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
         return;
     }
     const auto& layers = controller_->Layers();
+    // Inside an Advance the waiting followers have their playback kept already.
+    if (!advancing_ && !followers_.empty()) KeepForFollowers();
     for (size_t i = 0; i < layers.size(); ++i) {
         if (layer >= 0 && static_cast<size_t>(layer) != i) continue;
         const int index = layers[i].FindState(state);
@@ -359,6 +381,7 @@ void Animator::AdvanceLayer(size_t layerIndex, double seconds) {
 void Animator::Advance(double seconds) {
     if (!controller_ || advancing_) return;
     if (!(seconds >= 0)) seconds = 0;
+    if (!followers_.empty()) KeepForFollowers();
     // Handlers cannot swap the controller (asserted), but keep the data alive regardless; only
     // a layer that does not coast can raise an event.
     std::shared_ptr<const AnimatorController> keep;

@@ -30,6 +30,7 @@
 
 namespace nomlet {
 
+class AnimatorBoneFollower;
 class PropertyReader;
 class PropertyWriter;
 
@@ -45,6 +46,7 @@ public:
     using EventListener = std::function<void(const std::string& name)>;
 
     explicit Animator(std::shared_ptr<const AnimatorController> controller = nullptr);
+    ~Animator() override;
 
     // Replaces the state machine; every layer restarts in its default state and every parameter
     // takes its default. Not allowed from inside an event handler of this animator.
@@ -127,6 +129,16 @@ public:
     // Never 0.
     uint64_t PlaybackStamp() const { return stamp_; }
 
+    // Bone followers leave their placement to the first read of their object, from the pose of
+    // their late update (AnimatorBoneFollower). While one waits, the playback it needs is kept
+    // when the clocks move on (Advance, Play): the stamp it had (0 for none kept) and each layer's
+    // clock then.
+    uint64_t KeptStamp() const { return keptStamp_; }
+    LayerClock KeptClock(size_t layer) const { return kept_[layer]; }
+    // Places every waiting follower now, before what their pose depends on changes (a new
+    // controller, the skeleton's data, the animator or skeleton going).
+    void PlaceFollowers();
+
     void SetEventListener(EventListener listener) { listener_ = std::move(listener); }
 
     // Playback speed of the whole animator (1 is normal, 0 holds everything).
@@ -150,6 +162,7 @@ public:
 protected:
     void Awake() override { attached_ = true; }
     void LateUpdate() override;
+    void OnDestroy() override { PlaceFollowers(); }
 
 private:
     struct LayerRun {
@@ -182,6 +195,9 @@ private:
     // Current, naming a parameter, and of the type the operation sets.
     bool Fits(ParameterId id, AnimatorParameterType type) const { return IsCurrent(id) && id.index >= 0 && id.type == type; }
     void Reject(ParameterId id, AnimatorParameterType type, const char* operation) const; // reports why it does not fit
+    // Before the clocks move: followers waiting on what was kept before are placed, and what
+    // plays now is kept for the rest.
+    void KeepForFollowers();
 
 
     std::shared_ptr<const AnimatorController> controller_;
@@ -195,6 +211,10 @@ private:
     bool attached_ = false; // added to a GameObject
     uint64_t stamp_ = 0;
     uint64_t controllerStamp_ = 0; // the playback stamp SetController took: never the same twice
+    friend class AnimatorBoneFollower;
+    std::vector<AnimatorBoneFollower*> followers_; // waiting for a read, each on stamp_ or keptStamp_
+    uint64_t keptStamp_ = 0;
+    std::vector<LayerClock> kept_;
 };
 
 } // namespace nomlet

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cmath>
 
 #include "engine/Animator.h"
@@ -150,7 +151,15 @@ struct AnimatorSkeleton::PoseCache {
 
 AnimatorSkeleton::AnimatorSkeleton() : pose_(std::make_unique<PoseCache>()) {}
 
-AnimatorSkeleton::~AnimatorSkeleton() = default;
+AnimatorSkeleton::~AnimatorSkeleton() {
+    // The followers waiting on the animator may be this skeleton's; the animator is not looked for
+    // here (its object is going): one that was never found has none waiting.
+    if (Animator* animator = animator_.Get()) animator->PlaceFollowers();
+}
+
+void AnimatorSkeleton::OnDestroy() {
+    if (Animator* animator = animator_.Get()) animator->PlaceFollowers();
+}
 
 // Inline, as OwnAnimator: the followers ask every frame, mostly for a kept pose.
 inline AnimatorSkeleton::PoseCache& AnimatorSkeleton::PoseFor(const Animator* animator) const {
@@ -162,7 +171,7 @@ inline AnimatorSkeleton::PoseCache& AnimatorSkeleton::PoseFor(const Animator* an
     return cache;
 }
 
-void AnimatorSkeleton::NewPose(const Animator* animator, uint64_t stamp) const {
+void AnimatorSkeleton::NewPose(const Animator* animator, uint64_t stamp, bool kept) const {
     PoseCache& cache = *pose_;
     cache.valid = true;
     cache.stamp = stamp;
@@ -174,7 +183,7 @@ void AnimatorSkeleton::NewPose(const Animator* animator, uint64_t stamp) const {
         const size_t layers = animator->LayerCount();
         const AnimatorLayer* layerData = controller->Layers().data();
         for (size_t layer = 0; layer < layers; ++layer) {
-            const Animator::LayerClock clock = animator->Clock(layer);
+            const Animator::LayerClock clock = kept ? animator->KeptClock(layer) : animator->Clock(layer);
             const AnimationTrack* const* const* rows = cache.rowOf.data() + cache.stateBase[layer];
             const AnimatorState* states = layerData[layer].states.data();
             // Past the fade (time >= kBlendSeconds gives time / kBlendSeconds >= 1 exactly) only
@@ -203,7 +212,7 @@ void AnimatorSkeleton::NewPose(const Animator* animator, uint64_t stamp) const {
     }
 }
 
-inline const Animator* AnimatorSkeleton::OwnAnimator() const {
+inline Animator* AnimatorSkeleton::OwnAnimator() const {
     // Components are only ever appended, so the first Animator stays the first while it lives
     // (and one was only ever found on an object).
     if (Animator* known = animator_.Get()) return known;
@@ -212,6 +221,8 @@ inline const Animator* AnimatorSkeleton::OwnAnimator() const {
     animator_ = Handle<Animator>(found);
     return found;
 }
+
+Animator* AnimatorSkeleton::PlayingAnimator() const { return OwnAnimator(); }
 
 std::vector<SlotPlacement> AnimatorSkeleton::Pose() const { return Pose(OwnAnimator()); }
 
@@ -230,7 +241,21 @@ std::optional<SlotPlacement> AnimatorSkeleton::SlotPose(int slot) const {
     return cache.placements[index];
 }
 
+std::optional<SlotPlacement> AnimatorSkeleton::SlotPoseOf(int slot, uint64_t stamp) const {
+    const Animator* animator = OwnAnimator();
+    if (!animator || !animator->Controller() || stamp == 0 || stamp != animator->KeptStamp()) {
+        assert(!animator || !animator->Controller() || stamp == animator->PlaybackStamp());
+        return SlotPose(slot);
+    }
+    if (!data_ || slot < 0 || static_cast<size_t>(slot) >= data_->Slots().size()) return std::nullopt;
+    PoseCache& cache = *pose_;
+    if (!cache.valid || cache.stamp != stamp) NewPose(animator, stamp, true);
+    cache.Place(static_cast<size_t>(slot), *data_);
+    return cache.placements[static_cast<size_t>(slot)];
+}
+
 void AnimatorSkeleton::SetData(std::shared_ptr<const AnimatorSkeletonData> data) {
+    if (Animator* animator = animator_.Get()) animator->PlaceFollowers();
     data_ = std::move(data);
     *pose_ = PoseCache{};
     dataPath_.clear();

@@ -55,7 +55,13 @@ public:
     // The placement of slot `slot` alone in that pose (nullopt without data or for an unknown slot);
     // only the slots it moves with are worked out.
     std::optional<SlotPlacement> SlotPose(int slot) const;
+    // The same in the pose of the Animator's playback stamp `stamp`: what it plays now, or what
+    // it kept for its waiting bone followers (Animator::KeptStamp).
+    std::optional<SlotPlacement> SlotPoseOf(int slot, uint64_t stamp) const;
+    // The Animator whose clips it plays: the first on its object, or nullptr.
+    Animator* PlayingAnimator() const;
 
+    // The Animator's waiting bone followers are placed first, with the data they were for.
     void SetData(std::shared_ptr<const AnimatorSkeletonData> data);
     const std::shared_ptr<const AnimatorSkeletonData>& Data() const { return data_; }
 
@@ -79,14 +85,18 @@ public:
     Status Load(PropertyReader& in);
     void Save(PropertyWriter& out) const;
 
+protected:
+    void OnDestroy() override;
+
 private:
     struct PoseCache;
     // The pose for `animator`'s playback now, with no slot placed yet when it is new.
     PoseCache& PoseFor(const Animator* animator) const;
-    // Starts the pose of playback stamp `stamp` (0: the set-up pose) with no slot placed.
-    void NewPose(const Animator* animator, uint64_t stamp) const;
+    // Starts the pose of playback stamp `stamp` (0: the set-up pose) with no slot placed, from
+    // the animator's clocks now or those it kept.
+    void NewPose(const Animator* animator, uint64_t stamp, bool kept = false) const;
     // The first Animator on this object, or nullptr.
-    const Animator* OwnAnimator() const;
+    Animator* OwnAnimator() const;
 
     std::shared_ptr<const AnimatorSkeletonData> data_;
     std::string dataPath_;

@@ -122,9 +122,12 @@ Status WriteFileAtomicallyKeepingSpare(const std::filesystem::path& path, const 
         ::close(fd);
         return WriteFileAtomically(path, bytes, mode);
     }
-    // The spare holds an older text: whatever a failure leaves in it is never read.
-    bool ok = ((info.st_mode & 07777) == permissions || ::fchmod(fd, permissions) == 0) && ::lseek(fd, 0, SEEK_SET) == 0 &&
-              WriteAll(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::fdatasync(fd) == 0;
+    // The spare holds an older text: whatever a failure leaves in it is never read. A new open
+    // writes from the start, and only a longer old text needs cutting (two system calls fewer on
+    // most writes, which on one core are the game's time).
+    const bool longer = info.st_size > static_cast<off_t>(bytes.size());
+    bool ok = ((info.st_mode & 07777) == permissions || ::fchmod(fd, permissions) == 0) && WriteAll(fd, bytes) &&
+              (!longer || ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0) && ::fdatasync(fd) == 0;
     std::string failure = ok ? std::string() : Errno();
     if (::close(fd) != 0 && ok) {
         ok = false;

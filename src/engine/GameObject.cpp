@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/AnimatorBoneFollower.h"
 #include "engine/Engine.h"
 #include "engine/Scene.h"
 #include "engine/SortingRenderer.h"
@@ -18,6 +19,8 @@ GameObject::~GameObject() {
     // The children took theirs off on the way; what is left is this object's own.
     if (parent_) parent_->AddCounts(counts_, -1);
 }
+
+void GameObject::PlaceDeferred() const { deferredPlacement_->PlaceNow(); }
 
 void GameObject::AddCounts(const std::array<uint32_t, 3>& counts, int sign) {
     const std::array<uint32_t, 3> add = counts; // `counts` may be a member of this chain

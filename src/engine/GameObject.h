@@ -19,6 +19,7 @@
 
 namespace nomlet {
 
+class AnimatorBoneFollower;
 class Scene;
 
 class GameObject {
@@ -40,8 +41,17 @@ public:
     void SetActive(bool active);
     bool IsDestroyed() const { return destroyPending_; }
 
-    Transform& transform() { return transform_; }
-    const Transform& transform() const { return transform_; }
+    // A bone follower may leave its placement of this object to the first read of the transform.
+    Transform& transform() {
+        if (deferredPlacement_) [[unlikely]] PlaceDeferred();
+        return transform_;
+    }
+    const Transform& transform() const {
+        if (deferredPlacement_) [[unlikely]] PlaceDeferred();
+        return transform_;
+    }
+    // `follower` writes this object's local position when the transform is next read (nullptr: nothing waits).
+    void DeferPlacement(AnimatorBoneFollower* follower) { deferredPlacement_ = follower; }
 
     GameObject* parent() const { return parent_; }
     void SetParent(GameObject* newParent); // nullptr makes it a root
@@ -124,6 +134,7 @@ private:
     void RunDestroyHooks();
     // Adds this subtree's counts to this object's and every ancestor's (`sign` -1 takes them off).
     void AddCounts(const std::array<uint32_t, 3>& counts, int sign);
+    void PlaceDeferred() const;
 
     Scene& scene_;
     std::string name_;
@@ -135,6 +146,7 @@ private:
     uint64_t ownStructureVersion_ = 0;
     std::array<uint32_t, 3> counts_{}; // CountBelow, by Component::Counted
     Transform transform_;
+    AnimatorBoneFollower* deferredPlacement_ = nullptr; // DeferPlacement
     GameObject* parent_ = nullptr; // owner, or nullptr for a root (owned by the scene)
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -44,14 +44,16 @@ void WriteGameNow() {
 }
 
 // Writes a granted reward so that a kill at any moment leaves it granted once or not at all. The
-// reward may change several documents, each its own file; the game document's file is the commit:
-// it is written first, alone, with the other changed documents' texts inside it (GrantedDocs), and
-// that one write (after the confirmation's) is all the frame waits for. The other documents then
-// go to the writers as an ordinary pass, and the texts are dropped from the game document in
-// memory: the pass after that writes it, and no pass starts before every write of the one before
-// is on disk, so the texts leave the file only once the documents they restore are written. A
-// start that finds texts in the game document puts those documents back
-// (RestoreGrantedDocuments), whichever of them the kill left unwritten.
+// confirmation of the view is already on disk (OnVideoFinished), so a kill before the grant is
+// written has the next start grant it from there. The reward may change several documents, each
+// its own file; the game document's file is the commit: it is written first, alone and durable,
+// with the other changed documents' texts inside it (GrantedDocs), and only then are the other
+// documents written, all of it on the writers, so that the frame waits for none of it. The texts
+// are dropped from the game document in memory once the pass is handed off: the pass after that
+// writes it, and no pass starts before every write of the one before is on disk, so the texts
+// leave the file only once the documents they restore are written. A start that finds texts in
+// the game document puts those documents back (RestoreGrantedDocuments), whichever of them the
+// kill left unwritten.
 void SaveGrant() {
     if (!SaveDocManager::Exists() || !SaveDocManager::Instance().Initialized()) return;
     SaveDocManager& saves = SaveDocManager::Instance();
@@ -66,11 +68,10 @@ void SaveGrant() {
         doc->Save();
     }
     // Only the game document changed: its own write is the commit.
-    if (texts.empty()) return WriteGameNow();
-    game.SetGrantedDocs(texts.dump());
-    WriteGameNow();
-    saves.SavePass();
-    game.SetGrantedDocs(std::nullopt);
+    if (!texts.empty()) game.SetGrantedDocs(texts.dump());
+    game.Save();
+    saves.CommitPass("Game");
+    if (!texts.empty()) game.SetGrantedDocs(std::nullopt);
 }
 
 } // namespace

@@ -38,27 +38,27 @@ bool Expect(std::string_view text, size_t& pos, char c) {
     return true;
 }
 
-// Digits written by hand: the save pass formats every date of a dirty document on the main
-// thread, and the printf machinery's code and locale data cost more than the text itself when
-// they are not in the caches.
-void AppendDigits(std::string& out, int value, int width) {
-    char digits[8];
+// The writing side runs in the save pass and is marked hot (see SaveDocManager::RunPass).
+// Digits written by hand, straight into the caller's room: the save pass formats every date of a
+// dirty document on the main thread, and the printf machinery's code and locale data cost more
+// than the text itself when they are not in the caches.
+[[gnu::hot]] char* PutDigits(char* out, int value, int width) {
     for (int i = width - 1; i >= 0; --i) {
-        digits[i] = static_cast<char>('0' + value % 10);
+        out[i] = static_cast<char>('0' + value % 10);
         value /= 10;
     }
-    out.append(digits, static_cast<size_t>(width));
+    return out + width;
 }
 
-void AppendOffset(std::string& out, int offsetSeconds) {
+[[gnu::hot]] char* PutOffset(char* out, int offsetSeconds) {
     const int magnitude = offsetSeconds < 0 ? -offsetSeconds : offsetSeconds;
-    out += offsetSeconds < 0 ? '-' : '+';
-    AppendDigits(out, magnitude / 3600 % 100, 2);
-    out += ':';
-    AppendDigits(out, magnitude % 3600 / 60, 2);
+    *out++ = offsetSeconds < 0 ? '-' : '+';
+    out = PutDigits(out, magnitude / 3600 % 100, 2);
+    *out++ = ':';
+    return PutDigits(out, magnitude % 3600 / 60, 2);
 }
 
-int DeviceOffsetFor(const DateTime& value) {
+[[gnu::hot]] int DeviceOffsetFor(const DateTime& value) {
     const bool zoned = value.Kind() == DateTimeKind::Local && Engine::HasCurrent();
     return zoned ? value.DeviceOffsetOfLocal() : 0;
 }
@@ -86,17 +86,24 @@ std::string FormatIsoDateTime(const DateTime& value, int deviceOffsetSeconds) {
 }
 
 void AppendIsoDateTime(std::string& out, const DateTime& value, int deviceOffsetSeconds) {
-    AppendDigits(out, value.Year(), 4);
-    out += '-';
-    AppendDigits(out, value.Month(), 2);
-    out += '-';
-    AppendDigits(out, value.Day(), 2);
-    out += 'T';
-    AppendDigits(out, value.Hour(), 2);
-    out += ':';
-    AppendDigits(out, value.Minute(), 2);
-    out += ':';
-    AppendDigits(out, value.Second(), 2);
+    char text[kMaxIsoDateTimeSize];
+    out.append(text, WriteIsoDateTime(text, value, deviceOffsetSeconds));
+}
+
+[[gnu::hot]] char* WriteIsoDateTime(char* out, const DateTime& value) { return WriteIsoDateTime(out, value, DeviceOffsetFor(value)); }
+
+[[gnu::hot]] char* WriteIsoDateTime(char* out, const DateTime& value, int deviceOffsetSeconds) {
+    out = PutDigits(out, value.Year(), 4);
+    *out++ = '-';
+    out = PutDigits(out, value.Month(), 2);
+    *out++ = '-';
+    out = PutDigits(out, value.Day(), 2);
+    *out++ = 'T';
+    out = PutDigits(out, value.Hour(), 2);
+    *out++ = ':';
+    out = PutDigits(out, value.Minute(), 2);
+    *out++ = ':';
+    out = PutDigits(out, value.Second(), 2);
     int fraction = static_cast<int>(value.Ticks() % TimeSpan::kTicksPerSecond);
     if (fraction != 0) {
         int width = 7;
@@ -104,14 +111,15 @@ void AppendIsoDateTime(std::string& out, const DateTime& value, int deviceOffset
             fraction /= 10;
             --width;
         }
-        out += '.';
-        AppendDigits(out, fraction, width);
+        *out++ = '.';
+        out = PutDigits(out, fraction, width);
     }
     switch (value.Kind()) {
-    case DateTimeKind::Utc: out += 'Z'; break;
-    case DateTimeKind::Local: AppendOffset(out, deviceOffsetSeconds); break;
+    case DateTimeKind::Utc: *out++ = 'Z'; break;
+    case DateTimeKind::Local: out = PutOffset(out, deviceOffsetSeconds); break;
     case DateTimeKind::Unspecified: break;
     }
+    return out;
 }
 
 std::optional<DateTime> ParseIsoDateTime(std::string_view text, int deviceOffsetSeconds) {

@@ -7,6 +7,7 @@
 // is read as that instant in the device's local time; "Z" gives UTC; no suffix gives an
 // unspecified time with the digits as written.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,11 @@ std::optional<DateTime> ParseIsoDateTime(std::string_view text);
 // The same with a fixed device offset (local minus UTC, seconds).
 std::string FormatIsoDateTime(const DateTime& value, int deviceOffsetSeconds);
 void AppendIsoDateTime(std::string& out, const DateTime& value, int deviceOffsetSeconds);
+
+// The same text into the room at `out` (at least kMaxIsoDateTimeSize bytes); returns its end.
+inline constexpr size_t kMaxIsoDateTimeSize = 40;
+char* WriteIsoDateTime(char* out, const DateTime& value);
+char* WriteIsoDateTime(char* out, const DateTime& value, int deviceOffsetSeconds);
 std::optional<DateTime> ParseIsoDateTime(std::string_view text, int deviceOffsetSeconds);
 
 } // namespace nomlet

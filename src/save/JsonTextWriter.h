@@ -23,6 +23,8 @@ public:
     // Writes into `out`, replacing its text but keeping its capacity: the save pass serializes
     // each document into the same buffer every time, so a pass allocates nothing for its texts.
     explicit JsonTextWriter(std::string& out, const JsonWriterSettings& settings = JsonWriterSettings::Current());
+    // An unfinished writer leaves the buffer holding the text written so far.
+    ~JsonTextWriter();
     JsonTextWriter(const JsonTextWriter&) = delete;
     JsonTextWriter& operator=(const JsonTextWriter&) = delete;
 
@@ -41,12 +43,12 @@ public:
     template <size_t N>
     void operator()(const char* name, const std::array<DateTime, N>& value) {
         Name(name);
-        out_ += '[';
+        Put('[');
         for (size_t i = 0; i < N; ++i) {
-            if (i) out_ += ',';
+            if (i) Put(',');
             Date(value[i]);
         }
-        out_ += ']';
+        Put(']');
     }
 
     // Closes the object; the writer is spent afterwards.
@@ -55,6 +57,19 @@ public:
     std::string Text() &&;
 
 private:
+    // The text is written through a cursor into the buffer's own bytes (the buffer is kept at
+    // its full size while writing and cut to the text at the end): a member's characters are
+    // stored once, where they stay, with no append call per piece and no staging copy.
+    char* Room(size_t bytes) {
+        if (static_cast<size_t>(end_ - at_) < bytes) Grow(bytes);
+        return at_;
+    }
+    void Grow(size_t bytes);
+    void Put(char c) {
+        *Room(1) = c;
+        ++at_;
+    }
+    void Put(std::string_view text);
     void Name(const char* name);
     void Int(int64_t value);
     void IntArray(const int32_t* values, size_t count);
@@ -64,6 +79,8 @@ private:
     const JsonWriterSettings& settings_;
     std::string own_;
     std::string& out_; // own_, or the caller's buffer
+    char* at_ = nullptr;  // the cursor in out_
+    char* end_ = nullptr; // out_'s end
 };
 
 } // namespace nomlet

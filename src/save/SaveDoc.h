@@ -35,7 +35,7 @@ public:
         needSave = false;
         return WriteRecordJson(Data);
     }
-    void SerializeTo(std::string& out) final {
+    [[gnu::hot]] void SerializeTo(std::string& out) final {
         needSave = false;
         WriteRecordJsonTo(Data, out);
     }

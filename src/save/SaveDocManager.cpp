@@ -171,8 +171,8 @@ bool SaveDocManager::AllSaved() const {
 }
 
 void SaveDocManager::MirrorFailures() {
-    failedWriteCount_.store(failedWrites_.size(), std::memory_order_release);
-    failingCount_.store(failing_.size(), std::memory_order_release);
+    failedWriteCount_.store(static_cast<uint32_t>(failedWrites_.size()), std::memory_order_release);
+    failingCount_.store(static_cast<uint32_t>(failing_.size()), std::memory_order_release);
 }
 
 void SaveDocManager::SaveAll() {
@@ -191,7 +191,12 @@ void SaveDocManager::OnNewDay() {
     for (auto& [key, doc] : AllDocs) doc->OnNewDay();
 }
 
-void SaveDocManager::RequeueFailedWrites() {
+// The pass's own code is marked hot (as are the text writer's and each document's serializer):
+// the linker keeps hot code together, and a pass that runs once a second after the frame's work
+// finds its code cold, so it is fetched from a few adjacent pages rather than from one per file.
+[[gnu::hot]] void SaveDocManager::RequeueFailedWrites() {
+    // Up to date: the pass runs only once the last write's release of saving has been seen.
+    if (failedWriteCount_.load(std::memory_order_acquire) == 0) return;
     std::vector<std::string> failed;
     {
         std::lock_guard lock(lockObject);
@@ -203,9 +208,17 @@ void SaveDocManager::RequeueFailedWrites() {
     }
 }
 
-void SaveDocManager::SavePass() {
+[[gnu::hot]] void SaveDocManager::SavePass() {
     if (!store_ || saving.load(std::memory_order_acquire) > 0) return;
     RunPass(true);
+}
+
+void SaveDocManager::CommitPass(std::string_view first) {
+    if (!store_) return;
+    WaitForWrites();
+    const auto slot = std::find(kDocKeys.begin(), kDocKeys.end(), first);
+    assert(slot != kDocKeys.end() && "a commit names a document");
+    RunPass(true, static_cast<size_t>(slot - kDocKeys.begin()));
 }
 
 void SaveDocManager::FramePass(double now, float frameSeconds) {
@@ -224,7 +237,7 @@ void SaveDocManager::FramePass(double now, float frameSeconds) {
     RunPass(write);
 }
 
-void SaveDocManager::RunPass(bool write) {
+[[gnu::hot]] void SaveDocManager::RunPass(bool write, std::optional<size_t> commitSlot) {
     if (!write) return RunUploads(synchronizing);
     RequeueFailedWrites();
 
@@ -251,6 +264,16 @@ void SaveDocManager::RunPass(bool write) {
         if (!wasSynchronizing) toSync[key] = text;
         batch_[batchSize_++] = static_cast<uint8_t>(at);
     }
+    // The commit goes first; the others keep their order.
+    commitFirst_ = false;
+    if (commitSlot) {
+        auto* const end = batch_.begin() + batchSize_;
+        auto* const at = std::find(batch_.begin(), end, static_cast<uint8_t>(*commitSlot));
+        if (at != end) {
+            std::rotate(batch_.begin(), at, at + 1);
+            commitFirst_ = true;
+        }
+    }
     if (batchSize_ > 0) {
         {
             std::lock_guard lock(lockObject);
@@ -262,7 +285,7 @@ void SaveDocManager::RunPass(bool write) {
     RunUploads(wasSynchronizing);
 }
 
-void SaveDocManager::RunUploads(bool wasSynchronizing) {
+[[gnu::hot]] void SaveDocManager::RunUploads(bool wasSynchronizing) {
     if (player_uid.empty()) return;
     const bool trigger = !wasSynchronizing && !toSync.empty() && syncHandler_;
     if (syncInterval.UpdateManually(trigger, IntervalRunner::kForever)) {
@@ -271,22 +294,40 @@ void SaveDocManager::RunUploads(bool wasSynchronizing) {
     }
 }
 
-void SaveDocManager::WriteAsync() {
+[[gnu::hot]] void SaveDocManager::WriteAsync() {
     // The jobs carry only small values (no allocation for them), and each reads the batch's size
     // before its first write: once the last write is counted, the main thread may refill it. They
     // hold the pool itself, not writers_: a pass handed off in the frame that destroys the manager
     // runs while the pool drains in the destructor, which has already let go of writers_.
     WorkerPool* pool = writers_.get();
-    unwritten_.store(batchSize_, std::memory_order_relaxed);
+    unwritten_.store(static_cast<uint32_t>(batchSize_), std::memory_order_relaxed);
     pool->Submit([this, pool] {
         const size_t count = batchSize_;
-        const size_t step = std::min(count, pool->ThreadCount());
-        for (size_t first = 1; first < step; ++first) {
+        const size_t from = commitFirst_ ? 1 : 0;
+        if (from == 1 && !WriteCommit(count)) return;
+        const size_t step = std::min(count - from, pool->ThreadCount());
+        for (size_t first = from + 1; first < from + step; ++first) {
             pool->Submit([this, first = static_cast<uint8_t>(first), step = static_cast<uint8_t>(step),
                           count = static_cast<uint8_t>(count)] { WriteBatch(first, step, count); });
         }
-        WriteBatch(0, step, count);
+        if (step > 0) WriteBatch(from, step, count);
     });
+}
+
+bool SaveDocManager::WriteCommit(size_t count) {
+    const size_t slot = batch_[0];
+    const std::string_view key = kDocKeys[slot];
+    if (beforeWrite_) beforeWrite_(std::string(key));
+    written_[slot] = store_->WriteText(key, texts_[slot], FolderSync::Now);
+    const bool committed = written_[slot].ok();
+    if (!committed) {
+        for (size_t n = 1; n < count; ++n) {
+            written_[batch_[n]] = MakeError("not written: the " + std::string(key) + " document it depends on was not written");
+        }
+    }
+    const uint32_t done = committed ? 1 : static_cast<uint32_t>(count);
+    if (unwritten_.fetch_sub(done, std::memory_order_acq_rel) == done) FinishPass(count);
+    return committed;
 }
 
 void SaveDocManager::WriteBatch(size_t first, size_t step, size_t count) {
@@ -299,11 +340,12 @@ void SaveDocManager::WriteBatch(size_t first, size_t step, size_t count) {
         written_[slot] = store_->WriteText(key, texts_[slot], FolderSync::ByCaller);
     }
     // acq_rel: the job that brings the count to 0 sees every other job's outcome.
-    if (unwritten_.fetch_sub(done, std::memory_order_acq_rel) == done) FinishPass(count);
+    if (unwritten_.fetch_sub(static_cast<uint32_t>(done), std::memory_order_acq_rel) == done) FinishPass(count);
 }
 
 void SaveDocManager::FinishPass(size_t count) {
-    const Status synced = store_->SyncDir();
+    // A commit written alone has synced the folder itself.
+    const Status synced = commitFirst_ && count == 1 ? Status::Ok() : store_->SyncDir();
     {
         std::lock_guard lock(lockObject);
         for (size_t n = 0; n < count; ++n) {

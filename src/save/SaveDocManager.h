@@ -99,6 +99,11 @@ public:
     // The save pass. Called directly (leaving the game, tests) it writes every dirty document now.
     // The engine runs it after every frame's late updates as FramePass.
     void SavePass();
+    // A pass (after any pending writes) whose document `first` is written and durable before any
+    // other file of the pass is written: a commit whose text the others depend on (a granted
+    // reward's game document carrying the other documents' texts). Nothing waits for the writes;
+    // a failed commit leaves the other documents unwritten, to be retried by a later pass.
+    void CommitPass(std::string_view first);
     // The per-frame pass (`now`: unscaled frame time; `frameSeconds`: this frame's game time):
     // the upload steps every frame, the writes coalesced. A change after a quiet spell is written
     // in its own frame; changes that follow within kWriteSpacing seconds of that write wait for
@@ -175,13 +180,16 @@ private:
     // Writes batch_[first], batch_[first + step], ... below `count`; the job that writes the
     // pass's last file syncs the folder once for all of them and then counts them written.
     void WriteBatch(size_t first, size_t step, size_t count);
+    // Writes batch_[0] durably (its name synced too) before the rest of the batch; false when it
+    // failed, the rest then counted failed unwritten.
+    bool WriteCommit(size_t count);
     void FinishPass(size_t count);
     // Marks dirty again every document whose last write failed.
     void RequeueFailedWrites();
     void MarkNeedsCloudCopy(std::string_view key);
     // Steps 2 to 4 of a pass (the writes) and steps 5 and 6 (the uploads); `write` false skips
     // the writes, leaving dirty documents for a later pass.
-    void RunPass(bool write);
+    void RunPass(bool write, std::optional<size_t> commitSlot = std::nullopt);
     void RunUploads(bool wasSynchronizing);
 
     std::optional<SaveStore> store_;
@@ -193,17 +201,20 @@ private:
         return lastWrite_ && now >= *lastWrite_ && now - *lastWrite_ < kWriteSpacing;
     }
 
-    mutable std::mutex lockObject;         // guards saving, failedWrites_ and failing_
-    std::condition_variable writesDone_;
+    // What the writers change last in a pass and the next pass reads first share one cache line:
+    // a pass after a quiet spell takes it from the writer's processor once, not once per field.
+    alignas(64) mutable std::mutex lockObject; // guards saving, failedWrites_ and failing_
     // Writes started and not yet finished. Changed under lockObject; the frame's checks read it
     // without the lock (a write's last reading of its text comes before its release here).
     std::atomic<int> saving{0};
-    std::vector<std::string> failedWrites_; // keys whose last write failed, not yet requeued
-    std::set<std::string, std::less<>> failing_; // keys whose last write failed (reported once)
     // The sizes of failedWrites_ and failing_, set with them under lockObject, for the checks
     // made every frame without taking it (MirrorFailures).
-    std::atomic<size_t> failedWriteCount_{0};
-    std::atomic<size_t> failingCount_{0};
+    std::atomic<uint32_t> failedWriteCount_{0};
+    std::atomic<uint32_t> failingCount_{0};
+    std::atomic<uint32_t> unwritten_{0}; // the pass's files its jobs have not yet written
+    std::condition_variable writesDone_;
+    std::vector<std::string> failedWrites_; // keys whose last write failed, not yet requeued
+    std::set<std::string, std::less<>> failing_; // keys whose last write failed (reported once)
     void MirrorFailures();
     std::set<std::string, std::less<>> heldBack_; // unreadable at start: never written this session
 
@@ -213,8 +224,8 @@ private:
     std::array<std::string, kDocKeys.size()> texts_;
     std::array<uint8_t, kDocKeys.size()> batch_{};
     size_t batchSize_ = 0;
+    bool commitFirst_ = false; // batch_[0] is a commit, durable before the rest is written
     std::array<Status, kDocKeys.size()> written_; // the pass's outcome per slot, read by FinishPass
-    std::atomic<size_t> unwritten_{0};            // the pass's files its jobs have not yet written
 
     std::unique_ptr<EndOfFrameHook> endOfFrame_;
     // Declared last: destroyed first, so every write finishes while the members it uses exist.

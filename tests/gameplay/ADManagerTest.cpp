@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -241,16 +242,25 @@ TEST_F(ADManagerTest, AGameKilledAtAnyWriteOfAGrantHasItOnce) {
     engine.Step(0);
 }
 
-// The frame waits for two writes of the game document alone: the confirmation, then the commit
-// carrying the other documents' texts. Those documents are written by the workers afterwards, and
-// the game document drops the texts only in the pass after them.
-TEST_F(ADManagerTest, AGrantWaitsForTheGameDocumentAloneAndDropsItsTextsAfterTheOthers) {
+// The frame waits for one write of the game document alone, the confirmation. The commit carrying
+// the other documents' texts is the first write of the pass that follows, on a worker, and is on
+// disk before those documents are written; the game document drops the texts only in the pass
+// after them.
+TEST_F(ADManagerTest, AGrantWaitsForTheConfirmationAloneAndCommitsBeforeTheOthers) {
     namespace fs = std::filesystem;
     test::TempDir dir;
     ADManager::Instance().RegisterOffer("claim", [](int32_t) { SignInDoc::Doc().ClaimDailyGold(); });
     std::mutex lock;
-    std::vector<std::pair<std::string, bool>> writes; // key, written on the main thread
+    struct Written {
+        std::string key;
+        bool onMain;
+        bool afterCommit; // the game document's file held the texts already
+    };
+    std::vector<Written> writes;
     const std::thread::id mainThread = std::this_thread::get_id();
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    bool hold = false;
     if (SaveDocManager::Exists()) {
         SaveDocManager::Instance().WaitForWrites();
         SaveDocManager::Instance().Destroy();
@@ -258,8 +268,16 @@ TEST_F(ADManagerTest, AGrantWaitsForTheGameDocumentAloneAndDropsItsTextsAfterThe
     }
     SaveDocManagerConfig config = test::TestConfig(dir.path());
     config.beforeWrite = [&](const std::string& key) {
+        const bool onMain = std::this_thread::get_id() == mainThread;
+        bool wait = false;
+        {
+            std::lock_guard guard(lock);
+            wait = hold && !onMain;
+        }
+        if (wait) released.wait(); // the workers' writes wait until the frame has gone on
+        const auto game = SaveDocManager::Instance().ReadFromFile("Game");
         std::lock_guard guard(lock);
-        writes.emplace_back(key, std::this_thread::get_id() == mainThread);
+        writes.push_back({key, onMain, game && game->find("GrantedDocs") != std::string::npos});
     };
     ASSERT_TRUE(SaveDocManager::Instance().Initialize(std::move(config)));
     SaveDocManager& saves = SaveDocManager::Instance();
@@ -269,26 +287,40 @@ TEST_F(ADManagerTest, AGrantWaitsForTheGameDocumentAloneAndDropsItsTextsAfterThe
     {
         std::lock_guard guard(lock);
         writes.clear();
+        hold = true;
     }
     FakeNetwork network;
     ADManager::Instance().SetNetwork(&network);
     ASSERT_TRUE(ADManager::Instance().ShowVideoAD(AdOffer{"claim"}));
     ADManager::Instance().SetNetwork(nullptr);
+    {
+        // Granted in the game, the confirmation alone on disk.
+        std::lock_guard guard(lock);
+        ASSERT_EQ(writes.size(), 1u);
+        EXPECT_EQ(writes[0].key, "Game");
+        EXPECT_TRUE(writes[0].onMain) << "the confirmation";
+        EXPECT_EQ(SignInDoc::Doc().DailyGoldClaimCount(), 1);
+        EXPECT_GT(saves.PendingWrites(), 0);
+        EXPECT_FALSE(GameDoc::Doc().GrantedDocs());
+    }
+    release.set_value();
     saves.WaitForWrites();
     {
         std::lock_guard guard(lock);
         ASSERT_GE(writes.size(), 4u);
-        EXPECT_EQ(writes[0], std::make_pair(std::string("Game"), true)) << "the confirmation";
-        EXPECT_EQ(writes[1], std::make_pair(std::string("Game"), true)) << "the commit";
+        EXPECT_EQ(writes[1].key, "Game") << "the commit";
+        EXPECT_FALSE(writes[1].onMain);
         std::vector<std::string> rest;
         for (size_t i = 2; i < writes.size(); ++i) {
-            EXPECT_FALSE(writes[i].second) << writes[i].first << " is written by a worker";
-            rest.push_back(writes[i].first);
+            EXPECT_FALSE(writes[i].onMain) << writes[i].key << " is written by a worker";
+            EXPECT_TRUE(writes[i].afterCommit) << writes[i].key << " is written after the commit is on disk";
+            rest.push_back(writes[i].key);
         }
         EXPECT_EQ(std::count(rest.begin(), rest.end(), "Game"), 0) << "the texts stay until the others are on disk";
         EXPECT_EQ(std::count(rest.begin(), rest.end(), "SignIn"), 1);
         EXPECT_EQ(std::count(rest.begin(), rest.end(), "Achievement"), 1);
         writes.clear();
+        hold = false;
     }
     auto fileText = [&](const char* key) { return saves.ReadFromFile(key).value(); };
     EXPECT_NE(fileText("Game").find("GrantedDocs"), std::string::npos);

@@ -365,6 +365,61 @@ TEST_F(SaveDocManagerTest, FailedWriteIsLoggedAndRetriedByALaterPass) {
     EXPECT_FALSE(m.Game.IsNeedSave());
 }
 
+// A commit's file is written and its name synced before any other file of its pass is written;
+// when it cannot be written, the others are not written either (they depend on it) and a later
+// pass writes them all.
+TEST_F(SaveDocManagerTest, ACommitIsOnDiskBeforeTheRestOfItsPassAndAFailedOneStopsIt) {
+    for (const bool fail : {false, true}) {
+        SCOPED_TRACE(fail ? "the commit fails" : "the commit is written");
+        fs::remove_all(DocDir());
+        std::mutex lock;
+        std::vector<std::string> keys;  // in the order written
+        std::vector<std::string> early; // written while the commit's text was not yet in its file
+        bool armed = false;
+        SaveRun run(DocDir(), [&](SaveDocManagerConfig& config) {
+            config.beforeWrite = [&](const std::string& key) {
+                std::lock_guard guard(lock);
+                if (!armed) return;
+                keys.push_back(key);
+                if (key == "Game" && fail) fs::remove_all(DocDir());
+                const auto game = Store().ReadText("Game");
+                if (key != "Game" && (!game || game->find(R"("Gold":7.0)") == std::string::npos)) early.push_back(key);
+            };
+        });
+        SaveDocManager& m = run.manager();
+        run.Pass();
+        m.Game.SetGold(7);
+        m.SignIn.ClaimDailyGold();
+        m.Achievement.SetAdCount(3);
+        {
+            std::lock_guard guard(lock);
+            armed = true;
+        }
+        ScopedLogCapture log;
+        m.CommitPass("Game");
+        m.WaitForWrites();
+        {
+            std::lock_guard guard(lock);
+            armed = false;
+        }
+        ASSERT_FALSE(keys.empty());
+        EXPECT_EQ(keys.front(), "Game");
+        if (!fail) {
+            EXPECT_EQ(keys.size(), 4u) << "Game, then Version, SignIn and Achievement";
+            EXPECT_TRUE(early.empty());
+            EXPECT_TRUE(m.AllSaved());
+            continue;
+        }
+        EXPECT_EQ(keys.size(), 1u) << "nothing written after the failed commit";
+        EXPECT_EQ(m.UnsavedDocuments(), (std::vector<std::string>{"Version", "Game", "SignIn", "Achievement"}));
+        ASSERT_TRUE(fs::create_directories(DocDir()));
+        run.Pass();
+        EXPECT_TRUE(m.AllSaved());
+        EXPECT_NE(FileText("SignIn").find("DailyGold"), std::string::npos) << FileText("SignIn");
+        EXPECT_NE(FileText("Game").find(R"("Gold":7.0)"), std::string::npos);
+    }
+}
+
 class CountingDoc : public SaveDoc<GameDocData> {
 public:
     void OnNewDay() override { ++newDays; }
