@@ -94,6 +94,12 @@ public:
         for (const auto& child : children_) child->GetComponentsInChildren(out);
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // Room for this many components and children in all, so that a copy built from a prefab
+    // grows each list once.
+    void Reserve(size_t components, size_t children) {
+        components_.reserve(components);
+        children_.reserve(children);
+    }
 
     // Keeps this root object alive across scene changes.
     void DontDestroyOnLoad();

@@ -179,10 +179,17 @@ struct Pending {
     GameObject* node;
 };
 
+size_t CountComponents(const PrefabNode& node) {
+    size_t n = node.components.size();
+    for (const auto& child : node.children) n += CountComponents(child);
+    return n;
+}
+
 void Build(const PrefabNode& node, GameObject& object, std::vector<Pending>& pending) {
     object.transform().localPosition = node.position;
     object.transform().localScale = node.scale;
     object.transform().localRotation = node.rotation;
+    object.Reserve(object.Components().size() + node.components.size(), object.ChildCount() + node.children.size());
     for (const auto& c : node.components) pending.push_back({c.cache.type->add(object), &c, &object});
     for (const auto& child : node.children) {
         GameObject* created = object.scene().CreateObject(child.name, &object);
@@ -299,6 +306,7 @@ Result<GameObject*> Prefab::Instantiate(GameObject* parent) const {
     // Built inactive so that no component is enabled before every property is in place.
     root->SetActive(false);
     std::vector<Pending> pending;
+    pending.reserve(CountComponents(*root_));
     Build(*root_, *root, pending);
     // Small enough for the reader's std::function to keep without an allocation of its own.
     struct Copy {

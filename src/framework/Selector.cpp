@@ -25,7 +25,7 @@ SelectorEntity* Selector::GetById(int id) {
 void Selector::CollectSelectActions(GameObject& node, std::vector<Handle<SelectAction>>& out) const {
     if (&node != &gameObject() && node.GetComponent<Selector>()) return;
     for (const auto& c : node.Components()) {
-        if (auto* action = dynamic_cast<SelectAction*>(c.get())) out.emplace_back(action);
+        if (auto* action = ComponentCast<SelectAction>(c.get())) out.emplace_back(action);
     }
     for (size_t i = 0; i < node.ChildCount(); ++i) CollectSelectActions(*node.Child(i), out);
 }

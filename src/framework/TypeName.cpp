@@ -24,7 +24,7 @@ std::string Shorten(const std::type_info& type) {
 
 } // namespace
 
-std::string ShortTypeName(const std::type_info& type) {
+const std::string& ShortTypeName(const std::type_info& type) {
     // Window names are asked for on every tap and frame-driven lookup; demangling is not cheap.
     thread_local std::unordered_map<const std::type_info*, std::string> known;
     auto it = known.find(&type);

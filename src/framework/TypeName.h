@@ -9,7 +9,8 @@ namespace nomlet {
 
 // The demangled name of `type` with the namespace qualification of the outermost name removed
 // ("nomlet::BaseUI<nomlet::ShopUI>" gives "BaseUI<nomlet::ShopUI>").
-std::string ShortTypeName(const std::type_info& type);
+// Kept per type and thread: the reference stays valid for the thread's lifetime.
+const std::string& ShortTypeName(const std::type_info& type);
 
 template <typename T>
 const std::string& ShortTypeName() {

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UIScreen.h"
+#include "framework/TypeName.h"
 #include "framework/UIManager.h"
 
 namespace nomlet {
@@ -39,7 +40,8 @@ std::vector<BaseUI<>*> OpenTopmostFirst(UIManager& ui) {
 
 bool Names(const BaseUI<>& window, std::string_view name) {
     const GameObject* root = window.root();
-    return (root && root->name() == name) || UIManager::NameOf(window) == name;
+    // The class name compared where it is kept, without a copy: every window is asked on every tap.
+    return (root && root->name() == name) || ShortTypeName(typeid(window)) == name;
 }
 
 // The first window so named in OpenTopmostFirst's order, found without ordering the others (a
@@ -109,21 +111,21 @@ void Format(const UIDriver::Node& node, int depth, std::string& out) {
 namespace {
 enum class Touch { Tap, Down };
 
-Result<UIDriver::ClickResult> TouchNode(std::string_view path, Touch touch) {
-    const std::string verb = touch == Touch::Tap ? "click" : "press";
+Result<UIDriver::Tapped> TouchNode(std::string_view path, Touch touch) {
+    const char* verb = touch == Touch::Tap ? "click" : "press";
     UIManager& ui = UIManager::Instance();
     std::string_view windowName;
     if (auto colon = path.find(':'); colon != std::string_view::npos) {
         windowName = path.substr(0, colon);
         path = path.substr(colon + 1);
     }
-    if (path.empty()) return MakeError(verb + ": no node path given");
+    if (path.empty()) return MakeError(std::string(verb) + ": no node path given");
 
     BaseUI<>* window = nullptr;
     GameObject* node = nullptr;
     if (!windowName.empty()) {
         window = FindOpenWindow(ui, windowName);
-        if (!window) return MakeError(verb + ": no open window '" + Excerpt(windowName) + "'");
+        if (!window) return MakeError(std::string(verb) + ": no open window '" + Excerpt(windowName) + "'");
         node = window->root()->Find(path);
     } else {
         for (BaseUI<>* w : OpenTopmostFirst(ui)) {
@@ -133,29 +135,42 @@ Result<UIDriver::ClickResult> TouchNode(std::string_view path, Touch touch) {
                 break;
             }
         }
-        if (!window) return MakeError(verb + ": no open window has a node '" + Excerpt(path) + "'");
+        if (!window) return MakeError(std::string(verb) + ": no open window has a node '" + Excerpt(path) + "'");
     }
-    if (!node) return MakeError(verb + ": window '" + UIManager::NameOf(*window) + "' has no node '" + Excerpt(path) + "'");
-    if (!node->activeInHierarchy()) return MakeError(verb + ": node '" + node->Path() + "' is not shown");
+    if (!node) return MakeError(std::string(verb) + ": window '" + UIManager::NameOf(*window) + "' has no node '" + Excerpt(path) + "'");
+    if (!node->activeInHierarchy()) return MakeError(std::string(verb) + ": node '" + node->Path() + "' is not shown");
 
     const Vector2 centre = UIScreen::UIToScreen(UIFrame::Of(*node).World().center());
     EventSystem& events = ui.Events();
     events.Process({PointerPhase::Down, centre});
     if (touch == Touch::Tap) events.Process({PointerPhase::Up, centre});
 
+    UIDriver::Tapped tapped;
+    tapped.window = window;
+    tapped.target = node;
+    tapped.hit = events.LastPressedOn();
+    tapped.clicked = events.LastClicked();
+    tapped.blocked = tapped.hit && tapped.hit == ui.TouchBlocker();
+    return tapped;
+}
+
+Result<UIDriver::ClickResult> Described(Result<UIDriver::Tapped> tapped) {
+    if (!tapped) return tapped.error();
     UIDriver::ClickResult result;
-    result.window = UIManager::NameOf(*window);
-    result.target = node->Path();
-    result.hit = events.LastTap().pressedOn;
-    result.clicked = events.LastTap().clicked;
-    if (GameObject* blocker = ui.TouchBlocker()) result.blocked = !result.hit.empty() && result.hit == blocker->Path();
+    result.window = UIManager::NameOf(*tapped->window);
+    result.target = tapped->target->Path();
+    result.hit = tapped->hit ? tapped->hit->Path() : std::string();
+    result.clicked = tapped->clicked ? tapped->clicked->Path() : std::string();
+    result.blocked = tapped->blocked;
     return result;
 }
 } // namespace
 
-Result<UIDriver::ClickResult> UIDriver::Click(std::string_view path) { return TouchNode(path, Touch::Tap); }
+Result<UIDriver::ClickResult> UIDriver::Click(std::string_view path) { return Described(TouchNode(path, Touch::Tap)); }
 
-Result<UIDriver::ClickResult> UIDriver::Press(std::string_view path) { return TouchNode(path, Touch::Down); }
+Result<UIDriver::Tapped> UIDriver::Tap(std::string_view path) { return TouchNode(path, Touch::Tap); }
+
+Result<UIDriver::ClickResult> UIDriver::Press(std::string_view path) { return Described(TouchNode(path, Touch::Down)); }
 
 Status UIDriver::Release() {
     EventSystem& events = UIManager::Instance().Events();

@@ -22,6 +22,8 @@
 namespace nomlet {
 
 class GameObject;
+template <typename TView>
+class BaseUI;
 
 class UIDriver {
 public:
@@ -33,6 +35,16 @@ public:
         bool blocked = false; // the window manager's blocker took the tap
     };
     static Result<ClickResult> Click(std::string_view path);
+    // Click's tap with what it met as objects, for callers that compare them and need a path only
+    // for an error.
+    struct Tapped {
+        BaseUI<void>* window = nullptr;
+        GameObject* target = nullptr;
+        GameObject* hit = nullptr;     // nullptr when nothing was hit
+        GameObject* clicked = nullptr; // nullptr when no click handler ran
+        bool blocked = false;
+    };
+    static Result<Tapped> Tap(std::string_view path);
     static Result<ClickResult> Press(std::string_view path);
     static Status Release();
 

@@ -13,6 +13,7 @@ public:
     Handle<PolygonCollider2D> mCollider;
 
     bool Raycast(Vector2 point, const UIFrame& frame) const override;
+    bool RaycastsItsRect() const override { return false; }
 
 protected:
     void Awake() override;

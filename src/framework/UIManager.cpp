@@ -156,9 +156,9 @@ UIManager::WindowList UIManager::OpenWindows(EWinSortingGroup group) const {
     return Alive(OpenList[LayerIndex(group)]);
 }
 
-const UIManager::WindowList& UIManager::OpenWindowsInPlace(EWinSortingGroup group) const {
+const UIManager::WindowList& UIManager::NoWindows() {
     static const WindowList none;
-    return LayerIndex(group) < OpenList.size() ? OpenList[LayerIndex(group)] : none;
+    return none;
 }
 
 UIManager::WindowList UIManager::QueuedWindows(EWinSortingGroup group) const {

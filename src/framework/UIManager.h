@@ -114,7 +114,9 @@ public:
     WindowList OpenWindows(EWinSortingGroup group) const;
     // The same list read in place, without a copy: some entries may be gone (check Get()), and
     // no window may open or close while the caller walks it.
-    const WindowList& OpenWindowsInPlace(EWinSortingGroup group) const;
+    const WindowList& OpenWindowsInPlace(EWinSortingGroup group) const {
+        return LayerIndex(group) < OpenList.size() ? OpenList[LayerIndex(group)] : NoWindows();
+    }
     WindowList QueuedWindows(EWinSortingGroup group) const;
     bool IsQueued(const BaseUI<>* window) const;
 
@@ -159,6 +161,7 @@ private:
 
     // By layer; windows are queued only once the layers are built (layersReady_).
     static size_t LayerIndex(EWinSortingGroup group) { return static_cast<size_t>(group); }
+    static const WindowList& NoWindows();
     std::array<WindowList, kWinSortingGroupCount> OpenList;
     std::array<WindowList, kWinSortingGroupCount> toOpenList;
     // A bit per layer whose queue may hold windows: set by Enqueue, cleared by Update once it

@@ -286,11 +286,12 @@ private:
 
     // A press's failure, logged unless a window of the game's own covers the screen.
     Status Reported(BaseUI<>& window, Status pressed) {
+        if (pressed) return pressed;
         // A window that came up over the screen meanwhile (a challenge's result) is the game's
         // own doing: the next look closes it.
         const std::vector<std::string> waiting = ScreenPlayer::WaitingWindows();
         const bool covered = !waiting.empty() && window.root() && waiting.back() != window.root()->name();
-        if (!pressed && !covered) Fault(pressed.message());
+        if (!covered) Fault(pressed.message());
         return pressed;
     }
 
@@ -474,11 +475,20 @@ private:
         return row->Gold * count <= 0.6 * rate * seconds;
     }
 
+    // The gold price of attribute row `row`'s next level (Tools::GetAttributeUpgradeCost), worked
+    // out once per level: the bot asks for every row's at each look at the menus.
+    double UpgradePrice(int row) const {
+        const int level = AttributeDoc::Doc().GetAttributeLevel(row);
+        PriceMemo& memo = prices_[static_cast<size_t>(row)];
+        if (!memo.filled || memo.level != level) memo = {true, level, Tools::GetAttributeUpgradeCost(row + 1)};
+        return memo.price;
+    }
+
     void BuyUpgrades() {
         // The attribute screen is opened only when a level is affordable, and once for all.
         double cheapestNow = -1;
         for (int row = 0; row < kAttributeCount; ++row) {
-            const double price = Tools::GetAttributeUpgradeCost(row + 1);
+            const double price = UpgradePrice(row);
             if (cheapestNow < 0 || price < cheapestNow) cheapestNow = price;
         }
         if (cheapestNow > GameDoc::Doc().Gold()) {
@@ -498,7 +508,7 @@ private:
         double cheapest = -1;
         int cheapestRow = 0;
         for (int row = 0; row < kAttributeCount; ++row) {
-            const double price = Tools::GetAttributeUpgradeCost(row + 1);
+            const double price = UpgradePrice(row);
             if (cheapest < 0 || price < cheapest) {
                 cheapest = price;
                 cheapestRow = row;
@@ -520,7 +530,7 @@ private:
             double cheapest = -1;
             int cheapestRow = 0;
             for (int row = 0; row < kAttributeCount; ++row) {
-                const double price = Tools::GetAttributeUpgradeCost(row + 1);
+                const double price = UpgradePrice(row);
                 if (cheapest < 0 || price < cheapest) {
                     cheapest = price;
                     cheapestRow = row;
@@ -544,7 +554,7 @@ private:
                 raisedCheapest = true;
             }
             if (best < 0) return;
-            const double price = Tools::GetAttributeUpgradeCost(best + 1);
+            const double price = UpgradePrice(best);
             const int level = AttributeDoc::Doc().GetAttributeLevel(best);
             const std::string button = ScreenPlayer::AttributeButton(best);
             if (!Press(screen, button) ||
@@ -615,6 +625,12 @@ private:
     double waitStart_ = 0;
     std::string waitFor_;
     mutable RateModel rates_;
+    struct PriceMemo {
+        bool filled = false;
+        int32_t level = 0;
+        double price = 0;
+    };
+    mutable std::array<PriceMemo, kAttributeCount> prices_{}; // UpgradePrice's, by row
     std::set<std::string> faults_; // reported once each
 };
 

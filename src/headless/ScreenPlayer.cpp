@@ -58,11 +58,12 @@ Error ScreenPlayer::NotOpened(const std::string& window) {
 }
 
 Status ScreenPlayer::Click(std::string_view path) {
-    auto clicked = UIDriver::Click(path);
-    if (!clicked) return clicked.status();
-    if (clicked->blocked) return MakeError("the tap on " + clicked->target + " was swallowed: touches are blocked");
-    if (clicked->clicked != clicked->target) {
-        return MakeError("the tap on " + clicked->target + " reached " + (clicked->hit.empty() ? std::string("nothing") : clicked->hit));
+    // The tap's objects are compared; paths are built only for an error.
+    auto tapped = UIDriver::Tap(path);
+    if (!tapped) return tapped.status();
+    if (tapped->blocked) return MakeError("the tap on " + tapped->target->Path() + " was swallowed: touches are blocked");
+    if (tapped->clicked != tapped->target) {
+        return MakeError("the tap on " + tapped->target->Path() + " reached " + (tapped->hit ? tapped->hit->Path() : std::string("nothing")));
     }
     return Status::Ok();
 }
@@ -122,11 +123,14 @@ Status ScreenPlayer::PressIn(BaseUI<>& window, std::string_view path) {
 }
 
 Status ScreenPlayer::PressNode(BaseUI<>& window, GameObject& node) {
-    std::string path = node.name();
-    for (const GameObject* up = node.parent(); up && up != window.root(); up = up->parent()) path = up->name() + "/" + path;
-    const std::string where = window.LayoutPath() + ": " + path;
-    if (!Listened(node)) return MakeError(where + ": nothing listens to its clicks");
-    if (!node.activeInHierarchy()) return MakeError(where + " is not shown");
+    // The button's place in messages, made only for one.
+    auto where = [&window, &node] {
+        std::string path = node.name();
+        for (const GameObject* up = node.parent(); up && up != window.root(); up = up->parent()) path = up->name() + "/" + path;
+        return window.LayoutPath() + ": " + path;
+    };
+    if (!Listened(node)) return MakeError(where() + ": nothing listens to its clicks");
+    if (!node.activeInHierarchy()) return MakeError(where() + " is not shown");
     ScrollIntoView(node);
     UIManager& ui = UIManager::Instance();
     // While a window loads or a transition runs the blocker takes every touch: a player waits.
@@ -138,9 +142,9 @@ Status ScreenPlayer::PressNode(BaseUI<>& window, GameObject& node) {
     events.Process({PointerPhase::Up, centre});
     const std::string& hit = events.LastTap().pressedOn;
     if (GameObject* blocker = ui.TouchBlocker(); blocker && !hit.empty() && hit == blocker->Path()) {
-        return MakeError("the tap on " + where + " was swallowed: touches are blocked");
+        return MakeError("the tap on " + where() + " was swallowed: touches are blocked");
     }
-    if (events.LastTap().clicked != node.Path()) return MakeError("the tap on " + where + " reached " + (hit.empty() ? std::string("nothing") : hit));
+    if (events.LastTap().clicked != node.Path()) return MakeError("the tap on " + where() + " reached " + (hit.empty() ? std::string("nothing") : hit));
     return Status::Ok();
 }
 

@@ -67,6 +67,8 @@ void AttributeUICtrl::RefreshItem(int i) {
     AttributeTypeItem& item = *items[static_cast<size_t>(i)];
     if (!item.Bound()) return;
     const int level = AttributeDoc::Doc().GetAttributeLevel(i);
+    if (item.drawnLevel == level) return;
+    item.drawnLevel = level;
     const std::vector<float>* formula = Tools::GetAttributeFormular(i + 1);
     item.LevelTxt->SetText("LV." + std::to_string(level));
     if (formula) {

@@ -4,6 +4,7 @@
 // of the next level, marked "afford" "1" or "0" against the gold at hand when the screen opens and
 // after each purchase. The buy buttons repeat while held.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/Result.h"
@@ -18,6 +19,7 @@ class AttributeTypeItem : public UIView {
 public:
     Handle<Text> LevelTxt, FromTxt, ToTxt, CostCountTxt;
     Handle<nomlet::Button> Button;
+    int32_t drawnLevel = -1; // the level the texts show (they follow from it and the tables)
 
 protected:
     void BindWidgets(WidgetBinder& b) override;

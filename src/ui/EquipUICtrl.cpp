@@ -51,17 +51,25 @@ void EquipItem::Refresh() {
     const AttributeDoc& doc = AttributeDoc::Doc();
     const int type = EquipSlotOf(id);
     const int level = id % 100;
-    const int owned = doc.GetEquipCount(id);
-    Select(*this, "quality", Tools::GetQualitySelectorValue(row->Lv));
-    Select(*this, "unlock", Tools::IsEquipUnlock(id) ? "1" : "0");
-    Select(*this, "canequip", owned > 0 ? "1" : "0");
-    NumTxt->SetText(std::to_string(owned));
-    LevelTxt->SetText(Format("Lv{0}", level));
-    NameTxt->SetText(Tools::GetLocalString(std::string(Tools::GetEquipTypeNameKey(type)) + std::to_string(level)));
-    ValueTxt->SetText(Tools::GetLocalString(Tools::GetAttributeNameKey(type)) + "x" + Tools::AmountToString(row->Attribute));
-    UsingState->SetActive(doc.GetEquip(type) == id);
+    // What comes from the id alone (its table row and texts, the run's one language) is drawn
+    // when the id is new; what the document holds, whenever it differs from what is shown.
+    const Drawn now{id, doc.GetEquipCount(id), Tools::IsEquipUnlock(id), doc.GetEquip(type) == id};
+    if (drawn_.id != id) {
+        Select(*this, "quality", Tools::GetQualitySelectorValue(row->Lv));
+        LevelTxt->SetText(Format("Lv{0}", level));
+        NameTxt->SetText(Tools::GetLocalString(std::string(Tools::GetEquipTypeNameKey(type)) + std::to_string(level)));
+        ValueTxt->SetText(Tools::GetLocalString(Tools::GetAttributeNameKey(type)) + "x" + Tools::AmountToString(row->Attribute));
+    }
+    if (!(drawn_ == now)) {
+        Select(*this, "unlock", now.unlocked ? "1" : "0");
+        Select(*this, "canequip", now.owned > 0 ? "1" : "0");
+        NumTxt->SetText(std::to_string(now.owned));
+        UsingState->SetActive(now.worn);
+    }
     if (!loader) loader = SpriteAsyncLoader::Create(Icon.Get());
-    Tools::SetEquipIcon(*loader, id);
+    // Asked again while the icon is not there yet, as every redraw did.
+    if (drawn_.id != id || !loader->sprite()) Tools::SetEquipIcon(*loader, id);
+    drawn_ = now;
 }
 
 void EquipUI::BindWidgets(WidgetBinder& b) {

@@ -45,11 +45,20 @@ public:
     int32_t id = 0;                            // type x 100 + level
 
     void SetId(int value) { id = value; }
-    // Redraws the item from its id and the attribute document.
+    // Redraws the item from its id and the attribute document (what changed since the last time).
     void Refresh();
 
 protected:
     void BindWidgets(WidgetBinder& b) override;
+
+private:
+    // What the item shows now, as Refresh last drew it.
+    struct Drawn {
+        int32_t id = -1;
+        int32_t owned = 0;
+        bool unlocked = false, worn = false;
+        bool operator==(const Drawn&) const = default;
+    } drawn_;
 };
 
 class EquipUI : public UIView {

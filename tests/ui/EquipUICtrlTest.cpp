@@ -86,6 +86,42 @@ TEST_F(EquipUICtrlTest, ItemsShowTheirStatesFromTheDocument) {
     EXPECT_EQ(TextOf(w->Items().at(103)->ValueTxt), "每口食量x3");
 }
 
+// Each opening shows what the document holds then: counts, reached levels and the worn item
+// changed while the screen was closed are drawn, and the texts that come from the item stay.
+TEST_F(EquipUICtrlTest, ALaterOpeningShowsWhatChangedWhileClosed) {
+    AttributeDoc& doc = AttributeDoc::Doc();
+    EquipUICtrl* w = OpenEquipment();
+    struct Step {
+        const char* what;
+        int grant, wear, take; // item given one more, item worn, item whose count goes (0 none)
+        int id;                // the item looked at
+        const char *unlock, *canequip, *num;
+        bool worn;
+    } steps[] = {
+        {"first look", 0, 0, 0, 604, "0", "0", "0", false},
+        {"granted, its level reached", 604, 0, 0, 604, "1", "1", "1", false},
+        {"worn", 0, 604, 0, 604, "1", "1", "1", true},
+        {"granted again", 604, 0, 0, 604, "1", "1", "2", true},
+        {"the one worn before, its count gone", 0, 0, 601, 601, "1", "0", "0", false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        w->Close();
+        ASSERT_TRUE(RunUntil([w] { return !w->IsOpen(); }, 30));
+        if (step.grant) Tools::AddEquipCount(step.grant, 1);
+        if (step.wear) doc.Equip(step.wear);
+        if (step.take) doc.SetEquipCount(step.take, 0);
+        OpenEquipment();
+        EquipItem& item = *w->Items().at(step.id);
+        EXPECT_EQ(Entity(item, "unlock"), step.unlock);
+        EXPECT_EQ(Entity(item, "canequip"), step.canequip);
+        EXPECT_EQ(TextOf(item.NumTxt), step.num);
+        EXPECT_EQ(item.UsingState->activeSelf(), step.worn);
+        EXPECT_EQ(TextOf(item.LevelTxt), "Lv" + std::to_string(step.id % 100));
+        EXPECT_FALSE(TextOf(item.NameTxt).empty());
+    }
+}
+
 // A tap on an item that is locked, not owned or already worn changes nothing; on an owned one
 // it wears it and the mark moves.
 TEST_F(EquipUICtrlTest, TappingAnOwnedItemWearsIt) {

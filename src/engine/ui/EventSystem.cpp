@@ -46,26 +46,6 @@ uint8_t ActiveKinds(const GameObject& node, uint8_t wanted) {
     return kinds;
 }
 
-// The first objects from `node` up that have an active handler of each kind in `wanted`, by kind
-// (nullptr where none has).
-struct Handlers {
-    GameObject* down = nullptr;
-    GameObject* click = nullptr;
-    GameObject* drag = nullptr;
-};
-Handlers HandlersOf(GameObject* node, uint8_t wanted) {
-    Handlers found;
-    for (GameObject* n = node; n && wanted; n = n->parent()) {
-        if (n->IsDestroyed()) continue;
-        const uint8_t kinds = ActiveKinds(*n, wanted);
-        if (kinds & kDownKind) found.down = n;
-        if (kinds & kClickKind) found.click = n;
-        if (kinds & kDragKind) found.drag = n;
-        wanted = static_cast<uint8_t>(wanted & ~kinds);
-    }
-    return found;
-}
-
 // Calls `call` on every active handler of kind H on `node`. Handlers may change the scene, so the
 // list is taken first and each component's liveness checked before its call. A node has one or two
 // handlers of a kind: they are kept in place, without allocating.
@@ -91,12 +71,53 @@ void Send(GameObject* node, F call) {
 
 } // namespace
 
-EventSystem::EventSystem(Scene& scene, InputQueue* queue) : queue_(queue), raycast_(scene) {
+EventSystem::EventSystem(Scene& scene, InputQueue* queue) : scene_(scene), queue_(queue), raycast_(scene) {
     if (queue_) queue_->SetHandler([this](const PointerEvent& e) { Process(e); });
 }
 
 EventSystem::~EventSystem() {
     if (queue_) queue_->SetHandler({});
+}
+
+const EventSystem::Trace& EventSystem::LastTap() const {
+    if (!traced_) {
+        const GameObject* pressed = pressedOn_.Get();
+        const GameObject* clicked = clicked_.Get();
+        lastTap_.pressedOn = pressed ? pressed->Path() : std::string();
+        lastTap_.clicked = clicked ? clicked->Path() : std::string();
+        traced_ = true;
+    }
+    return lastTap_;
+}
+
+const EventSystem::Handlers& EventSystem::HandlersOf(GameObject* node) {
+    const uint64_t version = scene_.StructureVersion();
+    if (node == handlersNode_ && version == handlersVersion_) return handlers_;
+    // One walk for every kind: the drag handler is looked for up to the root anyway.
+    Handlers found;
+    uint8_t wanted = kDownKind | kClickKind | kDragKind;
+    for (GameObject* n = node; n && wanted; n = n->parent()) {
+        if (n->IsDestroyed()) continue;
+        const uint8_t kinds = KindsAt(*n) & wanted;
+        if (kinds & kDownKind) found.down = n;
+        if (kinds & kClickKind) found.click = n;
+        if (kinds & kDragKind) found.drag = n;
+        wanted = static_cast<uint8_t>(wanted & ~kinds);
+    }
+    handlersNode_ = node;
+    handlersVersion_ = version;
+    handlers_ = found;
+    return handlers_;
+}
+
+uint8_t EventSystem::KindsAt(const GameObject& node) {
+    // Whether a component is active here follows from its enabled flag (the object and those
+    // above are active on a hit's path), and adding, enabling or disabling one moves the
+    // object's own version.
+    KnownKinds& known = kinds_[(reinterpret_cast<uintptr_t>(&node) >> 6) % kinds_.size()];
+    const uint64_t version = node.OwnStructureVersion();
+    if (known.node != &node || known.version != version) known = {&node, version, ActiveKinds(node, kDownKind | kClickKind | kDragKind)};
+    return known.kinds;
 }
 
 void EventSystem::Process(const PointerEvent& event) {
@@ -116,13 +137,13 @@ void EventSystem::Down(Vector2 ui) {
     dragging_ = false;
     eligibleForClick_ = true;
     data_ = {ui, ui, {0, 0}};
-    lastTap_ = {};
 
     const RaycastHit hit = raycast_.Top(ui);
-    if (hit.node) lastTap_.pressedOn = hit.node->Path();
+    pressedOn_ = Handle<GameObject>(hit.node);
+    clicked_ = {};
+    traced_ = false;
     // A click handler matters only where no press handler is above the target.
-    Handlers handlers = HandlersOf(hit.node, kDownKind | kDragKind);
-    if (!handlers.down) handlers.click = HandlersOf(hit.node, kClickKind).click;
+    const Handlers& handlers = HandlersOf(hit.node);
     GameObject* target = handlers.down ? handlers.down : handlers.click;
     pressTarget_ = Handle<GameObject>(target);
     dragTarget_ = Handle<GameObject>(handlers.drag);
@@ -158,9 +179,10 @@ void EventSystem::Up(Vector2 ui) {
     Send<IPointerUpHandler>(pressed, [this](IPointerUpHandler& h) { h.OnPointerUp(data_); });
     if (pressed && eligibleForClick_) {
         const RaycastHit hit = raycast_.Top(ui);
-        GameObject* clickTarget = HandlersOf(hit.node, kClickKind).click;
+        GameObject* clickTarget = HandlersOf(hit.node).click;
         if (clickTarget && clickTarget == pressTarget_.Get()) {
-            lastTap_.clicked = clickTarget->Path();
+            clicked_ = Handle<GameObject>(clickTarget);
+            traced_ = false;
             Send<IPointerClickHandler>(clickTarget, [this](IPointerClickHandler& h) { h.OnPointerClick(data_); });
         }
     }

@@ -9,6 +9,8 @@
 //
 // Installed as the engine's input handler for its lifetime. One pointer at a time; main thread.
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 #include "engine/Handle.h"
@@ -33,12 +35,17 @@ public:
     void Process(const PointerEvent& event);
 
     // What the last press and release met: the topmost object hit (its path, empty when the
-    // pointer hit nothing) and the object whose click handlers ran (empty when none ran).
+    // pointer hit nothing) and the object whose click handlers ran (empty when none ran). The
+    // paths are built when asked, from the objects as they are then (empty once an object is
+    // freed): taps only compare objects, a path is for a report or an error.
     struct Trace {
         std::string pressedOn;
         std::string clicked;
     };
-    const Trace& LastTap() const { return lastTap_; }
+    const Trace& LastTap() const;
+    // The same objects, while they exist (nullptr when none, or freed since).
+    GameObject* LastPressedOn() const { return pressedOn_.Get(); }
+    GameObject* LastClicked() const { return clicked_.Get(); }
     bool Pressed() const { return pressed_; }
     // Where the pointer was last, in UI space.
     Vector2 PointerPosition() const { return data_.position; }
@@ -48,6 +55,18 @@ private:
     void Move(Vector2 ui);
     void Up(Vector2 ui);
 
+    // The first objects up from `node` with an active press, click and drag handler.
+    struct Handlers {
+        GameObject* down = nullptr;
+        GameObject* click = nullptr;
+        GameObject* drag = nullptr;
+    };
+    const Handlers& HandlersOf(GameObject* node);
+    // The kinds of active handler on `node`, an object on the path of a hit (active, as every
+    // object above it), remembered per object until its own parts change.
+    uint8_t KindsAt(const GameObject& node);
+
+    Scene& scene_;
     InputQueue* queue_;
     UIRaycastCache raycast_; // a tap's press and release hit-test the same shape
     bool pressed_ = false;
@@ -56,7 +75,22 @@ private:
     PointerEventData data_;
     Handle<GameObject> pressTarget_;
     Handle<GameObject> dragTarget_;
-    Trace lastTap_;
+    Handle<GameObject> pressedOn_;
+    Handle<GameObject> clicked_;
+    mutable Trace lastTap_;
+    mutable bool traced_ = true; // lastTap_ is built from pressedOn_ and clicked_
+    // HandlersOf's last answer: valid while the scene keeps its shape (handlers found by the
+    // components' kinds and enabled flags, every change of which moves the scene's version), so a
+    // release over the pressed node does not walk up again.
+    struct KnownKinds {
+        const GameObject* node = nullptr; // compared, never followed
+        uint64_t version = 0;             // the object's OwnStructureVersion then
+        uint8_t kinds = 0;
+    };
+    std::array<KnownKinds, 64> kinds_{};
+    const GameObject* handlersNode_ = nullptr;
+    uint64_t handlersVersion_ = UINT64_MAX;
+    Handlers handlers_;
 };
 
 } // namespace nomlet

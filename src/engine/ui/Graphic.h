@@ -30,6 +30,9 @@ public:
     // Whether a point in UI space hits this graphic laid out in `frame` (clipping is the caller's
     // business).
     virtual bool Raycast(Vector2 point, const UIFrame& frame) const { return frame.World().Contains(point); }
+    // True while Raycast is that rectangle test, a function of the frame alone: a hit-test cache
+    // may then keep an answer while the frames are as they were. An override returns false.
+    virtual bool RaycastsItsRect() const { return true; }
     // Tweens fade graphics through these.
     Color GetColor() const override { return color; }
     void SetColor(Color c) override { color = c; }

@@ -28,7 +28,8 @@ UIFrame UIFrame::Of(const GameObject& node) {
     size_t start = 0;
     bool canvasFound = false;
     for (const GameObject* n = &node; n && count < std::size(chain); n = n->parent()) {
-        if (n->GetComponent<Canvas>()) {
+        // A subtree without canvases cannot have one at its top.
+        if (n->CanvasCount() > 0 && n->GetComponent<Canvas>()) {
             start = count;
             canvasFound = true;
         }

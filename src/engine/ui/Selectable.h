@@ -5,6 +5,9 @@
 // on its own object is drawn tinted by the state's colour: darker while pressed, grey and faded
 // while not interactable.
 
+#include <cstddef>
+#include <cstdint>
+
 #include "engine/Component.h"
 #include "engine/PropertyList.h"
 #include "engine/Vector.h"
@@ -39,6 +42,13 @@ protected:
 
 private:
     bool pressed_ = false;
+    // The canvas groups above, kept while no object on the way up changed its own parts or parent
+    // (a press and its click ask twice, and the same button is pressed again); their flags are read
+    // at every call.
+    static constexpr size_t kKeptGroups = 4;
+    mutable uint64_t groupsVersion_ = UINT64_MAX;
+    mutable const class CanvasGroup* groups_[kKeptGroups] = {};
+    mutable size_t groupCount_ = 0;
 };
 
 } // namespace nomlet

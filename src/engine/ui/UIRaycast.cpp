@@ -55,18 +55,22 @@ constexpr uint32_t kNone = UINT32_MAX;
 // Siblings looked at past the expected one when matching a child to the old part: enough for a
 // child added or removed here and there, without a quadratic search through a reordered list.
 constexpr int kLookahead = 8;
+// Hidden subtrees kept for when they are shown again: the windows a game keeps hidden between
+// openings, with room to spare.
+constexpr size_t kShelfSize = 16;
 
 } // namespace
 
 bool UIRaycastCache::Unchanged() const {
     // Nothing changed shape anywhere (a release right after its press, most often): only the
     // sortings, plain fields, can have moved.
-    if (scene_.StructureVersion() == sceneSeen_) {
-        for (const Part& part : parts_) {
-            if (!SortingsFresh(part, 0, part.sortings.size())) return false;
+    auto sortingsFresh = [this] {
+        for (const Sorting& s : sortings_) {
+            if (s.canvas->sortingOrder != s.order || s.canvas->overrideSorting != s.override) return false;
         }
         return true;
-    }
+    };
+    if (scene_.StructureVersion() == sceneSeen_) return sortingsFresh();
     if (roots_.size() != scene_.RootCount()) return false;
     for (size_t i = 0; i < roots_.size(); ++i) {
         const GameObject& root = *scene_.Root(i);
@@ -75,10 +79,7 @@ bool UIRaycastCache::Unchanged() const {
         if (root.CanvasCount() == 0 && !roots_[i].canvases) continue;
         if (roots_[i].version != root.StructureVersion()) return false;
     }
-    for (const Part& part : parts_) {
-        if (!SortingsFresh(part, 0, part.sortings.size())) return false;
-    }
-    return true;
+    return sortingsFresh();
 }
 
 bool UIRaycastCache::SortingsFresh(const Part& part, size_t begin, size_t end) {
@@ -95,7 +96,10 @@ bool UIRaycastCache::Fresh(const Part& part, const GameObject& root) const {
 
 void UIRaycastCache::FindCanvases(const GameObject& node) {
     if (!node.activeSelf() || node.IsDestroyed() || node.CanvasCount() == 0) return;
-    if (UINodeParts::Read(node).canvas) {
+    // The node holds a canvas of its own (enabled or not) when it counts more than its children.
+    uint32_t below = 0;
+    for (size_t i = 0; i < node.ChildCount(); ++i) below += node.Child(i)->CanvasCount();
+    if (node.CanvasCount() > below && UINodeParts::Read(node).canvas) {
         found_.push_back(&node);
         return;
     }
@@ -115,6 +119,13 @@ void UIRaycastCache::Refresh() {
     const bool same = Unchanged();
     sceneSeen_ = scene_.StructureVersion();
     if (same) return;
+    ++epoch_;
+    Retake();
+    sortings_.clear();
+    for (const Part& part : parts_) sortings_.insert(sortings_.end(), part.sortings.begin(), part.sortings.end());
+}
+
+void UIRaycastCache::Retake() {
     roots_.clear();
     found_.clear();
     for (size_t i = 0; i < scene_.RootCount(); ++i) {
@@ -272,19 +283,12 @@ void UIRaycastCache::Take(Part& part, const GameObject& root, const Part* old) {
     part.clipStamps.assign(part.nodes.size(), 0);
 }
 
-bool UIRaycastCache::Reusable(const Part& part, const Part& old, uint32_t was, const GameObject& node, const Context& ctx) const {
+bool UIRaycastCache::Reusable(const Part& old, uint32_t was, const GameObject& node, const Context& ctx) const {
     const Visit& v = old.visits[was];
     if (v.object != &node || v.version != node.StructureVersion()) return false;
+    // The keys below extend the key above, which may have changed (a window's canvas given a new
+    // order when it opens): Copy puts them on the key above now.
     if (v.in.inCanvas != ctx.inCanvas || v.in.raycaster != ctx.raycaster) return false;
-    if (ctx.inCanvas) {
-        // The keys below extend the key above: it must be the same.
-        const Key a = old.keys[v.in.canvas];
-        const Key b = part.keys[ctx.canvas];
-        if (!std::equal(old.keyData.begin() + a.begin, old.keyData.begin() + a.begin + a.size, part.keyData.begin() + b.begin,
-                        part.keyData.begin() + b.begin + b.size)) {
-            return false;
-        }
-    }
     const size_t sortingsEnd = v.end < old.visits.size() ? old.visits[v.end].sortings : old.sortings.size();
     return SortingsFresh(old, v.sortings, sortingsEnd);
 }
@@ -296,7 +300,6 @@ void UIRaycastCache::Copy(Part& part, const Part& old, uint32_t was, const Conte
     const uint32_t nodesEnd = after ? after->nodes : static_cast<uint32_t>(old.nodes.size());
     const uint32_t targetsEnd = after ? after->targets : static_cast<uint32_t>(old.targets.size());
     const uint32_t keysEnd = after ? after->keys : static_cast<uint32_t>(old.keys.size());
-    const uint32_t dataEnd = after ? after->keyData : static_cast<uint32_t>(old.keyData.size());
     const uint32_t sortingsEnd = after ? after->sortings : static_cast<uint32_t>(old.sortings.size());
     // Entries inside the subtree move by the difference between where it began then and now;
     // references out of it (the parent, mask, group and canvas above) are what the walk carries now.
@@ -304,44 +307,112 @@ void UIRaycastCache::Copy(Part& part, const Part& old, uint32_t was, const Conte
     const auto dn = static_cast<int64_t>(part.nodes.size()) - v.nodes;
     const auto dt = static_cast<int64_t>(part.targets.size()) - v.targets;
     const auto dk = static_cast<int64_t>(part.keys.size()) - v.keys;
-    const auto dd = static_cast<int64_t>(part.keyData.size()) - v.keyData;
     const auto ds = static_cast<int64_t>(part.sortings.size()) - v.sortings;
     auto node = [&](int32_t i, int32_t outside) { return i >= static_cast<int32_t>(v.nodes) ? static_cast<int32_t>(i + dn) : outside; };
     auto canvas = [&](uint32_t k) { return k >= v.keys ? static_cast<uint32_t>(k + dk) : ctx.canvas; };
-    for (uint32_t i = was; i < v.end; ++i) {
-        Visit w = old.visits[i];
+    // The keys inside, each the key above then its own orders: put on the key above as it is now.
+    const uint32_t keysBegin = static_cast<uint32_t>(part.keys.size());
+    const uint32_t dataBegin = static_cast<uint32_t>(part.keyData.size());
+    const uint32_t oldAbove = v.in.inCanvas ? old.keys[v.in.canvas].size : 0;
+    const Key above = ctx.inCanvas ? part.keys[ctx.canvas] : Key{};
+    for (uint32_t i = v.keys; i < keysEnd; ++i) {
+        const Key k = old.keys[i];
+        const Key made{static_cast<uint32_t>(part.keyData.size()), above.size + k.size - oldAbove};
+        for (uint32_t j = 0; j < above.size; ++j) {
+            const int order = part.keyData[above.begin + j];
+            part.keyData.push_back(order);
+        }
+        part.keyData.insert(part.keyData.end(), old.keyData.begin() + k.begin + oldAbove, old.keyData.begin() + k.begin + k.size);
+        part.keys.push_back(made);
+    }
+    // Where the key data stood when a visit began: after the last key made before it.
+    auto dataAt = [&](uint32_t keys) {
+        return keys > keysBegin ? part.keys[keys - 1].begin + part.keys[keys - 1].size : dataBegin;
+    };
+    // Copied in bulk, then moved in place.
+    const size_t visitsAt = part.visits.size();
+    part.visits.insert(part.visits.end(), old.visits.begin() + was, old.visits.begin() + v.end);
+    for (size_t i = visitsAt; i < part.visits.size(); ++i) {
+        Visit& w = part.visits[i];
         w.end = static_cast<uint32_t>(w.end + dv);
         w.nodes = static_cast<uint32_t>(w.nodes + dn);
         w.targets = static_cast<uint32_t>(w.targets + dt);
         w.keys = static_cast<uint32_t>(w.keys + dk);
-        w.keyData = static_cast<uint32_t>(w.keyData + dd);
+        w.keyData = dataAt(w.keys);
         w.sortings = static_cast<uint32_t>(w.sortings + ds);
         w.in.parent = node(w.in.parent, ctx.parent);
         w.in.mask = node(w.in.mask, ctx.mask);
         w.in.grouped = node(w.in.grouped, ctx.grouped);
         w.in.canvas = canvas(w.in.canvas);
-        part.visits.push_back(w);
     }
-    for (uint32_t i = v.nodes; i < nodesEnd; ++i) {
-        Node n = old.nodes[i];
+    const size_t nodesAt = part.nodes.size();
+    part.nodes.insert(part.nodes.end(), old.nodes.begin() + v.nodes, old.nodes.begin() + nodesEnd);
+    for (size_t i = nodesAt; i < part.nodes.size(); ++i) {
+        Node& n = part.nodes[i];
         n.parent = node(n.parent, ctx.parent);
         n.mask = node(n.mask, ctx.mask);
         n.grouped = node(n.grouped, ctx.grouped);
-        part.nodes.push_back(n);
     }
-    for (uint32_t i = v.targets; i < targetsEnd; ++i) {
-        Target t = old.targets[i];
+    const size_t targetsAt = part.targets.size();
+    part.targets.insert(part.targets.end(), old.targets.begin() + v.targets, old.targets.begin() + targetsEnd);
+    for (size_t i = targetsAt; i < part.targets.size(); ++i) {
+        Target& t = part.targets[i];
         t.node = static_cast<uint32_t>(t.node + dn);
         t.canvas = canvas(t.canvas);
-        part.targets.push_back(t);
     }
-    for (uint32_t i = v.keys; i < keysEnd; ++i) part.keys.push_back({static_cast<uint32_t>(old.keys[i].begin + dd), old.keys[i].size});
-    part.keyData.insert(part.keyData.end(), old.keyData.begin() + v.keyData, old.keyData.begin() + dataEnd);
     part.sortings.insert(part.sortings.end(), old.sortings.begin() + v.sortings, old.sortings.begin() + sortingsEnd);
 }
 
+void UIRaycastCache::Shelve(const GameObject& node, const Part& old, uint32_t was) {
+    std::unique_ptr<Shelved> entry;
+    for (auto it = shelf_.begin(); it != shelf_.end(); ++it) {
+        if ((*it)->object == &node) {
+            entry = std::move(*it);
+            shelf_.erase(it);
+            break;
+        }
+    }
+    if (!entry && shelf_.size() >= kShelfSize) {
+        entry = std::move(shelf_.front());
+        shelf_.erase(shelf_.begin());
+    }
+    if (!entry) entry = std::make_unique<Shelved>();
+    entry->object = &node;
+    Part& kept = entry->part;
+    kept.nodes.clear();
+    kept.targets.clear();
+    kept.keys.clear();
+    kept.keyData.clear();
+    kept.sortings.clear();
+    kept.visits.clear();
+    const Visit& v = old.visits[was];
+    Key above{0, 0};
+    if (v.in.inCanvas) {
+        const Key k = old.keys[v.in.canvas];
+        kept.keyData.assign(old.keyData.begin() + k.begin, old.keyData.begin() + k.begin + k.size);
+        above.size = k.size;
+    }
+    kept.keys.push_back(above);
+    Context outside = v.in;
+    outside.parent = outside.mask = outside.grouped = -1;
+    outside.canvas = 0;
+    Copy(kept, old, was, outside);
+    shelf_.push_back(std::move(entry));
+}
+
+std::unique_ptr<UIRaycastCache::Shelved> UIRaycastCache::Unshelve(const GameObject& node) {
+    for (auto it = shelf_.begin(); it != shelf_.end(); ++it) {
+        if ((*it)->object == &node) {
+            std::unique_ptr<Shelved> entry = std::move(*it);
+            shelf_.erase(it);
+            return entry;
+        }
+    }
+    return nullptr;
+}
+
 void UIRaycastCache::TakeNode(Part& part, const GameObject& node, Context ctx, const Part* old, uint32_t was) {
-    if (was != kNone && Reusable(part, *old, was, node, ctx)) {
+    if (was != kNone && Reusable(*old, was, node, ctx)) {
         Copy(part, *old, was, ctx);
         return;
     }
@@ -349,6 +420,10 @@ void UIRaycastCache::TakeNode(Part& part, const GameObject& node, Context ctx, c
     part.visits.push_back({&node, node.StructureVersion(), 0, static_cast<uint32_t>(part.nodes.size()), static_cast<uint32_t>(part.targets.size()),
                            static_cast<uint32_t>(part.keys.size()), static_cast<uint32_t>(part.keyData.size()),
                            static_cast<uint32_t>(part.sortings.size()), ctx});
+    if (!node.activeSelf() && !node.IsDestroyed() && was != kNone && !old->visits[was].bare) {
+        // Hidden now: what it held waits on the shelf for it to be shown again.
+        Shelve(node, *old, was);
+    }
     if (node.activeSelf() && !node.IsDestroyed()) {
         ++nodesRead_;
         const UINodeParts parts = UINodeParts::Read(node);
@@ -390,6 +465,16 @@ void UIRaycastCache::TakeNode(Part& part, const GameObject& node, Context ctx, c
                 }
             }
         }
+        // Shown again after it was hidden (the old part has it bare, or not at all): its children as
+        // they were when it was hidden.
+        // Off the shelf while its children are taken (they may shelve others); its children are in
+        // the part then.
+        std::unique_ptr<Shelved> shelved;
+        if ((was == kNone || old->visits[was].bare) && !shelf_.empty()) shelved = Unshelve(node);
+        if (shelved) {
+            old = &shelved->part;
+            was = 0;
+        }
         // The children as the old part met them, in the same order but for a few added or removed.
         uint32_t cursor = was != kNone ? was + 1 : kNone;
         const uint32_t oldEnd = was != kNone ? old->visits[was].end : 0;
@@ -406,6 +491,7 @@ void UIRaycastCache::TakeNode(Part& part, const GameObject& node, Context ctx, c
             TakeNode(part, child, ctx, old, found);
             if (found != kNone) cursor = old->visits[found].end;
         }
+
     }
     if (self > 0 && part.targets.size() == part.visits[self].targets) {
         // Nothing below can be hit: keep the subtree as its one visit, so that changes inside it
@@ -427,10 +513,24 @@ void UIRaycastCache::TakeNode(Part& part, const GameObject& node, Context ctx, c
 bool UIRaycastCache::Blocked(const Part& part, uint32_t node) {
     for (int32_t g = part.nodes[node].grouped; g >= 0;) {
         const Node& n = part.nodes[static_cast<size_t>(g)];
+        if (recording_) recording_->groups.push_back({n.group, n.group->blocksRaycasts});
         if (!n.group->blocksRaycasts) return true;
         g = n.parent >= 0 ? part.nodes[static_cast<size_t>(n.parent)].grouped : -1;
     }
     return false;
+}
+
+UIRaycastCache::FrameInputs UIRaycastCache::InputsOf(const Node& node) {
+    FrameInputs in;
+    if (const RectTransform* r = node.rect) {
+        in.values = {r->anchorMin.x, r->anchorMin.y, r->anchorMax.x, r->anchorMax.y, r->pivot.x, r->pivot.y, r->sizeDelta.x, r->sizeDelta.y};
+    }
+    const Transform& t = node.object->transform();
+    in.values[8] = t.localPosition.x;
+    in.values[9] = t.localPosition.y;
+    in.values[10] = t.localScale.x;
+    in.values[11] = t.localScale.y;
+    return in;
 }
 
 const UIFrame& UIRaycastCache::FrameOf(Part& part, uint32_t node) {
@@ -438,7 +538,11 @@ const UIFrame& UIRaycastCache::FrameOf(Part& part, uint32_t node) {
     // recursion is as deep as the hierarchy.
     if (part.frameStamps[node] == stamp_) return part.frames[node];
     const Node& n = part.nodes[node];
-    const UIFrame frame = n.parent < 0 ? UIFrame::Screen() : UIFrame::ChildOf(FrameOf(part, static_cast<uint32_t>(n.parent)), *n.object, n.rect);
+    UIFrame frame = UIFrame::Screen();
+    if (n.parent >= 0) {
+        frame = UIFrame::ChildOf(FrameOf(part, static_cast<uint32_t>(n.parent)), *n.object, n.rect);
+        if (recording_) recording_->laid.push_back({n.rect, &n.object->transform(), InputsOf(n)});
+    }
     part.frames[node] = frame;
     part.frameStamps[node] = stamp_;
     return part.frames[node];
@@ -459,8 +563,24 @@ const Rect& UIRaycastCache::ClipOf(Part& part, uint32_t maskNode) {
     return part.clips[maskNode];
 }
 
-RaycastHit UIRaycastCache::Top(Vector2 point) {
-    Refresh();
+bool UIRaycastCache::StillHolds(const Answer& answer) const {
+    for (const GroupSeen& g : answer.groups) {
+        if (g.group->blocksRaycasts != g.blocks) return false;
+    }
+    for (const Laid& l : answer.laid) {
+        // Field by field, stopping at the first that moved.
+        const std::array<float, 12>& v = l.inputs.values;
+        const Transform& t = *l.transform;
+        if (t.localPosition.x != v[8] || t.localPosition.y != v[9] || t.localScale.x != v[10] || t.localScale.y != v[11]) return false;
+        if (const RectTransform* r = l.rect) {
+            if (r->anchorMin.x != v[0] || r->anchorMin.y != v[1] || r->anchorMax.x != v[2] || r->anchorMax.y != v[3]) return false;
+            if (r->pivot.x != v[4] || r->pivot.y != v[5] || r->sizeDelta.x != v[6] || r->sizeDelta.y != v[7]) return false;
+        }
+    }
+    return true;
+}
+
+RaycastHit UIRaycastCache::Walk(Vector2 point) {
     if (++stamp_ == 0) {
         // After four billion calls the stamps wrap: forget every one.
         for (Part& part : parts_) {
@@ -474,11 +594,45 @@ RaycastHit UIRaycastCache::Top(Vector2 point) {
         const Target& t = part.targets[ref.target];
         if (Blocked(part, t.node)) continue;
         if (const int32_t mask = part.nodes[t.node].mask; mask >= 0 && !ClipOf(part, static_cast<uint32_t>(mask)).Contains(point)) continue;
+        // A finer shape depends on more than the frames: its answer is not kept.
+        if (recording_ && !t.graphic->RaycastsItsRect()) recording_ = nullptr;
         if (!t.graphic->Raycast(point, FrameOf(part, t.node))) continue;
         auto* graphic = const_cast<Graphic*>(t.graphic);
         return {graphic, &graphic->gameObject()};
     }
     return {};
+}
+
+RaycastHit UIRaycastCache::Top(Vector2 point) {
+    Refresh();
+    // The same point asked again in the same shape (a release where its press was, the same
+    // button pressed again): the earlier answer stands while everything it read is as it was.
+    Answer* slot = &answers_[0];
+    for (Answer& a : answers_) {
+        if (a.epoch == epoch_ && a.point == point) {
+            if (StillHolds(a)) {
+                a.used = ++uses_;
+                ++reuses_;
+                return a.hit;
+            }
+            slot = &a;
+            break;
+        }
+        if (a.used < slot->used) slot = &a;
+    }
+    slot->epoch = 0;
+    slot->laid.clear();
+    slot->groups.clear();
+    recording_ = slot;
+    const RaycastHit hit = Walk(point);
+    if (recording_) {
+        slot->point = point;
+        slot->epoch = epoch_;
+        slot->hit = hit;
+        slot->used = ++uses_;
+    }
+    recording_ = nullptr;
+    return hit;
 }
 
 } // namespace nomlet

@@ -125,6 +125,46 @@ TEST_F(EventSystemTest, EveryClickHandlerOfTheNodeRunsUnlessAnEarlierOneDisabled
     EXPECT_EQ(clicks, (std::vector<int>{1, 1, 1, 1, 1, 0}));
 }
 
+// Disables another component of its object when pressed.
+class DisableOnPress : public Component, public IPointerDownHandler {
+public:
+    Component* victim = nullptr;
+    void OnPointerDown(const PointerEventData&) override { victim->SetEnabled(false); }
+};
+
+TEST_F(EventSystemTest, ReleaseSeesTheHandlersAsThePressLeftThem) {
+    // The press switches the button off: the release finds no click handler there any more.
+    GameObject* node = canvas->Find("Scroll/Content/Left");
+    node->AddComponent<DisableOnPress>()->victim = node->GetComponent<Button>();
+    test::Tap(events, left);
+    EXPECT_EQ(leftClicks, 0);
+    EXPECT_EQ(events.LastTap().pressedOn, "Canvas/Scroll/Content/Left");
+    EXPECT_EQ(events.LastTap().clicked, "");
+    EXPECT_EQ(events.LastPressedOn(), node);
+    EXPECT_EQ(events.LastClicked(), nullptr);
+}
+
+TEST_F(EventSystemTest, EachTapFindsTheHandlersAsTheyAreThen) {
+    GameObject* node = canvas->Find("Scroll/Content/Left");
+    auto* button = node->GetComponent<Button>();
+    test::Tap(events, left);
+    EXPECT_EQ(events.LastClicked(), node);
+    button->SetEnabled(false);
+    test::Tap(events, left);
+    EXPECT_EQ(events.LastClicked(), nullptr) << "its button switched off";
+    // A button on the content above takes the taps its child no longer handles.
+    GameObject* content = canvas->Find("Scroll/Content");
+    int contentClicks = 0;
+    content->AddComponent<Button>()->onClick.AddListener([&] { ++contentClicks; });
+    test::Tap(events, left);
+    EXPECT_EQ(events.LastClicked(), content);
+    button->SetEnabled(true);
+    test::Tap(events, left);
+    EXPECT_EQ(events.LastClicked(), node);
+    EXPECT_EQ(leftClicks, 2);
+    EXPECT_EQ(contentClicks, 1);
+}
+
 TEST(ScrollViewTest, NormalizedPositionAndInertia) {
     Engine engine;
     GameObject* canvas = test::BuildUI(kScreen);

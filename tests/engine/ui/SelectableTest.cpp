@@ -2,6 +2,9 @@
 // faded when it cannot be used; its label and other pictures are untouched.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -69,6 +72,42 @@ TEST_F(SelectableTest, PressedAndDisabledButtonsDrawDifferentlyFromReleasedOnes)
     EXPECT_FALSE(button->IsPressed());
     events.Process({PointerPhase::Up, centre});
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(SelectableTest, TheCanvasGroupsAboveCountAsTheyAreNow) {
+    auto* panel = canvas->Find("Panel")->GetComponent<CanvasGroup>();
+    GameObject& node = button->gameObject();
+    // Five groups in a row, more than a button keeps.
+    GameObject* chain = canvas;
+    for (int i = 0; i < 5; ++i) {
+        chain = GameObject::Create("Group" + std::to_string(i), chain);
+        chain->AddComponent<CanvasGroup>();
+    }
+    struct Step {
+        const char* what;
+        std::function<void()> apply;
+        bool interactable;
+    };
+    const Step steps[] = {
+        {"as made", [] {}, true},
+        {"the group above switched to not interactable", [&] { panel->interactable = false; }, false},
+        {"that group disabled", [&] { panel->SetEnabled(false); }, true},
+        {"enabled again", [&] { panel->SetEnabled(true); }, false},
+        {"interactable again", [&] { panel->interactable = true; }, true},
+        {"a group added to the canvas, not interactable", [&] { canvas->AddComponent<CanvasGroup>()->interactable = false; }, false},
+        {"the button moved out of the canvas", [&] { node.SetParent(nullptr); }, true},
+        {"under five groups below the canvas's, the farthest letting nothing through", [&] {
+             canvas->GetComponent<CanvasGroup>()->interactable = true;
+             canvas->Find("Group0")->GetComponent<CanvasGroup>()->interactable = false;
+             node.SetParent(chain);
+         }, false},
+        {"the farthest lets through again", [&] { canvas->Find("Group0")->GetComponent<CanvasGroup>()->interactable = true; }, true},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        EXPECT_EQ(button->IsInteractable(), step.interactable) << step.what;
+        EXPECT_EQ(button->IsInteractable(), step.interactable) << step.what << ", asked again";
+    }
 }
 
 TEST_F(SelectableTest, APressEndsWhenTheButtonIsTurnedOff) {

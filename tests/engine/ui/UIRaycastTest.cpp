@@ -150,6 +150,12 @@ TEST(UIRaycastCacheTest, EveryChangeIsSeenAndNothingStaleIsHit) {
         {"a raycast target again", [&] { b->GetComponent<Image>()->SetRaycastTarget(true); }},
         {"its image disabled", [&] { a->GetComponent<Image>()->SetEnabled(false); }},
         {"enabled", [&] { a->GetComponent<Image>()->SetEnabled(true); }},
+        {"the buttons' group moved off the row", [&] { scene.Find("UI/Group")->transform().localPosition = {0, 150, 0}; }},
+        {"scaled to half about its centre", [&] { scene.Find("UI/Group")->transform().localScale = {0.5f, 0.5f, 1}; }},
+        {"put back", [&] {
+             scene.Find("UI/Group")->transform().localPosition = {0, 0, 0};
+             scene.Find("UI/Group")->transform().localScale = {1, 1, 1};
+         }},
         {"the group lets through", [&] { scene.Find("UI/Group")->GetComponent<CanvasGroup>()->blocksRaycasts = false; }},
         {"the group blocks", [&] { scene.Find("UI/Group")->GetComponent<CanvasGroup>()->blocksRaycasts = true; }},
         {"the lower canvas raised", [&] { scene.Find("Low")->GetComponent<nomlet::Canvas>()->sortingOrder = 9; }},
@@ -170,6 +176,18 @@ TEST(UIRaycastCacheTest, EveryChangeIsSeenAndNothingStaleIsHit) {
              nested->sortingOrder = -1;
          }},
         {"the nested canvas raised", [&] { scene.Find("UI/Group")->GetComponent<nomlet::Canvas>()->sortingOrder = 20; }},
+        {"the group hidden", [&] { scene.Find("UI/Group")->SetActive(false); }},
+        {"a button in the hidden group made not a target", [&] { b->GetComponent<Image>()->SetRaycastTarget(false); }},
+        {"the group shown again", [&] { scene.Find("UI/Group")->SetActive(true); }},
+        {"hidden again, its canvas re-sorted, a button moved out and back, shown", [&] {
+             GameObject* group = scene.Find("UI/Group");
+             group->SetActive(false);
+             group->GetComponent<nomlet::Canvas>()->sortingOrder = 2;
+             b->GetComponent<Image>()->SetRaycastTarget(true);
+             a->SetParent(ui);
+             a->SetParent(group);
+             group->SetActive(true);
+         }},
         {"a panel with a canvas of its own added", [&] {
              test::BuildUI(R"({"name": "Popup", "components": [{"type": "RectTransform", "stretch": true},
                  {"type": "Canvas", "overrideSorting": true, "sortingOrder": 30}], "children": [)" + button("Ok", 0) + "]}", ui);
@@ -218,6 +236,39 @@ TEST(UIRaycastCacheTest, EveryChangeIsSeenAndNothingStaleIsHit) {
     }
 }
 
+// A graphic whose shape is more than its rectangle, switched off and on without moving.
+class Shaped : public Graphic {
+public:
+    bool solid = true;
+    bool Raycast(Vector2 point, const UIFrame& frame) const override { return solid && Graphic::Raycast(point, frame); }
+    bool RaycastsItsRect() const override { return false; }
+};
+
+TEST(UIRaycastCacheTest, TheSamePointIsAnsweredAgainOnlyWhileWhatItReadHolds) {
+    Engine engine;
+    Scene& scene = engine.GetScene();
+    GameObject* ui = test::BuildUI(Canvas("UI", 0, Full("Back").c_str()));
+    GameObject* back = scene.Find("UI/Back");
+    GameObject* shape = test::BuildUI(R"({"name": "Shape", "components": [{"type": "RectTransform", "stretch": true}]})", ui);
+    auto* shaped = shape->AddComponent<Shaped>();
+    UIRaycastCache cache(scene);
+    const Vector2 centre{540, 960};
+    EXPECT_EQ(cache.Top(centre).node, shape);
+    shaped->solid = false;
+    EXPECT_EQ(cache.Top(centre).node, back) << "a finer shape is asked at every call";
+    shaped->solid = true;
+    EXPECT_EQ(cache.Top(centre).node, shape);
+    EXPECT_EQ(cache.Reuses(), 0u);
+
+    shape->SetActive(false);
+    EXPECT_EQ(cache.Top(centre).node, back);
+    EXPECT_EQ(cache.Top(centre).node, back);
+    EXPECT_EQ(cache.Reuses(), 1u) << "plain rectangles, nothing moved";
+    back->GetComponent<RectTransform>()->sizeDelta = {-1080, 0}; // no width left
+    EXPECT_EQ(cache.Top(centre).node, nullptr);
+    EXPECT_EQ(cache.Reuses(), 1u);
+}
+
 TEST(UIRaycastCacheTest, TakesOnlyWhatChanged) {
     Engine engine;
     Scene& scene = engine.GetScene();
@@ -264,6 +315,39 @@ TEST(UIRaycastCacheTest, TakesOnlyWhatChanged) {
     // Only the nodes above the change are read again: the canvas node and the changed panel; its
     // other rows, the left panel and the effects are copied.
     EXPECT_EQ(cache.NodesRead() - readBefore, 2u);
+
+    // A panel hidden and shown again, as a window between its openings, gets back what it held
+    // without reading it.
+    scene.Find("UI/Right")->SetActive(false);
+    EXPECT_EQ(top(), scene.Find("UI/Left/Row4"));
+    scene.Find("UI/Left")->SetActive(false);
+    EXPECT_EQ(top(), nullptr);
+    size_t readFrom = cache.NodesRead();
+    scene.Find("UI/Left")->SetActive(true);
+    EXPECT_EQ(top(), scene.Find("UI/Left/Row4"));
+    EXPECT_EQ(cache.NodesRead() - readFrom, 2u) << "the canvas node and the panel";
+    scene.Find("UI/Right")->SetActive(true);
+    EXPECT_EQ(top(), scene.Find("UI/Right/Row3"));
+
+    // A window's canvas given a new order, as each opening does, reads only the nodes above its
+    // rows, which then sort by the new order, a canvas inside it too.
+    auto window = [&](const char* name, int order) {
+        return test::BuildUI(std::string(R"({"name": ")") + name + R"(", "components": [{"type": "RectTransform", "stretch": true},
+            {"type": "Canvas", "overrideSorting": true, "sortingOrder": )" + std::to_string(order) + "}], \"children\": [" + Full("Row") +
+                                 R"(, {"name": "Inner", "components": [{"type": "RectTransform", "stretch": true}, {"type": "Canvas"}],
+                                 "children": [)" + Full("Top") + "]}]}",
+                             scene.Find("UI"));
+    };
+    GameObject* below = window("Below", 3);
+    GameObject* cover = window("Cover", 4);
+    EXPECT_EQ(top(), cover->Find("Inner/Top"));
+    readFrom = cache.NodesRead();
+    below->GetComponent<nomlet::Canvas>()->sortingOrder = 5;
+    EXPECT_EQ(top(), below->Find("Inner/Top"));
+    EXPECT_EQ(cache.NodesRead() - readFrom, 2u) << "the canvas node and the window re-sorted";
+    GameObject::Destroy(below);
+    GameObject::Destroy(cover);
+    engine.Step(0);
 
     // A canvas taken into the plain root makes it count.
     test::BuildUI(Canvas("Late", 5, Full("Cover").c_str()))->SetParent(effects);
