@@ -111,7 +111,14 @@ void ActorController::EyeState(float percent) {
         constexpr float kLow = static_cast<float>(std::numeric_limits<int>::min() / 2);
         eye = static_cast<int>(percent > kHigh ? kHigh : percent < kLow ? kLow : percent);
     }
-    if (!anim->IsCurrent(eyeParameter)) eyeParameter = anim->FindParameter("eye", AnimatorParameterType::Int);
+    // The stomach's whole percent changes seldom; "eye" is set by nothing else, so a value the
+    // current controller already holds needs no setting.
+    if (anim->IsCurrent(eyeParameter)) {
+        if (eye == eyeSent_) return;
+    } else {
+        eyeParameter = anim->FindParameter("eye", AnimatorParameterType::Int);
+    }
+    eyeSent_ = eye;
     anim->SetInt(eyeParameter, eye);
 }
 

@@ -82,6 +82,7 @@ private:
     // with the food parameter, whose stamp tells when the controller changed).
     Animator::ParameterId foodParameter;
     Animator::ParameterId eyeParameter;
+    int eyeSent_ = 0; // the "eye" last set through eyeParameter
     int chewingState_ = -1; // index of kChewingState in the mouth layer; -1 when it has none
 };
 

@@ -16,8 +16,10 @@ namespace nomlet {
 namespace {
 constexpr int kDateReceivedKey = 0;
 
+// The calendar date is a function of the whole days in the ticks (DateTime::ToCivil), and a
+// different count of days is a different date: comparing the counts compares the dates.
 bool SameCalendarDate(const DateTime& a, const DateTime& b) {
-    return a.Year() == b.Year() && a.Month() == b.Month() && a.Day() == b.Day();
+    return a.Ticks() / TimeSpan::kTicksPerDay == b.Ticks() / TimeSpan::kTicksPerDay;
 }
 } // namespace
 

@@ -51,10 +51,13 @@ protected:
 private:
     friend class AudioManager;
 
+    void StopVoice(); // Stop without bringing back the per-frame check
+
     AudioClipId clipId_;
     AudioVoiceId voice_;
     uint64_t plays_ = 0;
     bool handedOut_ = false; // set by AudioManager while the object is out of its pool
+    bool looping_ = false;   // voice_ was started as a loop
 };
 
 } // namespace nomlet

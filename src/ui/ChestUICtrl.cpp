@@ -126,6 +126,7 @@ void ChestUICtrl::OnInitRoot() {
 
 void ChestUICtrl::OnOpen() {
     for (int k = 0; k < kKinds; ++k) RefreshItem(k);
+    RefreshCountdowns(); // not redrawn while the screen was closed
     if (pendingDraws_) {
         Draws draws = std::move(*pendingDraws_);
         pendingDraws_.reset();
@@ -173,7 +174,13 @@ void ChestUICtrl::RefreshAdButton(int typeIdx, float cooldown) {
 }
 
 void ChestUICtrl::OnUpdate() {
-    if (!intervalRunner.Update(IntervalRunner::kForever) || chestListItems.empty()) return;
+    // The cadence runs while the screen is closed too; the rows are redrawn only while it is
+    // open, as opening it redraws them (RefreshCountdowns).
+    if (!intervalRunner.Update(IntervalRunner::kForever) || !IsOpen()) return;
+    RefreshCountdowns();
+}
+
+void ChestUICtrl::RefreshCountdowns() {
     const ChestDoc& doc = ChestDoc::Doc();
     for (size_t k = 0; k < chestListItems.size() && k < static_cast<size_t>(kKinds); ++k) {
         ChestListItem* row = chestListItems[k].Get();

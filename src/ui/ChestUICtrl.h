@@ -122,6 +122,8 @@ private:
     void RefreshAdButton(int typeIdx);
     // The same, with the advert's cooldown already read this frame.
     void RefreshAdButton(int typeIdx, float cooldown);
+    // Each row's advert button text: its count-down while it cools down, else the offer.
+    void RefreshCountdowns();
     void ShowDraws(Draws draws);
     Task<void> ShowDrawsAsync(Draws draws, int serial);
     Task<void> ShowChestInfoAsync(int typeIdx, int serial);

@@ -147,7 +147,7 @@ TEST_F(ActorControllerTest, FlatFoodUsesTheFlatTake) {
     EXPECT_TRUE(anim->IsInState(0, "shenti_na-heng"));
 }
 
-TEST_F(ActorControllerTest, EyesTruncateTheStomachFill) {
+TEST_F(ActorControllerTest, EyesTruncateTheStomachFillAndFillsAreSetAgainForANewController) {
     // Fills beyond the int range stop at half of it, either way.
     const int high = static_cast<int>(static_cast<float>(std::numeric_limits<int>::max() / 2));
     const int low = static_cast<int>(static_cast<float>(std::numeric_limits<int>::min() / 2));
@@ -157,6 +157,18 @@ TEST_F(ActorControllerTest, EyesTruncateTheStomachFill) {
         actor->EyeState(percent);
         EXPECT_EQ(anim->GetInt("eye"), eye) << percent;
     }
+
+    // The same fills again after the controller was set anew (its parameters back at their
+    // defaults) are set again.
+    actor->EyeState(42.5f);
+    actor->ChewFood(0.5f);
+    anim->SetController(std::shared_ptr<const AnimatorController>(anim->Controller()));
+    ASSERT_EQ(anim->GetInt("eye"), 0);
+    ASSERT_EQ(anim->GetFloat("food"), 0.0f);
+    actor->EyeState(42.5f);
+    actor->ChewFood(0.5f);
+    EXPECT_EQ(anim->GetInt("eye"), 42);
+    EXPECT_EQ(anim->GetFloat("food"), 0.5f);
 }
 
 TEST_F(ActorControllerTest, BeatChestActsOnlyFromTheBodyIdle) {

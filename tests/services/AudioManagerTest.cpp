@@ -106,6 +106,20 @@ TEST(AudioManagerTest, OverlappingEffectsUseObjectsOfOnePoolAndComeBackToIt) {
     chew->Stop();
     rig.Frames(1);
     EXPECT_EQ(audio.Pool("ChewFood")->CountInactive(), 1u);
+
+    // The same object out again, its loop left playing, then played once instead: the one-shot's
+    // end is noticed although the loop needed no watching.
+    AudioBehaviour* again = AudioManager::PlaySfx("ChewFood");
+    ASSERT_EQ(again, chew) << "reused";
+    rig.Frames(90);
+    EXPECT_TRUE(again->IsPlaying());
+    again->loop = false;
+    again->Play();
+    rig.Frames(30); // less than the 1 s clip
+    EXPECT_EQ(audio.Pool("ChewFood")->CountInactive(), 0u);
+    rig.Frames(60);
+    EXPECT_FALSE(again->IsPlaying());
+    EXPECT_EQ(audio.Pool("ChewFood")->CountInactive(), 1u) << "the one-shot went back when it ended";
 }
 
 TEST(AudioManagerTest, ASoundAskedForBeforeTheStartIsSilentWithoutAWarning) {

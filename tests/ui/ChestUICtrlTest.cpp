@@ -80,6 +80,30 @@ TEST_F(ChestUICtrlTest, AdvertOpeningShowsItsDrawAndCountsTheButtonDown) {
     EXPECT_EQ(ChestDoc::Doc().GetAdRemainCount(1), left - 1);
 }
 
+// The count-down goes on while the screen is closed: opening it again shows the time left at
+// once, not the text of the moment it closed.
+TEST_F(ChestUICtrlTest, ReopenedScreenShowsTheCountdownLeft) {
+    ChestUICtrl* w = OpenChests();
+    ASSERT_TRUE(w->OnClickAd(1));
+    w->OnClickResult();
+    Run(1.1);
+    const std::string atClose = TextOf(w->Rows().at(1)->AdBtnText);
+    EXPECT_TRUE(atClose == "14:59" || atClose == "14:58") << atClose;
+    w->Close();
+    ASSERT_TRUE(RunUntil([w] { return !w->IsOpen(); }, 90));
+    Run(120);
+    w = OpenChests();
+    const std::string reopened = TextOf(w->Rows().at(1)->AdBtnText);
+    EXPECT_TRUE(reopened >= "12:55" && reopened <= "12:59") << reopened;
+    EXPECT_EQ(Entity(*w->Rows().at(1), "adbtnok"), "0");
+
+    w->Close();
+    ASSERT_TRUE(RunUntil([w] { return !w->IsOpen(); }, 90));
+    Run(900);
+    w = OpenChests();
+    EXPECT_EQ(TextOf(w->Rows().at(1)->AdBtnText), "开启1次") << "cooled down while closed";
+}
+
 // A confirmed advert opening granted while the screen is closed (the view settled at a start)
 // opens the chest screen on its result.
 TEST_F(ChestUICtrlTest, AdvertOpeningGrantedWithoutTheScreenOpensItOnTheResult) {
