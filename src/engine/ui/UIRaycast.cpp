@@ -269,12 +269,7 @@ void UIRaycastCache::Take(Part& part, const GameObject& root, const Part* old) {
     ++takes_;
     part.root = &root;
     part.version = root.StructureVersion();
-    part.nodes.clear();
-    part.targets.clear();
-    part.keys.clear();
-    part.keyData.clear();
-    part.sortings.clear();
-    part.visits.clear();
+    part.ClearTaken();
     const bool same = old && !old->visits.empty() && old->visits.front().object == &root;
     TakeNode(part, root, Context{}, same ? old : nullptr, same ? 0 : kNone);
     part.frames.resize(part.nodes.size());
@@ -379,12 +374,7 @@ void UIRaycastCache::Shelve(const GameObject& node, const Part& old, uint32_t wa
     if (!entry) entry = std::make_unique<Shelved>();
     entry->object = &node;
     Part& kept = entry->part;
-    kept.nodes.clear();
-    kept.targets.clear();
-    kept.keys.clear();
-    kept.keyData.clear();
-    kept.sortings.clear();
-    kept.visits.clear();
+    kept.ClearTaken();
     const Visit& v = old.visits[was];
     Key above{0, 0};
     if (v.in.inCanvas) {

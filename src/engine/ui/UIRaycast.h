@@ -129,6 +129,17 @@ private:
         std::vector<Rect> clips;
         std::vector<uint32_t> frameStamps;
         std::vector<uint32_t> clipStamps;
+
+        // Empties what a take fills (the per-call layout lists are sized by the take itself),
+        // keeping the capacity for the next take.
+        void ClearTaken() {
+            nodes.clear();
+            targets.clear();
+            keys.clear();
+            keyData.clear();
+            sortings.clear();
+            visits.clear();
+        }
     };
     struct Ref {
         uint32_t part = 0;
